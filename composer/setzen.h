@@ -1,0 +1,29 @@
+#pragma once
+
+// The line composer: turns a character folder, an optional link and a line of text
+// into one line of HTML that shows the text as a row of GIF images, one per character.
+//
+// All text is a byte string in code page 1252; every byte is one character, and each
+// of the 256 byte values is a valid character.
+
+#include <string>
+#include <string_view>
+
+// The markup pieces of the last composition; empty until the first one.
+extern std::string zeile;      // the HTML line
+extern std::string bildanfang; // opens every image tag
+extern std::string bildende;   // closes every image tag
+
+// Sets the markup pieces afresh for a composition with the given folder.
+void vorbereiten(std::string_view ordner);
+
+// Composes the HTML line and leaves it in `zeile`. Never fails, whatever the input.
+// The result is `zeile` itself, valid until the next composition, so that a long
+// line is not copied once more on its way out.
+const std::string &setzen(std::string_view ordner, std::string_view link, std::string_view text);
+
+// The name of the picture, without ".gif", that stands for a character.
+std::string_view glyphName(char character);
+
+// Empties the markup pieces, as the program does when it ends.
+void leeren();

@@ -1,0 +1,202 @@
+#include "setzen.h"
+
+#include <QTest>
+
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+class TestComposer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void composesLine_data();
+    void composesLine();
+    void glyphNameOfEveryByte_data();
+    void glyphNameOfEveryByte();
+    void vorbereitenSetsPieces_data();
+    void vorbereitenSetsPieces();
+    void leavesLineInZeile();
+    void composingAgainGivesSameLine();
+    void longTextHasExactLength();
+    void leerenEmptiesPieces();
+};
+
+void TestComposer::composesLine_data()
+{
+    QTest::addColumn<QByteArray>("ordner");
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("folder, no link")
+        << QByteArray("fonts") << QByteArray() << QByteArray("Ab")
+        << QByteArray(R"(<p><img src="fonts/acap.gif" border ="0"><img src="fonts/b.gif" border ="0">)");
+    QTest::newRow("no folder: no separator, plain ending")
+        << QByteArray() << QByteArray() << QByteArray("A") << QByteArray(R"(<p><img src="acap.gif">)");
+    QTest::newRow("link without folder keeps plain ending")
+        << QByteArray() << QByteArray("seite.html") << QByteArray("A")
+        << QByteArray(R"(<p><a href=seite.html><img src="acap.gif"></a>)");
+    QTest::newRow("empty everything") << QByteArray() << QByteArray() << QByteArray() << QByteArray("<p>");
+    QTest::newRow("empty text with link")
+        << QByteArray() << QByteArray("x") << QByteArray() << QByteArray("<p><a href=x></a>");
+    QTest::newRow("empty text with folder") << QByteArray("f") << QByteArray() << QByteArray() << QByteArray("<p>");
+    QTest::newRow("folder ending in slash doubles it")
+        << QByteArray("sig/") << QByteArray() << QByteArray("a")
+        << QByteArray(R"(<p><img src="sig//a.gif" border ="0">)");
+    QTest::newRow("capital, umlaut, plain, named")
+        << QByteArray("zf") << QByteArray() << QByteArray("T\xFCr!")
+        << QByteArray(R"(<p><img src="zf/tcap.gif" border ="0"><img src="zf/uuml.gif" border ="0">)"
+                      R"(<img src="zf/r.gif" border ="0"><img src="zf/exclam.gif" border ="0">)");
+    QTest::newRow("sharp s, less-than and digit keep themselves")
+        << QByteArray() << QByteArray() << QByteArray("\xDF<1")
+        << QByteArray("<p><img src=\"\xDF.gif\"><img src=\"<.gif\"><img src=\"1.gif\">");
+    QTest::newRow("E acute gets no cap")
+        << QByteArray() << QByteArray() << QByteArray("\xC9") << QByteArray("<p><img src=\"\xC9.gif\">");
+    QTest::newRow("link and folder copied unescaped")
+        << QByteArray("a\"b&<") << QByteArray("\"x y\"&") << QByteArray("&")
+        << QByteArray(R"(<p><a href="x y"&><img src="a"b&</&.gif" border ="0"></a>)");
+    QTest::newRow("folder of one blank still counts as a folder")
+        << QByteArray(" ") << QByteArray() << QByteArray(" ")
+        << QByteArray(R"(<p><img src=" /space.gif" border ="0">)");
+    QTest::newRow("link does not choose the ending")
+        << QByteArray("f") << QByteArray("l") << QByteArray("z")
+        << QByteArray(R"(<p><a href=l><img src="f/z.gif" border ="0"></a>)");
+    QTest::newRow("NUL byte is a character")
+        << QByteArray() << QByteArray() << QByteArray("\0", 1) << QByteArray("<p><img src=\"\0.gif\">", 20);
+    QTest::newRow("default texts")
+        << QByteArray("http://www.ruvo.example/sig/fr-sw20") << QByteArray("http://www.ruvo.example")
+        << QByteArray("Hi ?")
+        << QByteArray(R"(<p><a href=http://www.ruvo.example>)"
+                      R"(<img src="http://www.ruvo.example/sig/fr-sw20/hcap.gif" border ="0">)"
+                      R"(<img src="http://www.ruvo.example/sig/fr-sw20/i.gif" border ="0">)"
+                      R"(<img src="http://www.ruvo.example/sig/fr-sw20/space.gif" border ="0">)"
+                      R"(<img src="http://www.ruvo.example/sig/fr-sw20/quest.gif" border ="0"></a>)");
+}
+
+void TestComposer::composesLine()
+{
+    QFETCH(QByteArray, ordner);
+    QFETCH(QByteArray, link);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, line);
+
+    const std::string &composed = setzen(std::string_view(ordner.constData(), ordner.size()),
+                                         std::string_view(link.constData(), link.size()),
+                                         std::string_view(text.constData(), text.size()));
+    QCOMPARE(bytes(composed), line);
+}
+
+void TestComposer::glyphNameOfEveryByte_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QByteArray>("name");
+
+    const QHash<int, QByteArray> named = {
+        {228, "auml"},  {196, "aumlcap"}, {246, "ouml"},  {214, "oumlcap"}, {252, "uuml"},
+        {220, "uumlcap"}, {33, "exclam"}, {63, "quest"},  {32, "space"},    {46, "point"},
+        {34, "quote"},  {124, "smid"},    {44, "komma"},
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        QByteArray name;
+        if (byte >= 'A' && byte <= 'Z')
+            name = QByteArray(1, char(byte + 32)) + "cap";
+        else
+            name = named.value(byte, QByteArray(1, char(byte)));
+        QTest::addRow("byte %d", byte) << byte << name;
+    }
+}
+
+void TestComposer::glyphNameOfEveryByte()
+{
+    QFETCH(int, byte);
+    QFETCH(QByteArray, name);
+
+    const std::string_view glyph = glyphName(char(byte));
+    QCOMPARE(QByteArray(glyph.data(), qsizetype(glyph.size())), name);
+
+    // The composed tag must use the same name, with and without a folder.
+    const std::string text(1, char(byte));
+    QCOMPARE(bytes(setzen("", "", text)), "<p><img src=\"" + name + ".gif\">");
+    QCOMPARE(bytes(setzen("d", "", text)), "<p><img src=\"d/" + name + ".gif\" border =\"0\">");
+}
+
+void TestComposer::vorbereitenSetsPieces_data()
+{
+    QTest::addColumn<QByteArray>("ordner");
+    QTest::addColumn<QByteArray>("ende");
+
+    QTest::newRow("empty folder") << QByteArray() << QByteArray(R"(.gif">)");
+    QTest::newRow("folder") << QByteArray("sig") << QByteArray(R"(.gif" border ="0">)");
+}
+
+void TestComposer::vorbereitenSetsPieces()
+{
+    QFETCH(QByteArray, ordner);
+    QFETCH(QByteArray, ende);
+
+    setzen("alt", "link", "Vorher");
+    vorbereiten(std::string_view(ordner.constData(), ordner.size()));
+    QCOMPARE(bytes(zeile), QByteArray("<p>"));
+    QCOMPARE(bytes(bildanfang), QByteArray(R"(<img src=")"));
+    QCOMPARE(bytes(bildende), ende);
+}
+
+void TestComposer::leavesLineInZeile()
+{
+    const std::string &line = setzen("f", "l", "Ab");
+    QCOMPARE(&line, &zeile);
+    QCOMPARE(bytes(zeile),
+             QByteArray(R"(<p><a href=l><img src="f/acap.gif" border ="0"><img src="f/b.gif" border ="0"></a>)"));
+    QCOMPARE(bytes(bildende), QByteArray(R"(.gif" border ="0">)"));
+}
+
+void TestComposer::composingAgainGivesSameLine()
+{
+    const std::string first = setzen("sig", "x", "T\xFCr ist zu.");
+    setzen("", "", "Etwas ganz anderes, viel L\xE4ngeres als vorher");
+    setzen("", "", "");
+    QCOMPARE(bytes(setzen("sig", "x", "T\xFCr ist zu.")), bytes(first));
+    QCOMPARE(bytes(setzen("sig", "x", "T\xFCr ist zu.")), bytes(first));
+}
+
+void TestComposer::longTextHasExactLength()
+{
+    // Every byte value, many times over: the line is the sum of its tags.
+    std::string text;
+    for (int round = 0; round < 4000; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            text += char(byte);
+
+    const std::string ordner = "http://www.ruvo.example/sig/fr-sw20";
+    std::size_t expected = 3 + 8 + 1 + 1 + 4;
+    for (char character : text)
+        expected += 10 + ordner.size() + 1 + glyphName(character).size() + 18;
+
+    const std::string &line = setzen(ordner, "l", text);
+    QCOMPARE(line.size(), expected);
+    QVERIFY(line.starts_with("<p><a href=l><img src=\"" + ordner + "/\0.gif\" border =\"0\">"s));
+    QVERIFY(line.ends_with("<img src=\"" + ordner + "/\xFF.gif\" border =\"0\"></a>"s));
+}
+
+void TestComposer::leerenEmptiesPieces()
+{
+    setzen("f", "l", "t");
+    leeren();
+    QVERIFY(zeile.empty());
+    QVERIFY(bildanfang.empty());
+    QVERIFY(bildende.empty());
+}
+
+QTEST_APPLESS_MAIN(TestComposer)
+#include "tst_composer.moc"

@@ -1,5 +1,5 @@
 // Composing a line against copying a line of the same length: composing should cost
-// about what the copy costs, at every size.
+// about what the copy costs, at every size. Compare bytes_per_second within one run.
 
 #include "setzen.h"
 
@@ -18,8 +18,13 @@ constexpr std::string_view link = "http://www.ruvo.example";
 std::string mixedText(std::size_t length)
 {
     static constexpr std::string_view kinds[] = {
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", "\xE4\xC4\xF6\xD6\xFC\xDC\xDF",
-        "   ", ".,!?\"|;:-", "0123456789", "\x01\x7F\x80\xA9\xE9\xFF<&>",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+        "abcdefghijklmnopqrstuvwxyz",
+        "\xE4\xC4\xF6\xD6\xFC\xDC\xDF",
+        "   ",
+        ".,!?\"|;:-",
+        "0123456789",
+        "\x01\x7F\x80\xA9\xE9\xFF<&>",
     };
     std::mt19937 random(1234);
     std::string text;
@@ -43,6 +48,21 @@ void composing(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(lineLength));
 }
 
+// The folder changes before every composition, so its tags are made every time.
+void composingNewFolder(benchmark::State &state)
+{
+    const std::string text = mixedText(std::size_t(state.range(0)));
+    const std::string folders[] = {std::string(ordner), std::string(ordner) + "x"};
+    std::size_t lineLength = 0;
+    std::size_t round = 0;
+    for (auto _ : state) {
+        const std::string &line = setzen(folders[round++ % 2], link, text);
+        benchmark::DoNotOptimize(line.data());
+        lineLength = line.size();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(lineLength));
+}
+
 void copyingBaseline(benchmark::State &state)
 {
     const std::string line = setzen(ordner, link, mixedText(std::size_t(state.range(0))));
@@ -59,6 +79,7 @@ void copyingBaseline(benchmark::State &state)
 } // namespace
 
 BENCHMARK(composing)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(composingNewFolder)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 BENCHMARK(copyingBaseline)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 
 BENCHMARK_MAIN();

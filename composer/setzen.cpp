@@ -1,6 +1,5 @@
 #include "setzen.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -29,9 +28,9 @@ struct NamedCharacter
 };
 
 constexpr NamedCharacter namedCharacters[] = {
-    {'\xE4', "auml"},   {'\xC4', "aumlcap"}, {'\xF6', "ouml"},  {'\xD6', "oumlcap"},
-    {'\xFC', "uuml"},   {'\xDC', "uumlcap"}, {'!', "exclam"},   {'?', "quest"},
-    {' ', "space"},     {'.', "point"},      {'"', "quote"},    {'|', "smid"},
+    {'\xE4', "auml"}, {'\xC4', "aumlcap"}, {'\xF6', "ouml"}, {'\xD6', "oumlcap"},
+    {'\xFC', "uuml"}, {'\xDC', "uumlcap"}, {'!', "exclam"},  {'?', "quest"},
+    {' ', "space"},   {'.', "point"},      {'"', "quote"},   {'|', "smid"},
     {',', "komma"},
 };
 
@@ -54,11 +53,14 @@ std::string ruleGlyphName(char character)
 struct GlyphNameTable
 {
     std::array<std::string, 256> names;
+    std::array<unsigned char, 256> lengths; // compact, for the pass over a long text
 
     GlyphNameTable()
     {
-        for (int byte = 0; byte < 256; ++byte)
+        for (int byte = 0; byte < 256; ++byte) {
             names[byte] = ruleGlyphName(char(byte));
+            lengths[byte] = static_cast<unsigned char>(names[byte].size());
+        }
     }
 };
 
@@ -74,48 +76,104 @@ char *put(char *out, std::string_view piece)
     return out + piece.size();
 }
 
+// Tags are kept at a fixed stride, a multiple of this, so that the copy loop can move
+// whole blocks of a size known at compile time. Longer tags (a folder of about a
+// hundred characters) are written piece by piece instead.
 constexpr std::size_t blockGranule = 16;
 constexpr std::size_t maxBlock = 128;
+constexpr std::size_t maxNameLength = 7; // "aumlcap"
+
+// The image tag of every byte value for one folder. A user mostly keeps the folder and
+// changes the text, so the tags are made again only when the folder changes.
+struct TagTable
+{
+    std::string ordner;
+    bool ready = false;
+    std::size_t stride = 0;    // 0 when the tags are too long for block copies
+    std::size_t fixedPart = 0; // a tag's length without its glyph name
+    std::array<char, 256 * maxBlock> store;
+
+    void prepare(std::string_view newOrdner, std::string_view trenner)
+    {
+        if (ready && newOrdner == ordner)
+            return;
+        ordner = newOrdner;
+        ready = true;
+        const std::size_t headLength = bildanfang.size() + ordner.size() + trenner.size();
+        fixedPart = headLength + bildende.size();
+        stride = (fixedPart + maxNameLength + blockGranule - 1) / blockGranule * blockGranule;
+        if (stride > maxBlock) {
+            stride = 0;
+            return;
+        }
+        // The part before the glyph name is the same in every tag: made once, then copied.
+        const auto &names = glyphNameTable().names;
+        put(put(put(store.data(), bildanfang), ordner), trenner);
+        for (int byte = 0; byte < 256; ++byte) {
+            char *tag = store.data() + byte * stride;
+            if (byte > 0)
+                std::memcpy(tag, store.data(), headLength);
+            put(put(tag + headLength, names[byte]), bildende);
+        }
+    }
+
+    void clear()
+    {
+        ordner.clear();
+        ordner.shrink_to_fit();
+        ready = false;
+    }
+};
+
+TagTable tagTable;
 
 template <std::size_t Block>
-__attribute__((target_clones("avx512f", "avx2", "default"))) char *putTagBlocks(char *out, std::string_view text, const std::array<std::string_view, 256> &tags)
+__attribute__((target_clones("avx512f", "avx2", "default"))) char *
+putTagBlocks(char *out, std::string_view text, const char *store, std::size_t fixedPart)
 {
+    const unsigned char *const nameLengths = glyphNameTable().lengths.data();
     for (char character : text) {
-        const std::string_view tag = tags[static_cast<unsigned char>(character)];
-        std::memcpy(out, tag.data(), Block);
-        out += tag.size();
+        const auto byte = static_cast<unsigned char>(character);
+        std::memcpy(out, store + byte * Block, Block);
+        out += fixedPart + nameLengths[byte];
     }
     return out;
 }
 
-// Each tag is followed by at least `stride - tag.size()` bytes that may be overwritten.
-char *putTags(char *out, std::string_view text, const std::array<std::string_view, 256> &tags,
-              std::size_t stride)
+// Writes the image tags of the text. With block copies, each may run up to a stride
+// past its tag, so the line needs that much slack at its end.
+char *putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
 {
-    switch (stride) {
-    case 16: return putTagBlocks<16>(out, text, tags);
-    case 32: return putTagBlocks<32>(out, text, tags);
-    case 48: return putTagBlocks<48>(out, text, tags);
-    case 64: return putTagBlocks<64>(out, text, tags);
-    case 80: return putTagBlocks<80>(out, text, tags);
-    case 96: return putTagBlocks<96>(out, text, tags);
-    case 112: return putTagBlocks<112>(out, text, tags);
-    case 128: return putTagBlocks<128>(out, text, tags);
+    const char *store = tagTable.store.data();
+    const std::size_t fixedPart = tagTable.fixedPart;
+    switch (tagTable.stride) {
+    case 16:
+        return putTagBlocks<16>(out, text, store, fixedPart);
+    case 32:
+        return putTagBlocks<32>(out, text, store, fixedPart);
+    case 48:
+        return putTagBlocks<48>(out, text, store, fixedPart);
+    case 64:
+        return putTagBlocks<64>(out, text, store, fixedPart);
+    case 80:
+        return putTagBlocks<80>(out, text, store, fixedPart);
+    case 96:
+        return putTagBlocks<96>(out, text, store, fixedPart);
+    case 112:
+        return putTagBlocks<112>(out, text, store, fixedPart);
+    case 128:
+        return putTagBlocks<128>(out, text, store, fixedPart);
     default:
-        for (char character : text)
-            out = put(out, tags[static_cast<unsigned char>(character)]);
+        for (char character : text) {
+            out = put(out, bildanfang);
+            out = put(out, ordner);
+            out = put(out, trenner);
+            out = put(out, glyphName(character));
+            out = put(out, bildende);
+        }
         return out;
     }
 }
-
-} // namespace
-
-std::string_view glyphName(char character)
-{
-    return glyphNameTable().names[static_cast<unsigned char>(character)];
-}
-
-namespace {
 
 void setPieces(std::string_view ordner)
 {
@@ -124,6 +182,11 @@ void setPieces(std::string_view ordner)
 }
 
 } // namespace
+
+std::string_view glyphName(char character)
+{
+    return glyphNameTable().names[static_cast<unsigned char>(character)];
+}
 
 void vorbereiten(std::string_view ordner)
 {
@@ -138,67 +201,29 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
     // spares zero-filling a long line again on every composition.
     setPieces(ordner);
     const std::string_view trenner = ordner.empty() ? std::string_view() : trennzeichen;
-    const auto &names = glyphNameTable().names;
-    const std::size_t fixedPart = bildanfang.size() + ordner.size() + trenner.size() + bildende.size();
+    tagTable.prepare(ordner, trenner);
 
-    // Every image tag is the same but for the glyph name, so each character costs one
-    // copy of a ready-made tag; tags are made only for the bytes the text uses.
-    std::array<bool, 256> used{};
-    std::size_t nameBytes = 0;
-    for (char character : text) {
-        used[static_cast<unsigned char>(character)] = true;
-        nameBytes += names[static_cast<unsigned char>(character)].size();
-    }
-    std::size_t lineLength = absatz.size() + text.size() * fixedPart + nameBytes;
+    // Room for the longest glyph name everywhere; the line is cut to its length after.
+    std::size_t room =
+        absatz.size() + text.size() * (bildanfang.size() + ordner.size() + trenner.size() +
+                                       maxNameLength + bildende.size());
     if (!link.empty())
-        lineLength += linkAnfang.size() + link.size() + linkAnfangEnde.size() + linkEnde.size();
+        room += linkAnfang.size() + link.size() + linkAnfangEnde.size() + linkEnde.size();
+    room += tagTable.stride;
+    if (zeile.size() < room)
+        zeile.resize(room);
 
-    std::size_t distinct = 0;
-    std::size_t maxTagLength = 0;
-    for (int byte = 0; byte < 256; ++byte) {
-        if (!used[byte])
-            continue;
-        ++distinct;
-        maxTagLength = std::max(maxTagLength, fixedPart + names[byte].size());
-    }
-
-    // Tags are kept at a fixed stride, so that short ones can be copied as whole blocks
-    // of a size known at compile time; the line gets the same slack at its end.
-    const std::size_t stride = (maxTagLength + blockGranule - 1) / blockGranule * blockGranule;
-    // Common tags fit the stack; a folder of a hundred characters or more goes to the heap.
-    char tagBuffer[256 * maxBlock];
-    std::string tagStore;
-    char *tagOut = tagBuffer;
-    if (stride > maxBlock) {
-        tagStore.resize(distinct * stride);
-        tagOut = tagStore.data();
-    }
-    std::array<std::string_view, 256> tags;
-    for (int byte = 0; byte < 256; ++byte) {
-        if (!used[byte])
-            continue;
-        char *end = tagOut;
-        end = put(end, bildanfang);
-        end = put(end, ordner);
-        end = put(end, trenner);
-        end = put(end, names[byte]);
-        end = put(end, bildende);
-        tags[byte] = std::string_view(tagOut, std::size_t(end - tagOut));
-        tagOut += stride;
-    }
-
-    if (zeile.size() < lineLength + stride)
-        zeile.resize(lineLength + stride);
-    char *out = put(zeile.data(), absatz);
+    char *const start = zeile.data();
+    char *out = put(start, absatz);
     if (!link.empty()) {
         out = put(out, linkAnfang);
         out = put(out, link);
         out = put(out, linkAnfangEnde);
     }
-    out = putTags(out, text, tags, stride);
+    out = putTags(out, text, ordner, trenner);
     if (!link.empty())
         out = put(out, linkEnde);
-    zeile.resize(lineLength);
+    zeile.resize(std::size_t(out - start));
     return zeile;
 }
 
@@ -207,4 +232,5 @@ void leeren()
     zeile.clear();
     bildanfang.clear();
     bildende.clear();
+    tagTable.clear();
 }

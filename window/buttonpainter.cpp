@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr int frameWidth = 2;         // the raised push-button frame
-constexpr int focusedInset = 1;       // with the focus, the black border takes one pixel
-constexpr int focusRectInset = 4;     // dotted focus rectangle, inside the outer edge
-constexpr int restingCell = 0;        // cell 1
-constexpr int heldDownCell = 2;       // cell 3
+constexpr int frameWidth = 2;     // the raised push-button frame
+constexpr int focusedInset = 1;   // with the focus, the black border takes one pixel
+constexpr int focusRectInset = 4; // dotted focus rectangle, inside the outer edge
+constexpr int restingCell = 0;    // cell 1
+constexpr int heldDownCell = 2;   // cell 3
 
 QImage cellOf(const PictureButtonLook &look, int index)
 {
@@ -80,8 +80,8 @@ void paintPictureButton(QPainter &painter, const QRect &rect, const PictureButto
     if (state.focused) {
         painter.setPen(palette.color(QPalette::Shadow));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        const QRect focusRect = rect.adjusted(focusRectInset, focusRectInset, -focusRectInset,
-                                              -focusRectInset);
+        const QRect focusRect =
+            rect.adjusted(focusRectInset, focusRectInset, -focusRectInset, -focusRectInset);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         QPen dotted(Qt::white, 1, Qt::CustomDashLine);
         dotted.setDashPattern({1, 1});

@@ -22,7 +22,6 @@ struct ErrorManager
 
 void onMessage(j_common_ptr, int) {}
 
-
 // Everything that changes after setjmp lives behind a pointer or reference, so its
 // value is well defined after a jump.
 bool readJpeg(QByteArrayView file, QImage &picture)

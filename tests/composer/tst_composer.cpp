@@ -41,16 +41,20 @@ void TestComposer::composesLine_data()
 
     QTest::newRow("folder, no link")
         << QByteArray("fonts") << QByteArray() << QByteArray("Ab")
-        << QByteArray(R"(<p><img src="fonts/acap.gif" border ="0"><img src="fonts/b.gif" border ="0">)");
+        << QByteArray(
+               R"(<p><img src="fonts/acap.gif" border ="0"><img src="fonts/b.gif" border ="0">)");
     QTest::newRow("no folder: no separator, plain ending")
-        << QByteArray() << QByteArray() << QByteArray("A") << QByteArray(R"(<p><img src="acap.gif">)");
+        << QByteArray() << QByteArray() << QByteArray("A")
+        << QByteArray(R"(<p><img src="acap.gif">)");
     QTest::newRow("link without folder keeps plain ending")
         << QByteArray() << QByteArray("seite.html") << QByteArray("A")
         << QByteArray(R"(<p><a href=seite.html><img src="acap.gif"></a>)");
-    QTest::newRow("empty everything") << QByteArray() << QByteArray() << QByteArray() << QByteArray("<p>");
+    QTest::newRow("empty everything")
+        << QByteArray() << QByteArray() << QByteArray() << QByteArray("<p>");
     QTest::newRow("empty text with link")
         << QByteArray() << QByteArray("x") << QByteArray() << QByteArray("<p><a href=x></a>");
-    QTest::newRow("empty text with folder") << QByteArray("f") << QByteArray() << QByteArray() << QByteArray("<p>");
+    QTest::newRow("empty text with folder")
+        << QByteArray("f") << QByteArray() << QByteArray() << QByteArray("<p>");
     QTest::newRow("folder ending in slash doubles it")
         << QByteArray("sig/") << QByteArray() << QByteArray("a")
         << QByteArray(R"(<p><img src="sig//a.gif" border ="0">)");
@@ -61,8 +65,8 @@ void TestComposer::composesLine_data()
     QTest::newRow("sharp s, less-than and digit keep themselves")
         << QByteArray() << QByteArray() << QByteArray("\xDF<1")
         << QByteArray("<p><img src=\"\xDF.gif\"><img src=\"<.gif\"><img src=\"1.gif\">");
-    QTest::newRow("E acute gets no cap")
-        << QByteArray() << QByteArray() << QByteArray("\xC9") << QByteArray("<p><img src=\"\xC9.gif\">");
+    QTest::newRow("E acute gets no cap") << QByteArray() << QByteArray() << QByteArray("\xC9")
+                                         << QByteArray("<p><img src=\"\xC9.gif\">");
     QTest::newRow("link and folder copied unescaped")
         << QByteArray("a\"b&<") << QByteArray("\"x y\"&") << QByteArray("&")
         << QByteArray(R"(<p><a href="x y"&><img src="a"b&</&.gif" border ="0"></a>)");
@@ -72,16 +76,22 @@ void TestComposer::composesLine_data()
     QTest::newRow("link does not choose the ending")
         << QByteArray("f") << QByteArray("l") << QByteArray("z")
         << QByteArray(R"(<p><a href=l><img src="f/z.gif" border ="0"></a>)");
-    QTest::newRow("NUL byte is a character")
-        << QByteArray() << QByteArray() << QByteArray("\0", 1) << QByteArray("<p><img src=\"\0.gif\">", 20);
+    const QByteArray longFolder(150, 'f');
+    QTest::newRow("folder too long for ready-made tags")
+        << longFolder << QByteArray("l") << QByteArray("A\xE4")
+        << "<p><a href=l><img src=\"" + longFolder + "/acap.gif\" border =\"0\"><img src=\"" +
+               longFolder + "/auml.gif\" border =\"0\"></a>";
+    QTest::newRow("NUL byte is a character") << QByteArray() << QByteArray() << QByteArray("\0", 1)
+                                             << QByteArray("<p><img src=\"\0.gif\">", 20);
     QTest::newRow("default texts")
-        << QByteArray("http://www.ruvo.example/sig/fr-sw20") << QByteArray("http://www.ruvo.example")
-        << QByteArray("Hi ?")
-        << QByteArray(R"(<p><a href=http://www.ruvo.example>)"
-                      R"(<img src="http://www.ruvo.example/sig/fr-sw20/hcap.gif" border ="0">)"
-                      R"(<img src="http://www.ruvo.example/sig/fr-sw20/i.gif" border ="0">)"
-                      R"(<img src="http://www.ruvo.example/sig/fr-sw20/space.gif" border ="0">)"
-                      R"(<img src="http://www.ruvo.example/sig/fr-sw20/quest.gif" border ="0"></a>)");
+        << QByteArray("http://www.ruvo.example/sig/fr-sw20")
+        << QByteArray("http://www.ruvo.example") << QByteArray("Hi ?")
+        << QByteArray(
+               R"(<p><a href=http://www.ruvo.example>)"
+               R"(<img src="http://www.ruvo.example/sig/fr-sw20/hcap.gif" border ="0">)"
+               R"(<img src="http://www.ruvo.example/sig/fr-sw20/i.gif" border ="0">)"
+               R"(<img src="http://www.ruvo.example/sig/fr-sw20/space.gif" border ="0">)"
+               R"(<img src="http://www.ruvo.example/sig/fr-sw20/quest.gif" border ="0"></a>)");
 }
 
 void TestComposer::composesLine()
@@ -103,9 +113,9 @@ void TestComposer::glyphNameOfEveryByte_data()
     QTest::addColumn<QByteArray>("name");
 
     const QHash<int, QByteArray> named = {
-        {228, "auml"},  {196, "aumlcap"}, {246, "ouml"},  {214, "oumlcap"}, {252, "uuml"},
-        {220, "uumlcap"}, {33, "exclam"}, {63, "quest"},  {32, "space"},    {46, "point"},
-        {34, "quote"},  {124, "smid"},    {44, "komma"},
+        {228, "auml"},    {196, "aumlcap"}, {246, "ouml"}, {214, "oumlcap"}, {252, "uuml"},
+        {220, "uumlcap"}, {33, "exclam"},   {63, "quest"}, {32, "space"},    {46, "point"},
+        {34, "quote"},    {124, "smid"},    {44, "komma"},
     };
     for (int byte = 0; byte < 256; ++byte) {
         QByteArray name;
@@ -156,8 +166,10 @@ void TestComposer::leavesLineInZeile()
 {
     const std::string &line = setzen("f", "l", "Ab");
     QCOMPARE(&line, &zeile);
-    QCOMPARE(bytes(zeile),
-             QByteArray(R"(<p><a href=l><img src="f/acap.gif" border ="0"><img src="f/b.gif" border ="0"></a>)"));
+    QCOMPARE(
+        bytes(zeile),
+        QByteArray(
+            R"(<p><a href=l><img src="f/acap.gif" border ="0"><img src="f/b.gif" border ="0"></a>)"));
     QCOMPARE(bytes(bildende), QByteArray(R"(.gif" border ="0">)"));
 }
 
@@ -165,7 +177,9 @@ void TestComposer::composingAgainGivesSameLine()
 {
     const std::string first = setzen("sig", "x", "T\xFCr ist zu.");
     setzen("", "", "Etwas ganz anderes, viel L\xE4ngeres als vorher");
-    setzen("", "", "");
+    setzen(std::string(200, 'o'), "", "Lang");
+    setzen("si", "", "");
+    leeren();
     QCOMPARE(bytes(setzen("sig", "x", "T\xFCr ist zu.")), bytes(first));
     QCOMPARE(bytes(setzen("sig", "x", "T\xFCr ist zu.")), bytes(first));
 }

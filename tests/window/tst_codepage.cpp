@@ -28,9 +28,12 @@ void TestCodepage::encodes_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("ascii") << QStringLiteral("Ab 1!") << QByteArray("Ab 1!");
-    QTest::newRow("umlauts and sharp s") << QStringLiteral("äÖüß") << QByteArray("\xE4\xD6\xFC\xDF");
-    QTest::newRow("euro and quotes from the 0x80 row") << QStringLiteral("€‚„") << QByteArray("\x80\x82\x84");
-    QTest::newRow("unassigned byte keeps its control character") << QStringLiteral("\u0081") << QByteArray("\x81");
+    QTest::newRow("umlauts and sharp s")
+        << QStringLiteral("äÖüß") << QByteArray("\xE4\xD6\xFC\xDF");
+    QTest::newRow("euro and quotes from the 0x80 row")
+        << QStringLiteral("€‚„") << QByteArray("\x80\x82\x84");
+    QTest::newRow("unassigned byte keeps its control character")
+        << QStringLiteral("\u0081") << QByteArray("\x81");
     QTest::newRow("cjk becomes question mark") << QStringLiteral("a中b") << QByteArray("a?b");
     QTest::newRow("one question mark per emoji") << QStringLiteral("x😀y") << QByteArray("x?y");
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");

@@ -53,7 +53,7 @@ std::string ruleGlyphName(char character)
 struct GlyphNameTable
 {
     std::array<std::string, 256> names;
-    std::array<unsigned char, 256> lengths; // compact, for the pass over a long text
+    std::array<unsigned char, 256> lengths; // compact, for the copy loop
 
     GlyphNameTable()
     {
@@ -72,7 +72,9 @@ const GlyphNameTable &glyphNameTable()
 
 char *put(char *out, std::string_view piece)
 {
-    std::memcpy(out, piece.data(), piece.size());
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!piece.empty())
+        std::memcpy(out, piece.data(), piece.size());
     return out + piece.size();
 }
 

@@ -130,10 +130,10 @@ struct TagTable
 TagTable tagTable;
 
 template <std::size_t Block>
-__attribute__((target_clones("avx512f", "avx2", "default"))) char *
-putTagBlocks(char *out, std::string_view text, const char *store, std::size_t fixedPart)
+[[gnu::always_inline]] inline char *putTagBlocks(char *out, std::string_view text,
+                                                 const char *store, std::size_t fixedPart,
+                                                 const unsigned char *nameLengths)
 {
-    const unsigned char *const nameLengths = glyphNameTable().lengths.data();
     for (char character : text) {
         const auto byte = static_cast<unsigned char>(character);
         std::memcpy(out, store + byte * Block, Block);
@@ -143,28 +143,32 @@ putTagBlocks(char *out, std::string_view text, const char *store, std::size_t fi
 }
 
 // Writes the image tags of the text. With block copies, each may run up to a stride
-// past its tag, so the line needs that much slack at its end.
-char *putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
+// past its tag, so the line needs that much slack at its end. Wider vector moves make
+// the block copies cheaper; the clones sit here rather than on the block loops, which
+// are templates and are inlined into each clone.
+__attribute__((target_clones("avx512f", "avx2", "default"))) char *
+putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
 {
     const char *store = tagTable.store.data();
     const std::size_t fixedPart = tagTable.fixedPart;
+    const unsigned char *nameLengths = glyphNameTable().lengths.data();
     switch (tagTable.stride) {
     case 16:
-        return putTagBlocks<16>(out, text, store, fixedPart);
+        return putTagBlocks<16>(out, text, store, fixedPart, nameLengths);
     case 32:
-        return putTagBlocks<32>(out, text, store, fixedPart);
+        return putTagBlocks<32>(out, text, store, fixedPart, nameLengths);
     case 48:
-        return putTagBlocks<48>(out, text, store, fixedPart);
+        return putTagBlocks<48>(out, text, store, fixedPart, nameLengths);
     case 64:
-        return putTagBlocks<64>(out, text, store, fixedPart);
+        return putTagBlocks<64>(out, text, store, fixedPart, nameLengths);
     case 80:
-        return putTagBlocks<80>(out, text, store, fixedPart);
+        return putTagBlocks<80>(out, text, store, fixedPart, nameLengths);
     case 96:
-        return putTagBlocks<96>(out, text, store, fixedPart);
+        return putTagBlocks<96>(out, text, store, fixedPart, nameLengths);
     case 112:
-        return putTagBlocks<112>(out, text, store, fixedPart);
+        return putTagBlocks<112>(out, text, store, fixedPart, nameLengths);
     case 128:
-        return putTagBlocks<128>(out, text, store, fixedPart);
+        return putTagBlocks<128>(out, text, store, fixedPart, nameLengths);
     default:
         for (char character : text) {
             out = put(out, bildanfang);

@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace codepage {
 namespace {
@@ -16,6 +18,8 @@ struct Table
 {
     std::array<char16_t, 256> characters{};
     QHash<char32_t, unsigned char> bytes;
+    std::array<std::array<char, maxUtf8BytesPerByte>, 256> utf8{};
+    std::array<unsigned char, 256> utf8Lengths{};
 
     Table()
     {
@@ -29,6 +33,10 @@ struct Table
         for (int byte = 0; byte < 256; ++byte) {
             characters[byte] = decoded.at(byte).unicode();
             bytes.insert(characters[byte], static_cast<unsigned char>(byte));
+            const QByteArray encoded = QString(QChar(characters[byte])).toUtf8();
+            Q_ASSERT(std::size_t(encoded.size()) <= maxUtf8BytesPerByte);
+            std::memcpy(utf8[byte].data(), encoded.constData(), std::size_t(encoded.size()));
+            utf8Lengths[byte] = static_cast<unsigned char>(encoded.size());
         }
     }
 };
@@ -78,6 +86,47 @@ QString toUnicode(std::string_view bytes)
 QString representable(QStringView text)
 {
     return toUnicode(fromUnicode(text));
+}
+
+qsizetype firstUnrepresentable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t codePoint = text[i].unicode();
+        const qsizetype start = i;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (QChar::isSurrogate(codePoint) || byteOf(codePoint) < 0)
+            return start;
+    }
+    return -1;
+}
+
+char *toUtf8(std::string_view bytes, char *out)
+{
+    const Table &codes = table();
+    const char *in = bytes.data();
+    const char *const end = in + bytes.size();
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    while (in != end) {
+        // Composed lines are mostly ASCII, which is the same in both: copy it by words.
+        if (std::size_t(end - in) >= word) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, in, word);
+            if ((chunk & highBits) == 0) {
+                std::memcpy(out, in, word);
+                in += word;
+                out += word;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(*in++);
+        std::memcpy(out, codes.utf8[byte].data(), maxUtf8BytesPerByte);
+        out += codes.utf8Lengths[byte];
+    }
+    return out;
 }
 
 } // namespace codepage

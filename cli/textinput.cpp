@@ -124,8 +124,12 @@ std::string inputLineToComposer(std::string_view line, long long lineNumber)
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        refuse(where(), text, firstBadUtf8(bytes, text), badUtf8);
+    if (decoder.hasError()) {
+        // The message names the first fault of the line, whichever kind it is.
+        const qsizetype bad = firstBadUtf8(bytes, text);
+        checkSettable(QStringView(text).first(bad), where, false);
+        refuse(where(), text, bad, badUtf8);
+    }
     checkSettable(text, where, false);
     return codepage::fromUnicode(text);
 }

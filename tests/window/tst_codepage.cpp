@@ -65,8 +65,10 @@ void TestCodepage::findsFirstUnrepresentable_data()
     QTest::newRow("emoji counts from its first half") << QStringLiteral("x😀") << qsizetype(1);
     QTest::newRow("first of several") << QStringLiteral("a\u0301中") << qsizetype(1);
     QTest::newRow("lone low surrogate") << QStringView(u"a\xDC00").toString() << qsizetype(1);
-    QTest::newRow("high surrogate at the end") << QStringView(u"ab\xD800").toString() << qsizetype(2);
-    QTest::newRow("unassigned byte's control character has its byte") << QStringLiteral("\u008D") << qsizetype(-1);
+    QTest::newRow("high surrogate at the end")
+        << QStringView(u"ab\xD800").toString() << qsizetype(2);
+    QTest::newRow("unassigned byte's control character has its byte")
+        << QStringLiteral("\u008D") << qsizetype(-1);
 }
 
 void TestCodepage::findsFirstUnrepresentable()
@@ -95,10 +97,10 @@ void TestCodepage::writesUtf8()
 {
     QFETCH(QByteArray, bytes);
 
-    std::string out(std::size_t(bytes.size()) * codepage::maxUtf8BytesPerByte, '\0');
-    const char *end = codepage::toUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())), out.data());
-    const QByteArray written(out.data(), end - out.data());
-    QCOMPARE(written, codepage::toUnicode(std::string_view(bytes.constData(), std::size_t(bytes.size()))).toUtf8());
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    std::string out(view.size() * codepage::maxUtf8BytesPerByte, '\0');
+    const char *end = codepage::toUtf8(view, out.data());
+    QCOMPARE(QByteArray(out.data(), end - out.data()), codepage::toUnicode(view).toUtf8());
 }
 
 QTEST_APPLESS_MAIN(TestCodepage)

@@ -20,6 +20,8 @@ struct Table
     QHash<char32_t, unsigned char> bytes;
     std::array<std::array<char, maxUtf8BytesPerByte>, 256> utf8{};
     std::array<unsigned char, 256> utf8Lengths{};
+    // Most characters of a text lie below U+0100; these are looked up without hashing.
+    std::array<short, 256> bytesBelow256{};
 
     Table()
     {
@@ -30,14 +32,25 @@ struct Table
         const QString decoded = decoder.decode(all);
         Q_ASSERT_X(decoder.isValid() && decoded.size() == 256, "codepage",
                    "Qt was built without a code page 1252 converter");
+        bytesBelow256.fill(-1);
         for (int byte = 0; byte < 256; ++byte) {
             characters[byte] = decoded.at(byte).unicode();
+            if (characters[byte] < 256)
+                bytesBelow256[characters[byte]] = short(byte);
             bytes.insert(characters[byte], static_cast<unsigned char>(byte));
             const QByteArray encoded = QString(QChar(characters[byte])).toUtf8();
             Q_ASSERT(std::size_t(encoded.size()) <= maxUtf8BytesPerByte);
             std::memcpy(utf8[byte].data(), encoded.constData(), std::size_t(encoded.size()));
             utf8Lengths[byte] = static_cast<unsigned char>(encoded.size());
         }
+    }
+
+    int byteOf(char32_t codePoint) const
+    {
+        if (codePoint < 256)
+            return bytesBelow256[codePoint];
+        const auto found = bytes.constFind(codePoint);
+        return found == bytes.cend() ? -1 : *found;
     }
 };
 
@@ -51,13 +64,12 @@ const Table &table()
 
 int byteOf(char32_t codePoint)
 {
-    const auto &bytes = table().bytes;
-    const auto found = bytes.constFind(codePoint);
-    return found == bytes.cend() ? -1 : *found;
+    return table().byteOf(codePoint);
 }
 
 std::string fromUnicode(QStringView text)
 {
+    const Table &codes = table();
     std::string result;
     result.reserve(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -67,7 +79,7 @@ std::string fromUnicode(QStringView text)
             ++i;
         }
         // A lone surrogate is one unrepresentable character, like any other.
-        const int byte = QChar::isSurrogate(codePoint) ? -1 : byteOf(codePoint);
+        const int byte = QChar::isSurrogate(codePoint) ? -1 : codes.byteOf(codePoint);
         result += byte < 0 ? replacement : char(byte);
     }
     return result;
@@ -90,6 +102,7 @@ QString representable(QStringView text)
 
 qsizetype firstUnrepresentable(QStringView text)
 {
+    const Table &codes = table();
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t codePoint = text[i].unicode();
         const qsizetype start = i;
@@ -97,7 +110,7 @@ qsizetype firstUnrepresentable(QStringView text)
             codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        if (QChar::isSurrogate(codePoint) || byteOf(codePoint) < 0)
+        if (QChar::isSurrogate(codePoint) || codes.byteOf(codePoint) < 0)
             return start;
     }
     return -1;

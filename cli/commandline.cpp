@@ -186,7 +186,7 @@ Rückgabewerte:
      gültiges UTF-8 oder ein Zeilenumbruch in TEXT, ORDNER oder LINK
   2  falscher Aufruf, oder ORDNER lässt sich nicht prüfen
   3  mit --pruefen: mindestens ein Bild fehlt
-  4  Lese- oder Schreibfehler
+  4  Lese- oder Schreibfehler, zu wenig Speicher
 )")
                .arg(exampleLine);
 }

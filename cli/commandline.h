@@ -1,0 +1,35 @@
+#pragma once
+
+// The options of ruvo-setzen, its help, and its messages for a wrong call.
+
+#include <QString>
+#include <QStringList>
+
+inline constexpr char programName[] = "ruvo-setzen";
+
+struct Settings
+{
+    enum class Request
+    {
+        Compose,
+        Check,
+        Help,
+        Version
+    };
+
+    Request request = Request::Compose;
+    QString ordner;
+    QString link;
+    bool cp1252 = false;
+    QStringList texts; // empty: the texts are the lines of standard input
+};
+
+// QCommandLineParser words its errors in English; this makes them German. Needs the
+// application object.
+void installGermanParserMessages();
+
+// Throws a Failure with a short usage message when the call is wrong.
+Settings parseCommandLine(const QStringList &arguments);
+
+QString helpText();
+QString versionText();

@@ -1,0 +1,158 @@
+// ruvo-setzen: the HTML lines of Ruvo's main switch, for scripts and many lines at once,
+// and a check of a character folder against the texts it is to set.
+
+#include "commandline.h"
+#include "failure.h"
+#include "foldercheck.h"
+#include "output.h"
+#include "setzen.h"
+#include "textinput.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+// A closed standard stream would be taken by the next file Qt opens, and lines would go
+// there. /dev/null holds its place, opened the wrong way round, so that reading and
+// writing fail with EBADF, as on the closed stream.
+void holdClosedStandardStreams()
+{
+    struct Stream
+    {
+        int fd;
+        int placeholderMode;
+    };
+    constexpr Stream streams[] = {
+        {STDIN_FILENO, O_WRONLY}, {STDOUT_FILENO, O_RDONLY}, {STDERR_FILENO, O_RDONLY}};
+    for (const Stream &stream : streams) {
+        if (::fcntl(stream.fd, F_GETFD) == -1 && errno == EBADF)
+            ::open("/dev/null", stream.placeholderMode);
+    }
+}
+
+void writeToStandardError(const QString &message)
+{
+    const QByteArray bytes = message.toUtf8();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::write(STDERR_FILENO, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (written < 0 && errno != EINTR)
+            return;
+        done += written > 0 ? written : 0;
+    }
+}
+
+// Hands each text to `handle` in code page 1252: the TEXT arguments, or else the lines
+// of standard input.
+template <typename Handle>
+void forEachText(const Settings &settings, Output &output, const Handle &handle)
+{
+    if (!settings.texts.isEmpty()) {
+        for (qsizetype i = 0; i < settings.texts.size(); ++i) {
+            handle(argumentToComposer(settings.texts[i],
+                                      QStringLiteral("Text-Argument %1").arg(i + 1)));
+        }
+        return;
+    }
+    if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO))
+        writeToStandardError(QStringLiteral("%1: liest Zeilen von der Tastatur, bis Strg+D.\n")
+                                 .arg(QString::fromLatin1(programName)));
+    LineReader reader(STDIN_FILENO, [&output] { output.flush(); });
+    while (const auto line = reader.next())
+        handle(inputLineToComposer(*line, reader.lineNumber()));
+}
+
+void composeLines(const Settings &settings, Output &output)
+{
+    const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
+    const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    forEachText(settings, output,
+                [&](std::string_view text) { output.writeLine(setzen(ordner, link, text)); });
+}
+
+ExitStatus checkFolder(const Settings &settings, Output &output)
+{
+    if (isWebAddress(settings.ordner)) {
+        throw Failure{exitBadCall,
+                      QStringLiteral("%1: --pruefen prüft nur Ordner auf diesem Rechner; „%2“ "
+                                     "ist eine Webadresse.\n")
+                          .arg(QString::fromLatin1(programName), settings.ordner)};
+    }
+    const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
+    // Without a folder the pictures lie beside the page, here: the current folder.
+    const FolderListing listing(settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner);
+    PictureCheck check(listing, ordner);
+    forEachText(settings, output, [&](std::string_view text) {
+        for (const QString &line : check.missingPictures(text))
+            output.writeLine(QStringView(line));
+    });
+    return check.anyMissing() ? exitPicturesMissing : exitDone;
+}
+
+ExitStatus run(const Settings &settings, Output &output)
+{
+    switch (settings.request) {
+    case Settings::Request::Help:
+        output.writeUtf8(helpText());
+        return exitDone;
+    case Settings::Request::Version:
+        output.writeUtf8(versionText());
+        return exitDone;
+    case Settings::Request::Check:
+        return checkFolder(settings, output);
+    case Settings::Request::Compose:
+        composeLines(settings, output);
+        return exitDone;
+    }
+    return exitDone;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    holdClosedStandardStreams();
+    // Taken before the application object, which may remove arguments of its own.
+    const QStringList arguments = decodeArguments(argc, argv);
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(programName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RUVO_PRODUCT_VERSION));
+    installGermanParserMessages();
+
+    Settings settings;
+    try {
+        settings = parseCommandLine(arguments);
+    } catch (const Failure &failure) {
+        writeToStandardError(failure.message);
+        return failure.status;
+    }
+
+    Output output(STDOUT_FILENO,
+                  settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8);
+    QString problem;
+    ExitStatus status = exitDone;
+    try {
+        status = run(settings, output);
+        output.flush();
+        return status;
+    } catch (const Failure &failure) {
+        problem = failure.message;
+        status = failure.status;
+    } catch (const std::bad_alloc &) {
+        problem = QStringLiteral("%1: Zu wenig Speicher.\n").arg(QString::fromLatin1(programName));
+        status = exitReadWriteError;
+    }
+    // The lines before the problem stay written.
+    try {
+        output.flush();
+    } catch (const Failure &) {
+    }
+    writeToStandardError(problem);
+    return status;
+}

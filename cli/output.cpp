@@ -1,0 +1,92 @@
+#include "output.h"
+
+#include "codepage.h"
+#include "commandline.h"
+#include "failure.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// Large enough that a pipe takes few writes, small enough to stay in the cache.
+constexpr std::size_t bufferSize = 256 * 1024;
+
+} // namespace
+
+Output::Output(int fd, Encoding encoding)
+    : m_fd(fd), m_encoding(encoding), m_buffer(std::make_unique<char[]>(bufferSize))
+{
+}
+
+void Output::writeLine(std::string_view line)
+{
+    if (m_encoding == Encoding::Cp1252) {
+        append(line);
+    } else {
+        // In slices, so that a line of any length needs no copy of its own.
+        while (!line.empty()) {
+            const std::size_t room = (bufferSize - m_used) / codepage::maxUtf8BytesPerByte;
+            if (room == 0) {
+                flush();
+                continue;
+            }
+            const std::string_view slice = line.substr(0, room);
+            char *const start = m_buffer.get() + m_used;
+            m_used += std::size_t(codepage::toUtf8(slice, start) - start);
+            line.remove_prefix(slice.size());
+        }
+    }
+    append("\n");
+}
+
+void Output::writeLine(QStringView line)
+{
+    if (m_encoding == Encoding::Cp1252) {
+        append(codepage::fromUnicode(line));
+    } else {
+        const QByteArray bytes = line.toUtf8();
+        append(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    }
+    append("\n");
+}
+
+void Output::writeUtf8(QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    append(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+void Output::append(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (m_used == bufferSize)
+            flush();
+        const std::size_t taken = std::min(bytes.size(), bufferSize - m_used);
+        std::memcpy(m_buffer.get() + m_used, bytes.data(), taken);
+        m_used += taken;
+        bytes.remove_prefix(taken);
+    }
+}
+
+void Output::flush()
+{
+    const char *pending = m_buffer.get();
+    std::size_t left = m_used;
+    m_used = 0;
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, pending, left);
+        if (written >= 0) {
+            pending += written;
+            left -= std::size_t(written);
+        } else if (errno != EINTR) {
+            throw Failure{exitReadWriteError,
+                          QStringLiteral("%1: Die Ausgabe lässt sich nicht schreiben: %2.\n")
+                              .arg(QString::fromLatin1(programName), systemErrorText(errno))};
+        }
+    }
+}

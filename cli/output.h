@@ -1,0 +1,41 @@
+#pragma once
+
+// Standard output, buffered: lines are gathered and written in large pieces.
+
+#include <QStringView>
+
+#include <memory>
+#include <string_view>
+
+class Output
+{
+public:
+    enum class Encoding
+    {
+        Utf8,
+        Cp1252
+    };
+
+    Output(int fd, Encoding encoding);
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
+
+    // A line in code page 1252, and a line break, in the output's encoding.
+    void writeLine(std::string_view line);
+    // A line of Unicode text, and a line break, in the output's encoding.
+    void writeLine(QStringView line);
+    // The program's own texts, such as its help, which are for reading on a terminal.
+    void writeUtf8(QStringView text);
+
+    // Throws a Failure when the output cannot take the bytes; they are dropped then, so
+    // that a second flush on the way out does not try again.
+    void flush();
+
+private:
+    void append(std::string_view bytes);
+
+    int m_fd;
+    Encoding m_encoding;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
+};

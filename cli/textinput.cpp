@@ -1,0 +1,201 @@
+#include "textinput.h"
+
+#include "codepage.h"
+#include "commandline.h"
+#include "failure.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t readSize = 64 * 1024;
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+const QString badUtf8 = QStringLiteral("kein gültiges UTF-8.");
+const QString lineBreak = QStringLiteral("ein Zeilenumbruch; jede Zeile ist ein eigener Text.");
+
+// Columns count characters, so one beyond the BMP is one column, not two.
+qsizetype column(QStringView text, qsizetype index)
+{
+    qsizetype lowSurrogates = 0;
+    for (qsizetype i = 0; i < index; ++i)
+        lowSurrogates += text[i].isLowSurrogate() ? 1 : 0;
+    return index - lowSurrogates + 1;
+}
+
+QString characterName(QStringView text, qsizetype index)
+{
+    char32_t codePoint = text[index].unicode();
+    if (text[index].isHighSurrogate() && index + 1 < text.size() &&
+        text[index + 1].isLowSurrogate())
+        codePoint = QChar::surrogateToUcs4(text[index], text[index + 1]);
+    const QString code =
+        QStringLiteral("U+%1").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
+    // A control or format character would be invisible, or act on the terminal.
+    if (!QChar::isPrint(codePoint))
+        return code;
+    return QStringLiteral("„%1“ (%2)").arg(QString::fromUcs4(&codePoint, 1), code);
+}
+
+[[noreturn]] void refuse(const QString &where, QStringView text, qsizetype index,
+                         const QString &problem)
+{
+    throw Failure{exitBadCharacter, QStringLiteral("%1: %2, Spalte %3: %4\n")
+                                        .arg(QString::fromLatin1(programName), where,
+                                             QString::number(column(text, index)), problem)};
+}
+
+// `where` is made only when it is needed, since standard input has many lines.
+template <typename Where>
+void checkSettable(QStringView text, const Where &where, bool nulIsBadUtf8)
+{
+    const qsizetype unrepresentable = codepage::firstUnrepresentable(text);
+    const QStringView before = unrepresentable < 0 ? text : text.first(unrepresentable);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QChar character = before[i];
+        // A line break would split the one HTML line of a text in two.
+        if (character == u'\n' || character == u'\r')
+            refuse(where(), text, i, lineBreak);
+        if (nulIsBadUtf8 && character == u'\0')
+            refuse(where(), text, i, badUtf8);
+    }
+    if (unrepresentable >= 0) {
+        refuse(where(), text, unrepresentable,
+               characterName(text, unrepresentable) +
+                   QStringLiteral(" gibt es in Codepage 1252 nicht."));
+    }
+}
+
+// Where the first bytes that are not UTF-8 stand in the decoded text. Marking decodes
+// them to NUL instead of U+FFFD, one character for each bad sequence, so the two texts
+// align; a U+FFFD of the input itself stays U+FFFD. Marking keeps a sequence cut off at
+// the end for more input, so when nothing is marked, that is where the fault is.
+qsizetype firstBadUtf8(QByteArrayView bytes, QStringView decoded)
+{
+    QStringDecoder marking(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom |
+                               QStringConverter::Flag::ConvertInvalidToNull);
+    const QString marked = marking.decode(bytes);
+    for (qsizetype i = 0; i < std::min(marked.size(), decoded.size()); ++i) {
+        if (marked[i] == u'\0' && decoded[i] == QChar::ReplacementCharacter)
+            return i;
+    }
+    return std::min(marked.size(), decoded.size() - 1);
+}
+
+bool inputWaiting(int fd)
+{
+    pollfd request{fd, POLLIN, 0};
+    return ::poll(&request, 1, 0) > 0;
+}
+
+} // namespace
+
+QStringList decodeArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless |
+                                   QStringConverter::Flag::ConvertInitialBom |
+                                   QStringConverter::Flag::ConvertInvalidToNull);
+        arguments += decoder.decode(QByteArrayView(argv[i]));
+    }
+    return arguments;
+}
+
+std::string argumentToComposer(QStringView argument, const QString &where)
+{
+    checkSettable(
+        argument, [&where] { return where; }, true);
+    return codepage::fromUnicode(argument);
+}
+
+std::string inputLineToComposer(std::string_view line, long long lineNumber)
+{
+    const auto where = [lineNumber] { return QStringLiteral("Eingabezeile %1").arg(lineNumber); };
+    const QByteArrayView bytes(line.data(), qsizetype(line.size()));
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        // The message names the first fault of the line, whichever kind it is.
+        const qsizetype bad = firstBadUtf8(bytes, text);
+        checkSettable(QStringView(text).first(bad), where, false);
+        refuse(where(), text, bad, badUtf8);
+    }
+    checkSettable(text, where, false);
+    return codepage::fromUnicode(text);
+}
+
+LineReader::LineReader(int fd, std::function<void()> beforeWaiting)
+    : m_fd(fd), m_beforeWaiting(std::move(beforeWaiting)), m_buffer(readSize)
+{
+}
+
+std::optional<std::string_view> LineReader::next()
+{
+    for (;;) {
+        const char *data = m_buffer.data();
+        const auto *lineEnd =
+            static_cast<const char *>(std::memchr(data + m_scanned, '\n', m_end - m_scanned));
+        if (lineEnd == nullptr && !(m_atEnd && m_begin < m_end)) {
+            if (m_atEnd)
+                return std::nullopt;
+            m_scanned = m_end;
+            readMore();
+            continue;
+        }
+        const std::size_t stop = lineEnd != nullptr ? std::size_t(lineEnd - data) : m_end;
+        std::string_view line(data + m_begin, stop - m_begin);
+        m_begin = m_scanned = lineEnd != nullptr ? stop + 1 : stop;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (m_lineNumber == 0 && line.starts_with(utf8ByteOrderMark)) {
+            // Editors on Windows start UTF-8 files with a byte order mark; it is no text.
+            line.remove_prefix(utf8ByteOrderMark.size());
+            if (line.empty() && lineEnd == nullptr)
+                return std::nullopt;
+        }
+        ++m_lineNumber;
+        return line;
+    }
+}
+
+void LineReader::readMore()
+{
+    // Keep only the unfinished line, at the front, and make room for a long one.
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_scanned -= m_begin;
+        m_begin = 0;
+    }
+    if (m_buffer.size() - m_end < readSize)
+        m_buffer.resize(std::max(m_buffer.size() * 2, m_end + readSize));
+
+    if (!inputWaiting(m_fd))
+        m_beforeWaiting();
+    for (;;) {
+        const ssize_t got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        if (got > 0) {
+            m_end += std::size_t(got);
+            return;
+        }
+        if (got == 0) {
+            m_atEnd = true;
+            return;
+        }
+        if (errno != EINTR) {
+            throw Failure{exitReadWriteError,
+                          QStringLiteral("%1: Die Standardeingabe lässt sich nicht lesen: %2.\n")
+                              .arg(QString::fromLatin1(programName), systemErrorText(errno))};
+        }
+    }
+}

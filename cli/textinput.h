@@ -1,0 +1,52 @@
+#pragma once
+
+// Texts from the command line and from standard input, on their way to the composer:
+// UTF-8 in, code page 1252 out, and a clear message for a character that cannot be set.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The arguments, program name first, decoded from UTF-8. Bytes that are not UTF-8 become
+// U+0000, which no argument can hold otherwise, so that the text holding them is refused
+// at its turn, after the lines before it are written.
+QStringList decodeArguments(int argc, char **argv);
+
+// The bytes that the composer works on. Throws a Failure that names the first character
+// that cannot be set, and its column after `where` ("Text-Argument 2", "--ordner").
+std::string argumentToComposer(QStringView argument, const QString &where);
+
+// The same for line `lineNumber` of standard input, which may hold NUL bytes as characters.
+std::string inputLineToComposer(std::string_view line, long long lineNumber);
+
+// Standard input, a line at a time, however long a line is.
+class LineReader
+{
+public:
+    // `beforeWaiting` runs before every read that may have to wait for more input, so that
+    // a program at the other end of a pipe gets its answer before it sends the next line.
+    LineReader(int fd, std::function<void()> beforeWaiting);
+
+    // The next line without its line end (LF or CR LF), valid until the next call; nothing
+    // at the end of input. A last line without a line end is a line too.
+    std::optional<std::string_view> next();
+
+    long long lineNumber() const { return m_lineNumber; }
+
+private:
+    void readMore();
+
+    int m_fd;
+    std::function<void()> m_beforeWaiting;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;   // start of the line being read
+    std::size_t m_scanned = 0; // searched for a line end up to here
+    std::size_t m_end = 0;     // end of the bytes read
+    bool m_atEnd = false;
+    long long m_lineNumber = 0;
+};

@@ -1,0 +1,578 @@
+#include "codepage.h"
+#include "setzen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString program = QStringLiteral(RUVO_SETZEN);
+constexpr int finishTimeout = 60000;
+
+const QByteArray usage =
+    "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--pruefen]\n"
+    "                    [--] [TEXT ...]\n";
+const QByteArray dashHint = "Ein TEXT, der mit „-“ beginnt, steht hinter „--“.\n";
+const QByteArray moreHelp = "Mehr dazu: ruvo-setzen --help\n";
+
+struct Run
+{
+    QByteArray out;
+    QByteArray err;
+    int status = -1;
+};
+
+Run finish(QProcess &process, const QByteArray &input)
+{
+    process.start();
+    if (!process.waitForStarted())
+        return {};
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(finishTimeout)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {process.readAllStandardOutput(), process.readAllStandardError(), status};
+}
+
+Run run(const QStringList &arguments, const QByteArray &input = {},
+        const QString &workingDirectory = {})
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingDirectory);
+    return finish(process, input);
+}
+
+// The line that the window's main switch composes for the same three texts, as UTF-8.
+QByteArray line(const QString &ordner, const QString &link, const QString &text)
+{
+    const std::string &composed = setzen(codepage::fromUnicode(ordner), codepage::fromUnicode(link),
+                                         codepage::fromUnicode(text));
+    return codepage::toUnicode(composed).toUtf8() + '\n';
+}
+
+QByteArray lines(const QString &ordner, const QString &link, const QStringList &texts)
+{
+    QByteArray all;
+    for (const QString &text : texts)
+        all += line(ordner, link, text);
+    return all;
+}
+
+// Long texts of every kind of character; an argument holds at most 128 KiB.
+QString longText(qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += QStringLiteral("Ab ü!Zß.,|\"9");
+    return text;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void composesLikeTheComposer_data();
+    void composesLikeTheComposer();
+    void composesEveryInputLine_data();
+    void composesEveryInputLine();
+    void writesCodePage1252_data();
+    void writesCodePage1252();
+    void answersEachLineBeforeInputEnds();
+
+    void refusesCharacter_data();
+    void refusesCharacter();
+    void refusesArgumentThatIsNotUtf8();
+
+    void checksFolder_data();
+    void checksFolder();
+    void refusesFolderToCheck_data();
+    void refusesFolderToCheck();
+
+    void reportsWrongCall_data();
+    void reportsWrongCall();
+    void showsHelp_data();
+    void showsHelp();
+    void showsVersion();
+    void reportsReadWriteError_data();
+    void reportsReadWriteError();
+
+private:
+    QTemporaryDir m_top;
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY(QFileInfo(program).isExecutable());
+    QVERIFY(m_top.isValid());
+
+    // A character folder with pictures present, missing, and in other letter case; a pipe
+    // and a dangling link that would hang or fail if the check opened or followed them.
+    const QDir top(m_top.path());
+    QVERIFY(top.mkpath(QStringLiteral("zeichen/c.gif")));
+    const QDir folder(top.filePath(QStringLiteral("zeichen")));
+    for (const char *name :
+         {"a.gif", "b.gif", "Acap.GIF", "Bcap.gif", "BCAP.GIF", "space.gif", "ß.gif", "é.gif"}) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("exclam.gif"))), 0644), 0);
+    QCOMPARE(
+        ::symlink("nirgends.gif", QFile::encodeName(folder.filePath(QStringLiteral("point.gif")))),
+        0);
+}
+
+void TestCli::composesLikeTheComposer_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("folder and one text") << QStringList{"--ordner", "fonts", "Ab"} << "fonts"
+                                         << "" << QStringList{"Ab"};
+    QTest::newRow("no options: no folder, no link") << QStringList{"A"} << ""
+                                                    << "" << QStringList{"A"};
+    QTest::newRow("link without folder") << QStringList{"--link", "seite.html", "A"} << ""
+                                         << "seite.html" << QStringList{"A"};
+    QTest::newRow("one line for each text")
+        << QStringList{"--ordner", "sig", "Tür!", "Öl?", "ß <&1"} << "sig"
+        << "" << QStringList{"Tür!", "Öl?", "ß <&1"};
+    QTest::newRow("empty text gives the paragraph alone")
+        << QStringList{"--ordner", "f", "", "x"} << "f"
+        << "" << QStringList{"", "x"};
+    QTest::newRow("empty text with link") << QStringList{"--link", "x", ""} << ""
+                                          << "x" << QStringList{""};
+    QTest::newRow("values after equals signs")
+        << QStringList{"--ordner=zf", "--link=l", "x"} << "zf"
+        << "l" << QStringList{"x"};
+    QTest::newRow("options after the texts") << QStringList{"Hi", "--ordner", "f"} << "f"
+                                             << "" << QStringList{"Hi"};
+    QTest::newRow("double dash lets texts start with a dash")
+        << QStringList{"--ordner", "f", "--", "-5", "--help"} << "f"
+        << "" << QStringList{"-5", "--help"};
+    QTest::newRow("single dash is a text") << QStringList{"-"} << ""
+                                           << "" << QStringList{"-"};
+    QTest::newRow("folder ending in a slash") << QStringList{"--ordner", "sig/", "a"} << "sig/"
+                                              << "" << QStringList{"a"};
+    QTest::newRow("web address and link copied unescaped")
+        << QStringList{"--ordner", "http://www.ruvo.example/sig", "--link", "\"x y\"&", "a\"b"}
+        << "http://www.ruvo.example/sig"
+        << "\"x y\"&" << QStringList{"a\"b"};
+    QTest::newRow("named characters, euro and E acute")
+        << QStringList{"--ordner", "f", "äÄöÖüÜ!? .\"|,€É"} << "f"
+        << "" << QStringList{"äÄöÖüÜ!? .\"|,€É"};
+    QTest::newRow("umlaut in the folder") << QStringList{"--ordner", "zö", "ß"} << "zö"
+                                          << "" << QStringList{"ß"};
+    QTest::newRow("last of a repeated option counts")
+        << QStringList{"--ordner", "a", "--ordner", "b", "x"} << "b"
+        << "" << QStringList{"x"};
+    QTest::newRow("very long text") << QStringList{"--ordner", "f", longText(50'000)} << "f"
+                                    << "" << QStringList{longText(50'000)};
+}
+
+void TestCli::composesLikeTheComposer()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, ordner);
+    QFETCH(QString, link);
+    QFETCH(QStringList, texts);
+
+    // Standard input is ignored when there are texts.
+    const Run result = run(arguments, "ignored\n");
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, lines(ordner, link, texts));
+}
+
+void TestCli::composesEveryInputLine_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("lines ending in LF") << QByteArray("Ab\nc\n") << QStringList{"Ab", "c"};
+    QTest::newRow("lines ending in CR LF") << QByteArray("Ab\r\nc\r\n") << QStringList{"Ab", "c"};
+    QTest::newRow("last line without a line end") << QByteArray("Ab\nc") << QStringList{"Ab", "c"};
+    QTest::newRow("last line without a line end after CR LF")
+        << QByteArray("Ab\r\nc") << QStringList{"Ab", "c"};
+    QTest::newRow("empty lines give the paragraph alone")
+        << QByteArray("\n\r\nx\n") << QStringList{"", "", "x"};
+    QTest::newRow("no input, no lines") << QByteArray() << QStringList{};
+    QTest::newRow("a line end alone is one empty line") << QByteArray("\n") << QStringList{""};
+    QTest::newRow("byte order mark at the start is no text") << QByteArray("\xEF\xBB\xBF"
+                                                                           "Ab\n")
+                                                             << QStringList{"Ab"};
+    QTest::newRow("byte order mark alone is no input")
+        << QByteArray("\xEF\xBB\xBF") << QStringList{};
+    QTest::newRow("NUL byte is a character")
+        << QByteArray("a\0b\n", 4)
+        << QStringList{QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    QTest::newRow("umlauts and euro in UTF-8")
+        << QByteArray("Tür\n€Öl\n") << QStringList{"Tür", "€Öl"};
+
+    QStringList many;
+    for (int i = 0; i < 20'000; ++i)
+        many += QStringLiteral("Zeile %1 für Ü").arg(i);
+    QTest::newRow("many lines") << (many.join(u'\n') + u'\n').toUtf8() << many;
+    QTest::newRow("very long line with CR LF")
+        << (longText(1'000'000) + QStringLiteral("\r\nx\r\n")).toUtf8()
+        << QStringList{longText(1'000'000), "x"};
+}
+
+void TestCli::composesEveryInputLine()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, texts);
+
+    const Run result = run({"--ordner", "f", "--link", "l"}, input);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, lines("f", "l", texts));
+}
+
+void TestCli::writesCodePage1252_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("umlaut folder and sharp s as single bytes")
+        << QStringList{"--cp1252", "--ordner", "zö", "ß"} << QByteArray()
+        << QByteArray("<p><img src=\"z\xF6/\xDF.gif\" border =\"0\">\n");
+    QTest::newRow("euro from standard input") << QStringList{"--cp1252"} << QByteArray("€\n")
+                                              << QByteArray("<p><img src=\"\x80.gif\">\n");
+    QTest::newRow("link with a trademark sign")
+        << QStringList{"--cp1252", "--link", "™", "a"} << QByteArray()
+        << QByteArray("<p><a href=\x99><img src=\"a.gif\"></a>\n");
+    QTest::newRow("UTF-8 without the option")
+        << QStringList{"--ordner", "zö", "ß"} << QByteArray()
+        << QByteArray("<p><img src=\"z\xC3\xB6/\xC3\x9F.gif\" border =\"0\">\n");
+}
+
+void TestCli::writesCodePage1252()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, out);
+
+    const Run result = run(arguments, input);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, out);
+}
+
+void TestCli::answersEachLineBeforeInputEnds()
+{
+    // A script at the other end of a pipe waits for each line before it sends the next.
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({"--ordner", "f"});
+    QByteArray out;
+    connect(&process, &QProcess::readyReadStandardOutput,
+            [&] { out += process.readAllStandardOutput(); });
+    process.start();
+    QVERIFY(process.waitForStarted());
+
+    process.write("Ab\n");
+    QTRY_COMPARE(out, line("f", "", "Ab"));
+    process.write("c\n");
+    QTRY_COMPARE(out, line("f", "", "Ab") + line("f", "", "c"));
+
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(finishTimeout));
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCli::refusesCharacter_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("cjk in the second text")
+        << QStringList{"--ordner", "f", "Ab", "x中y", "z"} << QByteArray() << line("f", "", "Ab")
+        << "ruvo-setzen: Text-Argument 2, Spalte 2: „中“ (U+4E2D) gibt es in Codepage 1252 "
+           "nicht.\n";
+    QTest::newRow("emoji is one column")
+        << QStringList{} << QByteArray("a\nb\nÄ😀x😀\nd\n") << lines("", "", {"a", "b"})
+        << "ruvo-setzen: Eingabezeile 3, Spalte 2: „😀“ (U+1F600) gibt es in Codepage 1252 nicht.\n";
+    QTest::newRow("columns count characters, not bytes")
+        << QStringList{} << QByteArray("äöü中") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 4: „中“ (U+4E2D) gibt es in Codepage 1252 nicht.\n";
+    QTest::newRow("invisible character named by its code point only")
+        << QStringList{"a\u200Bb"} << QByteArray() << QByteArray()
+        << "ruvo-setzen: Text-Argument 1, Spalte 2: U+200B gibt es in Codepage 1252 nicht.\n";
+    QTest::newRow("byte that is not UTF-8")
+        << QStringList{}
+        << QByteArray("ok\nab\xFF"
+                      "c\n")
+        << line("", "", "ok") << "ruvo-setzen: Eingabezeile 2, Spalte 3: kein gültiges UTF-8.\n";
+    QTest::newRow("sequence cut off at the line end")
+        << QStringList{} << QByteArray("a\xC3\r\nb\n") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 2: kein gültiges UTF-8.\n";
+    QTest::newRow("sequence cut off at the end of input")
+        << QStringList{} << QByteArray("x\na\xE2\x82") << line("", "", "x")
+        << "ruvo-setzen: Eingabezeile 2, Spalte 2: kein gültiges UTF-8.\n";
+    QTest::newRow("encoded surrogate")
+        << QStringList{} << QByteArray("abc\xED\xA0\x80") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 4: kein gültiges UTF-8.\n";
+    QTest::newRow("replacement character of the input is a character, before a bad byte")
+        << QStringList{} << QByteArray("\xEF\xBF\xBDx\xFF") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 1: „\uFFFD“ (U+FFFD) gibt es in Codepage 1252 "
+           "nicht.\n";
+    QTest::newRow("carriage return inside an input line")
+        << QStringList{} << QByteArray("a\rb\n") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 2: ein Zeilenumbruch; jede Zeile ist ein eigener "
+           "Text.\n";
+    QTest::newRow("line break inside a text")
+        << QStringList{"ok", "a\nb"} << QByteArray() << line("", "", "ok")
+        << "ruvo-setzen: Text-Argument 2, Spalte 2: ein Zeilenumbruch; jede Zeile ist ein eigener "
+           "Text.\n";
+    QTest::newRow("byte order mark after the start")
+        << QStringList{}
+        << QByteArray("a\n\xEF\xBB\xBF"
+                      "b\n")
+        << line("", "", "a")
+        << "ruvo-setzen: Eingabezeile 2, Spalte 1: U+FEFF gibt es in Codepage 1252 nicht.\n";
+    QTest::newRow("character in the folder")
+        << QStringList{"--ordner", "中", "a"} << QByteArray() << QByteArray()
+        << "ruvo-setzen: --ordner, Spalte 1: „中“ (U+4E2D) gibt es in Codepage 1252 nicht.\n";
+    QTest::newRow("character in the link")
+        << QStringList{"--link", "x→y", "a"} << QByteArray() << QByteArray()
+        << "ruvo-setzen: --link, Spalte 2: „→“ (U+2192) gibt es in Codepage 1252 nicht.\n";
+}
+
+void TestCli::refusesCharacter()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, message);
+
+    const Run result = run(arguments, input);
+    QCOMPARE(QString::fromUtf8(result.err), message);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, out);
+}
+
+void TestCli::refusesArgumentThatIsNotUtf8()
+{
+    // Only a shell can hand over bytes that are not UTF-8; QProcess encodes its arguments.
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({"-c", R"sh(exec "$0" ok "$(printf 'a\377b')" z)sh", program});
+    const Run result = finish(process, {});
+    QCOMPARE(QString::fromUtf8(result.err),
+             QStringLiteral("ruvo-setzen: Text-Argument 2, Spalte 2: kein gültiges UTF-8.\n"));
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, line("", "", "ok"));
+}
+
+void TestCli::checksFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("status");
+
+    const QStringList check = {"--pruefen", "--ordner", "zeichen"};
+    QTest::newRow("all pictures present")
+        << check + QStringList{"ab", "ba"} << QByteArray() << QByteArray() << "" << 0;
+    QTest::newRow("a pipe and a dangling link count by name, unopened")
+        << check + QStringList{"ß !."} << QByteArray() << QByteArray() << "" << 0;
+    QTest::newRow("missing pictures in order of first use, each once")
+        << check + QStringList{"xay", "yzx"} << QByteArray()
+        << QByteArray("zeichen/x.gif\nzeichen/y.gif\nzeichen/z.gif\n") << "" << 3;
+    QTest::newRow("other letter case is noted")
+        << check + QStringList{"Ab"} << QByteArray()
+        << QByteArray(
+               "zeichen/acap.gif\tim Ordner nur als „Acap.GIF“ (andere Groß-/Kleinschreibung)\n")
+        << "" << 3;
+    QTest::newRow("every name in other letter case is noted")
+        << check + QStringList{"B"} << QByteArray()
+        << QByteArray("zeichen/bcap.gif\tim Ordner nur als „BCAP.GIF“, „Bcap.gif“ "
+                      "(andere Groß-/Kleinschreibung)\n")
+        << "" << 3;
+    QTest::newRow("a folder inside is no picture")
+        << check + QStringList{"c"} << QByteArray() << QByteArray("zeichen/c.gif\n") << "" << 3;
+    QTest::newRow("texts from standard input")
+        << check << QByteArray("ab\nqa\r\nq") << QByteArray("zeichen/q.gif\n") << "" << 3;
+    QTest::newRow("folder ending in a slash keeps the doubled slash")
+        << QStringList{"--pruefen", "--ordner", "zeichen/", "x"} << QByteArray()
+        << QByteArray("zeichen//x.gif\n") << "" << 3;
+    QTest::newRow("paths in UTF-8") << check + QStringList{"éè"} << QByteArray()
+                                    << QByteArray("zeichen/\xC3\xA8.gif\n") << "" << 3;
+    QTest::newRow("paths in code page 1252")
+        << check + QStringList{"--cp1252", "éè"} << QByteArray() << QByteArray("zeichen/\xE8.gif\n")
+        << "" << 3;
+    QTest::newRow("stops at a character it cannot set")
+        << check + QStringList{"x", "中", "y"} << QByteArray() << QByteArray("zeichen/x.gif\n")
+        << "ruvo-setzen: Text-Argument 2, Spalte 1: „中“ (U+4E2D) gibt es in Codepage 1252 nicht.\n"
+        << 1;
+}
+
+void TestCli::checksFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, message);
+    QFETCH(int, status);
+
+    const Run result = run(arguments, input, m_top.path());
+    QCOMPARE(QString::fromUtf8(result.err), message);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+}
+
+void TestCli::refusesFolderToCheck_data()
+{
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("web address")
+        << "http://example.org/zeichen"
+        << "--pruefen prüft nur Ordner auf diesem Rechner; „http://example.org/zeichen“ ist eine "
+           "Webadresse.";
+    QTest::newRow("address from the server's root without a scheme")
+        << "//example.org/zeichen"
+        << "--pruefen prüft nur Ordner auf diesem Rechner; „//example.org/zeichen“ ist eine "
+           "Webadresse.";
+    QTest::newRow("folder that does not exist") << "fehlt"
+                                                << "Den Ordner „fehlt“ gibt es nicht.";
+    QTest::newRow("a file, not a folder") << "zeichen/a.gif"
+                                          << "„zeichen/a.gif“ ist kein Ordner.";
+}
+
+void TestCli::refusesFolderToCheck()
+{
+    QFETCH(QString, ordner);
+    QFETCH(QString, message);
+
+    const Run result = run({"--pruefen", "--ordner", ordner, "a"}, {}, m_top.path());
+    QCOMPARE(QString::fromUtf8(result.err), QStringLiteral("ruvo-setzen: ") + message + u'\n');
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QByteArray());
+}
+
+void TestCli::reportsWrongCall_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("problem");
+    QTest::addColumn<bool>("aboutDashes");
+
+    QTest::newRow("unknown long option")
+        << QStringList{"--farbe", "rot"} << QByteArray("Unbekannte Option „--farbe“.") << true;
+    QTest::newRow("unknown short option")
+        << QStringList{"-x"} << QByteArray("Unbekannte Option „-x“.") << true;
+    QTest::newRow("text with a leading dash before the double dash")
+        << QStringList{"-5 Grad"} << QByteArray("Unbekannte Option „-5“.") << true;
+    QTest::newRow("folder without its value")
+        << QStringList{"a", "--ordner"} << QByteArray("Nach „--ordner“ fehlt der Wert.") << false;
+    QTest::newRow("link without its value")
+        << QStringList{"--link"} << QByteArray("Nach „--link“ fehlt der Wert.") << false;
+    QTest::newRow("switch given a value")
+        << QStringList{"--cp1252=ja", "a"} << QByteArray("„--cp1252“ nimmt keinen Wert.") << false;
+    QTest::newRow("help given a value")
+        << QStringList{"--help=alles"} << QByteArray("„--help“ nimmt keinen Wert.") << false;
+}
+
+void TestCli::reportsWrongCall()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, problem);
+    QFETCH(bool, aboutDashes);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.err, "ruvo-setzen: " + problem + '\n' + usage +
+                             (aboutDashes ? dashHint : QByteArray()) + moreHelp);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QByteArray());
+}
+
+void TestCli::showsHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("long option") << QStringList{"--help"};
+    QTest::newRow("short option") << QStringList{"-h"};
+    QTest::newRow("among texts and options") << QStringList{"--ordner", "f", "abc", "--help"};
+}
+
+void TestCli::showsHelp()
+{
+    QFETCH(QStringList, arguments);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.startsWith(usage));
+    for (const char *part : {"--ordner ORDNER", "--link LINK", "--cp1252", "--pruefen", "--version",
+                             "Beispiele:", "Rückgabewerte:"}) {
+        QVERIFY2(result.out.contains(part), part);
+    }
+    QVERIFY(result.out.contains("  ruvo-setzen --ordner bilder Ja\n  " + line("bilder", "", "Ja")));
+}
+
+void TestCli::showsVersion()
+{
+    const Run result = run({"--version"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("ruvo-setzen (Ruvo light) V1.1 light\n"));
+}
+
+void TestCli::reportsReadWriteError_data()
+{
+    QTest::addColumn<QString>("inputFile");
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("output device full") << QString() << "/dev/full"
+                                        << "ruvo-setzen: Die Ausgabe lässt sich nicht schreiben: "
+                                           "kein Platz mehr auf dem Datenträger.\n";
+    QTest::newRow("input is a folder")
+        << QDir::tempPath() << QString()
+        << "ruvo-setzen: Die Standardeingabe lässt sich nicht lesen: das ist ein Ordner.\n";
+}
+
+void TestCli::reportsReadWriteError()
+{
+    QFETCH(QString, inputFile);
+    QFETCH(QString, outputFile);
+    QFETCH(QString, message);
+
+    QProcess process;
+    process.setProgram(program);
+    if (outputFile.isEmpty()) {
+        process.setStandardInputFile(inputFile);
+    } else {
+        process.setArguments({"Ab"});
+        process.setStandardOutputFile(outputFile);
+    }
+    const Run result = finish(process, {});
+    QCOMPARE(QString::fromUtf8(result.err), message);
+    QCOMPARE(result.status, 4);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

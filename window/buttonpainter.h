@@ -26,6 +26,17 @@ struct PictureButtonState
     bool focused = false;
 };
 
+// Where the state's cell and the caption box lie, relative to the button's top-left corner.
+// Either may reach beyond the button; painting cuts them off at its edges.
+struct PictureButtonLayout
+{
+    QRect cell;
+    QRect caption;
+};
+
+PictureButtonLayout layoutPictureButton(QSize button, const PictureButtonLook &look,
+                                        PictureButtonState state);
+
 // Draws the whole button into `rect`: face and frame, the state's cell with its
 // transparent pixels in the button-face colour, the caption, and the focus marks.
 void paintPictureButton(QPainter &painter, const QRect &rect, const PictureButtonLook &look,

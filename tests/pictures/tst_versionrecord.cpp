@@ -1,0 +1,327 @@
+#include "resourcefile.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+const QString windres = QStringLiteral("x86_64-w64-mingw32-windres");
+// windres calls the mingw-w64 C compiler to preprocess unless told otherwise; the
+// resource script needs nothing beyond the plain C preprocessor.
+const QString preprocessor = QStringLiteral("cpp");
+
+constexpr quint16 rtIcon = 3;
+constexpr quint16 rtGroupIcon = 14;
+constexpr quint16 rtVersion = 16;
+constexpr quint16 german = 0x0407; // 1031
+constexpr quint16 textValue = 1;
+constexpr quint32 fixedInfoSignature = 0xFEEF04BD;
+
+quint16 word(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+quint32 dword(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+int aligned(int at)
+{
+    return (at + 3) & ~3;
+}
+
+// A NUL-terminated UTF-16 string at `at`; `at` ends up after the NUL.
+QString utf16(const QByteArray &bytes, int &at)
+{
+    QString text;
+    while (at + 2 <= bytes.size() && word(bytes, at) != 0) {
+        text += QChar(word(bytes, at));
+        at += 2;
+    }
+    at += 2;
+    return text;
+}
+
+// A resource type or name: a number, or a string such as "MAINICON".
+struct ResourceId
+{
+    quint16 number = 0;
+    QString name;
+};
+
+ResourceId resourceId(const QByteArray &bytes, int &at)
+{
+    ResourceId id;
+    if (word(bytes, at) == 0xFFFF) {
+        id.number = word(bytes, at + 2);
+        at += 4;
+    } else {
+        id.name = utf16(bytes, at);
+    }
+    return id;
+}
+
+struct Resource
+{
+    ResourceId type;
+    ResourceId name;
+    quint16 language = 0;
+    QByteArray data;
+};
+
+// A .res file is a row of entries: a header with the sizes, type, name and language, then
+// the data, each aligned to four bytes. The first entry is an empty marker.
+QList<Resource> readResources(const QByteArray &file)
+{
+    QList<Resource> resources;
+    int at = 0;
+    while (at + 8 <= file.size()) {
+        const int dataSize = int(dword(file, at));
+        const int headerSize = int(dword(file, at + 4));
+        int field = at + 8;
+        Resource resource;
+        resource.type = resourceId(file, field);
+        resource.name = resourceId(file, field);
+        field = aligned(field);
+        resource.language = word(file, field + 6);
+        resource.data = file.mid(at + headerSize, dataSize);
+        if (dataSize > 0)
+            resources.append(resource);
+        at = aligned(at + headerSize + dataSize);
+    }
+    return resources;
+}
+
+// One node of the version record: a key, a value, and children, in the record's nesting.
+struct Block
+{
+    QString key;
+    quint16 type = 0;
+    QByteArray value;
+    QList<Block> children;
+
+    QString text() const
+    {
+        QString s = QString::fromUtf16(reinterpret_cast<const char16_t *>(value.constData()),
+                                       value.size() / 2);
+        while (s.endsWith(QChar(0)))
+            s.chop(1);
+        return s;
+    }
+    const Block *child(const QString &name) const
+    {
+        for (const Block &c : children) {
+            if (c.key == name)
+                return &c;
+        }
+        return nullptr;
+    }
+};
+
+Block readBlock(const QByteArray &data, int at)
+{
+    Block block;
+    const int length = word(data, at);
+    const int valueLength = word(data, at + 2);
+    block.type = word(data, at + 4);
+    int field = at + 6;
+    block.key = utf16(data, field);
+    field = aligned(field);
+    const int valueBytes = block.type == textValue ? 2 * valueLength : valueLength;
+    block.value = data.mid(field, valueBytes);
+    field = aligned(field + valueBytes);
+    while (field < at + length) {
+        const int childLength = word(data, field);
+        if (childLength == 0)
+            break;
+        block.children.append(readBlock(data, field));
+        field = aligned(field + childLength);
+    }
+    return block;
+}
+
+} // namespace
+
+class TestVersionRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyResourceIsGerman();
+    void fixedPart_data();
+    void fixedPart();
+    void stringTableKeysInOrder();
+    void strings_data();
+    void strings();
+    void translation();
+    void mainIcon();
+
+private:
+    const Resource *find(quint16 type) const;
+
+    QTemporaryDir work;
+    QList<Resource> resources;
+    Block record;
+};
+
+const Resource *TestVersionRecord::find(quint16 type) const
+{
+    for (const Resource &r : resources) {
+        if (r.type.number == type)
+            return &r;
+    }
+    return nullptr;
+}
+
+void TestVersionRecord::initTestCase()
+{
+    const QString compiler = QStandardPaths::findExecutable(windres);
+    QVERIFY2(!compiler.isEmpty(),
+             "x86_64-w64-mingw32-windres is missing: install the Debian package "
+             "binutils-mingw-w64-x86-64 (tools/install-packages.sh does)");
+    QVERIFY2(!QStandardPaths::findExecutable(preprocessor).isEmpty(),
+             "cpp, the C preprocessor, is missing: install the Debian package cpp");
+    QVERIFY(work.isValid());
+
+    // Compiled from another folder, as a build would: the script finds its icon beside it.
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    const QString output = work.filePath(QStringLiteral("ruvo.res"));
+    process.start(compiler,
+                  {QStringLiteral("--preprocessor=") + preprocessor,
+                   QStringLiteral("--input-format=rc"), QStringLiteral("--output-format=res"),
+                   QStringLiteral("-i"), resourcePath(QStringLiteral("ruvo.rc")),
+                   QStringLiteral("-o"), output});
+    QVERIFY2(process.waitForFinished(60000), "windres did not finish");
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             process.readAllStandardError().constData());
+
+    QFile res(output);
+    QVERIFY(res.open(QIODevice::ReadOnly));
+    resources = readResources(res.readAll());
+    const Resource *version = find(rtVersion);
+    QVERIFY2(version, "no version record in the compiled script");
+    record = readBlock(version->data, 0);
+    QCOMPARE(record.key, QStringLiteral("VS_VERSION_INFO"));
+}
+
+void TestVersionRecord::everyResourceIsGerman()
+{
+    QVERIFY(!resources.isEmpty());
+    for (const Resource &r : resources)
+        QCOMPARE(r.language, german);
+}
+
+void TestVersionRecord::fixedPart_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<quint32>("value");
+
+    // Offsets into VS_FIXEDFILEINFO.
+    QTest::newRow("signature") << 0 << fixedInfoSignature;
+    QTest::newRow("file version 1.1") << 8 << 0x00010001u;
+    QTest::newRow("file version .0.0") << 12 << 0u;
+    QTest::newRow("product version 1.1") << 16 << 0x00010001u;
+    QTest::newRow("product version .0.0") << 20 << 0u;
+    QTest::newRow("file flags mask") << 24 << 0x3Fu;
+    QTest::newRow("file flags") << 28 << 0u;
+    QTest::newRow("operating system: 32-bit Windows") << 32 << 4u;
+    QTest::newRow("file type: application") << 36 << 1u;
+    QTest::newRow("no file subtype") << 40 << 0u;
+}
+
+void TestVersionRecord::fixedPart()
+{
+    QFETCH(int, offset);
+    QFETCH(quint32, value);
+    QCOMPARE(record.value.size(), 52); // sizeof(VS_FIXEDFILEINFO)
+    QCOMPARE(dword(record.value, offset), value);
+}
+
+void TestVersionRecord::stringTableKeysInOrder()
+{
+    const Block *info = record.child(QStringLiteral("StringFileInfo"));
+    QVERIFY(info);
+    QCOMPARE(info->children.size(), 1);
+    const Block &table = info->children.first();
+    QCOMPARE(table.key, QStringLiteral("040704E4")); // German, code page 1252
+    QStringList keys;
+    for (const Block &entry : table.children)
+        keys.append(entry.key);
+    QCOMPARE(keys, QStringList({"CompanyName", "FileDescription", "FileVersion", "InternalName",
+                                "LegalCopyright", "LegalTrademarks", "OriginalFilename",
+                                "ProductName", "ProductVersion", "Comments"}));
+}
+
+void TestVersionRecord::strings_data()
+{
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("CompanyName") << QStringLiteral("Ruvo Schriftwerkstatt");
+    QTest::newRow("FileDescription") << QString();
+    QTest::newRow("FileVersion") << QStringLiteral("1.1.0.0");
+    QTest::newRow("InternalName") << QStringLiteral("ruvo");
+    QTest::newRow("LegalCopyright")
+        << QStringLiteral("© Ruvo Schriftwerkstatt. Alle Rechte vorbehalten.");
+    QTest::newRow("LegalTrademarks") << QString();
+    QTest::newRow("OriginalFilename") << QString();
+    QTest::newRow("ProductName") << QStringLiteral("Ruvo light");
+    QTest::newRow("ProductVersion") << QStringLiteral("V1.1 light");
+    QTest::newRow("Comments") << QString();
+}
+
+void TestVersionRecord::strings()
+{
+    QFETCH(QString, value);
+    const Block *info = record.child(QStringLiteral("StringFileInfo"));
+    QVERIFY(info && !info->children.isEmpty());
+    const Block *entry = info->children.first().child(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(entry);
+    QCOMPARE(entry->type, textValue);
+    QCOMPARE(entry->text(), value);
+}
+
+void TestVersionRecord::translation()
+{
+    const Block *vars = record.child(QStringLiteral("VarFileInfo"));
+    QVERIFY(vars);
+    const Block *translation = vars->child(QStringLiteral("Translation"));
+    QVERIFY(translation);
+    QCOMPARE(translation->value.size(), 4);
+    QCOMPARE(word(translation->value, 0), german);
+    QCOMPARE(word(translation->value, 2), quint16(0x04E4)); // code page 1252
+}
+
+void TestVersionRecord::mainIcon()
+{
+    const Resource *group = find(rtGroupIcon);
+    QVERIFY(group);
+    QCOMPARE(group->name.name, QStringLiteral("MAINICON"));
+    // The group directory: one image of 32 x 32 pixels in 16 colours, 4 bits per pixel.
+    const QByteArray &dir = group->data;
+    QCOMPARE(word(dir, 4), quint16(1));
+    QCOMPARE(uchar(dir[6]), uchar(32));
+    QCOMPARE(uchar(dir[7]), uchar(32));
+    QCOMPARE(uchar(dir[8]), uchar(16));
+    QCOMPARE(word(dir, 12), quint16(4));
+    const quint16 imageId = word(dir, 18);
+
+    const Resource *image = nullptr;
+    for (const Resource &r : resources) {
+        if (r.type.number == rtIcon && r.name.number == imageId)
+            image = &r;
+    }
+    QVERIFY(image);
+    // The image is the one of the icon file, byte for byte.
+    const QByteArray file = readResource(QStringLiteral("ruvo.ico"));
+    QCOMPARE(image->data, file.mid(int(dword(file, 18))));
+}
+
+QTEST_GUILESS_MAIN(TestVersionRecord)
+#include "tst_versionrecord.moc"

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// An uncompressed 24-bit Windows bitmap: rows bottom-up, 40-byte information header, no
+// palette, each row padded to four bytes.
+QByteArray encodeBmp24(const QImage &picture);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRgb>
+
+// The program's icon, 32 x 32 in the 16 standard Windows colours: the main switch's lit lamp
+// over its name plate. Transparent outside the rounded panel.
+QImage drawIcon();
+
+// The 16 colours in the order of the Windows standard palette.
+QList<QRgb> iconPalette();

@@ -1,4 +1,5 @@
 #include "formtest.h"
+#include "setzen.h"
 
 #include <QMessageBox>
 #include <QScrollBar>
@@ -96,7 +97,9 @@ private slots:
     void selectionHiddenWithoutFocus();
     void nonCodePageCharacterShowsAsQuestionMark_data();
     void nonCodePageCharacterShowsAsQuestionMark();
+    void paneTakesEnterAsLineBreak();
     void errorInHandlerIsShownAndProgramGoesOn();
+    void finalisationEmptiesModuleStrings();
 };
 
 void TestCommands::stateTable_data()
@@ -358,6 +361,18 @@ void TestCommands::nonCodePageCharacterShowsAsQuestionMark()
     QCOMPARE(line->Text(), codepage::fromUnicode(shown));
 }
 
+void TestCommands::paneTakesEnterAsLineBreak()
+{
+    TMemo *pane = Form1->Memo3;
+    pane->clear();
+    pane->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(pane, "oben");
+    QTest::keyClick(pane, Qt::Key_Return);
+    QTest::keyClicks(pane, "unten");
+    QCOMPARE(pane->toPlainText(), QStringLiteral("oben\nunten"));
+    QVERIFY(pane->hasFocus());
+}
+
 void TestCommands::errorInHandlerIsShownAndProgramGoesOn()
 {
     QObject::connect(Form1->BitBtn1, &TBitBtn::OnClick, Form1,
@@ -383,6 +398,17 @@ void TestCommands::errorInHandlerIsShownAndProgramGoesOn()
     QCOMPARE(Form1->Memo3->toPlainText(), htmlLineOfInitialTexts());
     QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
     QVERIFY(Form1->Memo3->toPlainText().startsWith(" Sie finden hier"));
+}
+
+void TestCommands::finalisationEmptiesModuleStrings()
+{
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QCOMPARE(modus, "hand");
+    QVERIFY(!zeile.empty() && !bildanfang.empty() && !bildende.empty());
+
+    abschliessen();
+    QVERIFY(modus.empty());
+    QVERIFY(zeile.empty() && bildanfang.empty() && bildende.empty());
 }
 
 RUVO_FORM_TEST_MAIN(TestCommands)

@@ -1,0 +1,98 @@
+# Shared by the tests of the real program: a private X server with a window manager,
+# the program started on it, and a few checks. Source it, then call start_desktop.
+#
+# Every server takes a free display of its own (Xvfb -displayfd), so tests can run in
+# parallel. Everything is cleaned up when the test script exits.
+
+set -euo pipefail
+
+readonly caption='RUVO - virtuelle zeilengussmaschine '
+readonly caption_pattern='^RUVO - virtuelle zeilengussmaschine $'
+
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+    local pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "PASS: $*"
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, at most SECONDS long.
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# The X server and the window manager get a home of their own, apart from the program's.
+start_desktop() {
+    local wm_home="$work/desktop-home"
+    mkdir -p "$wm_home"
+    export HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/config" XDG_CACHE_HOME="$wm_home/cache"
+    export XDG_DATA_HOME="$wm_home/data" XDG_STATE_HOME="$wm_home/state"
+    unset WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
+
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    wait_until 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(cat "$work/display")"
+
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_until 20 wmctrl -m || fail "openbox did not start"
+}
+
+window_id() {
+    xdotool search --name "$caption_pattern" | head -n 1
+}
+
+has_window() {
+    [ -n "$(window_id)" ]
+}
+
+# start_program PROGRAM [VAR=VALUE...]: starts the program with the given environment and
+# waits for its window; sets program_pid and window.
+start_program() {
+    local program=$1
+    shift
+    env "$@" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    wait_until 20 has_window || fail "no window captioned \"$caption\": $(cat "$work/program.log")"
+    window=$(window_id)
+}
+
+# The value of one window property as xprop prints it, after the " = ".
+property() {
+    xprop -id "$window" "$1" | sed -n 's/^[^=]*= //p'
+}
+
+# Closes the window as a person does, through the window manager, and checks that the
+# program then ends with exit code 0.
+close_and_check_exit() {
+    wmctrl -i -c "$window"
+    wait_until 20 bash -c "! kill -0 $program_pid" || fail "the program did not end after its window was closed"
+    local status=0
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after closing the window: $(cat "$work/program.log")"
+    pass "closing the window ends the program with exit code 0"
+}

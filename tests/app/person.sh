@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A person's path through the real program: types a line, pastes more, presses the main
+# switch, copies the HTML line from the pane with the keyboard and closes the window. The
+# program runs with its home and every XDG folder in an empty folder, which stays empty.
+#
+# Usage: person.sh PATH-TO-RUVO
+
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+program=$1
+
+start_desktop
+empty="$work/empty-home"
+mkdir -m 700 "$empty"
+start_program "$program" HOME="$empty" XDG_CONFIG_HOME="$empty" XDG_CACHE_HOME="$empty" \
+    XDG_DATA_HOME="$empty" XDG_STATE_HOME="$empty" XDG_RUNTIME_DIR="$empty"
+
+# Window-relative points inside the controls: Edit1 at (16, 32) 713 x 26, BitBtn1 at
+# (744, 24) 113 x 161.
+readonly edit1='200 45' main_switch='800 100'
+
+# Typed text, then characters beyond the keyboard pasted in: the one outside code page
+# 1252 turns into "?".
+xdotool mousemove --window "$window" $edit1 click 1
+xdotool key ctrl+a
+xdotool type --delay 20 'Hallo Welt'
+printf ' T\xc3\xbcr \xe4\xb8\xad' | xclip -selection clipboard -t UTF8_STRING -i
+xdotool key ctrl+v
+
+# The main switch composes; Tab from it reaches the pane, whose text is copied.
+xdotool mousemove --window "$window" $main_switch click 1
+xdotool key Tab ctrl+a ctrl+c
+
+image() {
+    printf '<img src="http://www.ruvo.example/sig/fr-sw20/%s.gif" border ="0">' "$@"
+}
+expected="<p><a href=http://www.ruvo.example>$(image hcap a l l o space wcap e l t space tcap uuml r space quest)</a>"
+
+clipboard_holds_line() {
+    [ "$(xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null)" = "$expected" ]
+}
+wait_until 20 clipboard_holds_line ||
+    fail "the clipboard holds \"$(xclip -selection clipboard -t UTF8_STRING -o 2>&1)\", not \"$expected\""
+pass "the pane's HTML line, copied with the keyboard, is exactly the composed line"
+
+close_and_check_exit
+
+leftovers=$(find "$empty" -mindepth 1)
+[ -z "$leftovers" ] || fail "the program left files behind: $leftovers"
+pass "no file, folder or setting of its own was created"

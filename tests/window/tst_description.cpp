@@ -1,0 +1,270 @@
+#include "formtest.h"
+
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+const QColor black(0, 0, 0);
+const QColor silver(192, 192, 192);
+const QColor buttonFace(212, 208, 200);
+
+const QStringList descriptionOrder = {"Image1", "Edit2",   "BitBtn1", "Memo3",  "Edit1",
+                                      "Edit3",  "BitBtn2", "BitBtn3", "BitBtn4"};
+
+constexpr int scrollBarWidth = 16;
+const QSize clientSize(874, 571);
+const QSize viewSize(858, 555);
+constexpr int horizontalRange = 15;
+constexpr int verticalRange = 22;
+
+} // namespace
+
+class TestDescription : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(formtest::createForm()); }
+    void cleanup() { formtest::destroyForm(); }
+
+    void windowSettings();
+    void lookIsPinned();
+    void controls_data();
+    void controls();
+    void fields_data();
+    void fields();
+    void initialTexts();
+    void pictureButtons_data();
+    void pictureButtons();
+    void pictureDrawnOneToOne();
+    void paneWrapsWithoutScrollBars();
+    void scrollBars_data();
+    void scrollBars();
+    void scrollingMovesEverythingTogether();
+    void rangeFollowsVisibleControls();
+};
+
+void TestDescription::windowSettings()
+{
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("RUVO - virtuelle zeilengussmaschine "));
+    QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(240, 42));
+    QCOMPARE(Form1->size(), clientSize);
+    QCOMPARE(Form1->minimumSize(), clientSize);
+    QCOMPARE(Form1->maximumSize(), clientSize);
+
+    const Qt::WindowFlags flags = Form1->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    QCOMPARE(Form1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(Form1->font().pixelSize(), 11);
+}
+
+void TestDescription::lookIsPinned()
+{
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
+    QCOMPARE(QApplication::palette().color(QPalette::Button), buttonFace);
+    QCOMPARE(QApplication::palette(Form1->BitBtn1).color(QPalette::Button), buttonFace);
+    QCOMPARE(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), scrollBarWidth);
+}
+
+void TestDescription::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("tabOrder");
+
+    // TabOrder -1: the control is no tab stop.
+    QTest::newRow("Image1") << "Image1" << QRect(-16, 0, 889, 577) << true << -1;
+    QTest::newRow("Edit2") << "Edit2" << QRect(16, 104, 713, 26) << true << 0;
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(744, 24, 113, 161) << true << 1;
+    QTest::newRow("Memo3") << "Memo3" << QRect(16, 216, 713, 241) << true << 3;
+    QTest::newRow("Edit1") << "Edit1" << QRect(16, 32, 713, 26) << true << 4;
+    QTest::newRow("Edit3") << "Edit3" << QRect(16, 168, 713, 26) << true << 5;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(760, 216, 89, 121) << true << 6;
+    QTest::newRow("BitBtn3") << "BitBtn3" << QRect(752, 378, 105, 85) << false << 2;
+    QTest::newRow("BitBtn4") << "BitBtn4" << QRect(752, 376, 105, 81) << true << 7;
+}
+
+void TestDescription::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+    QFETCH(int, tabOrder);
+
+    QWidget *widget = formtest::control(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), Form1->clientArea());
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->isVisible(), visible);
+    const QVariant order = widget->property("TabOrder");
+    QCOMPARE(order.isValid() ? order.toInt() : -1, tabOrder);
+    QCOMPARE(widget->focusPolicy(), tabOrder < 0 ? Qt::NoFocus : Qt::StrongFocus);
+
+    // Later controls lie above earlier ones, so the picture lies below all others.
+    const QObjectList stacking = Form1->clientArea()->children();
+    QCOMPARE(stacking.indexOf(widget), descriptionOrder.indexOf(name));
+}
+
+void TestDescription::fields_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Memo3"})
+        QTest::newRow(name) << name;
+}
+
+void TestDescription::fields()
+{
+    QFETCH(QString, name);
+
+    const QWidget *field = formtest::control(name);
+    QCOMPARE(field->palette().color(QPalette::Base), black);
+    QCOMPARE(field->palette().color(QPalette::Text), silver);
+    QCOMPARE(field->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(field->font().pixelSize(), 16);
+    QVERIFY(!field->font().bold() && !field->font().italic());
+}
+
+void TestDescription::initialTexts()
+{
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("Hier Textzeile eingeben"));
+    QCOMPARE(Form1->Edit2->text(), QStringLiteral("http://www.ruvo.example"));
+    QCOMPARE(Form1->Edit3->text(), QStringLiteral("http://www.ruvo.example/sig/fr-sw20"));
+
+    const QStringList lines = {
+        "Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende Text. Die zweite "
+        "Zeile ist ",
+        "optional: hier geben Sie einen Link ein, der beim Anklicken der Zeile aktiviert wird. Die "
+        "dritte Zeile ",
+        "gibt die relative Lage des Zeichenordners an, in dem die Bildzeichen enthalten sind. ",
+        "Voreinstellung: Der Texturfont 20 aus der Internetpräsentation www.ruvo.example",
+        "    ",
+        "Nach Drücken der \"Start-Taste\" erscheint in diesem Feld der html-Code der Zeile. "
+        "Kopieren Sie ",
+        "diese in Ihren html-Quelltext.",
+        "",
+    };
+    const QList<int> lengths = {96, 103, 85, 63 + 16, 4, 94, 30, 0};
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(lines[i].size(), lengths[i]);
+    QCOMPARE(Form1->Memo3->toPlainText(), lines.join('\n') + '\n');
+}
+
+void TestDescription::pictureButtons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("strip");
+    QTest::addColumn<int>("margin");
+
+    QTest::newRow("BitBtn1") << "BitBtn1" << QSize(476, 175) << -1;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QSize(388, 133) << -1;
+    QTest::newRow("BitBtn3") << "BitBtn3" << QSize(424, 86) << 0;
+    QTest::newRow("BitBtn4") << "BitBtn4" << QSize(424, 86) << 0;
+}
+
+void TestDescription::pictureButtons()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, strip);
+    QFETCH(int, margin);
+
+    const auto *button = qobject_cast<const TBitBtn *>(formtest::control(name));
+    QVERIFY(button);
+    QCOMPARE(button->Glyph().size(), strip);
+    QCOMPARE(button->NumGlyphs(), 4);
+    QCOMPARE(button->Layout(), TBitBtn::blGlyphTop);
+    QCOMPARE(button->Spacing(), 4);
+    QCOMPARE(button->Margin(), margin);
+    QCOMPARE(button->Caption(), name);
+    // The caption is drawn in the window font.
+    QCOMPARE(button->font(), Form1->font());
+}
+
+void TestDescription::pictureDrawnOneToOne()
+{
+    const QImage picture = Form1->Image1->Picture();
+    QCOMPARE(picture.size(), QSize(894, 591));
+
+    const QImage drawn = Form1->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.size(), Form1->Image1->size());
+    QCOMPARE(drawn,
+             picture.copy(QRect(QPoint(0, 0), drawn.size())).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestDescription::paneWrapsWithoutScrollBars()
+{
+    TMemo *pane = Form1->Memo3;
+    QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(pane->tabChangesFocus());
+
+    pane->setPlainText(QString(4000, 'w') + QStringLiteral(" Ende\n").repeated(200));
+    QVERIFY(pane->document()->lineCount() > 200);
+    QTRY_VERIFY(!pane->verticalScrollBar()->isVisible());
+    QVERIFY(!pane->horizontalScrollBar()->isVisible());
+    QCOMPARE(pane->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestDescription::scrollBars_data()
+{
+    QTest::addColumn<QStringList>("presses");
+
+    QTest::newRow("at start") << QStringList();
+    QTest::newRow("automatic mode") << QStringList{"BitBtn4"};
+    QTest::newRow("automatic mode with the pane shown") << QStringList{"BitBtn4", "BitBtn1"};
+    QTest::newRow("back in manual mode") << QStringList{"BitBtn4", "BitBtn3"};
+}
+
+void TestDescription::scrollBars()
+{
+    QFETCH(QStringList, presses);
+
+    for (const QString &name : presses)
+        QTest::mouseClick(formtest::control(name), Qt::LeftButton);
+
+    QTRY_VERIFY(Form1->horizontalScrollBar()->isVisible());
+    QVERIFY(Form1->verticalScrollBar()->isVisible());
+    QCOMPARE(Form1->horizontalScrollBar()->height(), scrollBarWidth);
+    QCOMPARE(Form1->verticalScrollBar()->width(), scrollBarWidth);
+    QCOMPARE(Form1->viewport()->size(), viewSize);
+    QCOMPARE(Form1->horizontalScrollBar()->maximum(), horizontalRange);
+    QCOMPARE(Form1->verticalScrollBar()->maximum(), verticalRange);
+    QCOMPARE(Form1->horizontalScrollBar()->value(), 0);
+    QCOMPARE(Form1->verticalScrollBar()->value(), 0);
+}
+
+void TestDescription::scrollingMovesEverythingTogether()
+{
+    QHash<QString, QPoint> atOrigin;
+    for (const QString &name : descriptionOrder)
+        atOrigin.insert(name, formtest::control(name)->mapTo(Form1, QPoint(0, 0)));
+
+    Form1->horizontalScrollBar()->setValue(Form1->horizontalScrollBar()->maximum());
+    Form1->verticalScrollBar()->setValue(Form1->verticalScrollBar()->maximum());
+
+    for (const QString &name : descriptionOrder) {
+        const QPoint moved = formtest::control(name)->mapTo(Form1, QPoint(0, 0));
+        QCOMPARE(moved, atOrigin.value(name) - QPoint(horizontalRange, verticalRange));
+    }
+}
+
+void TestDescription::rangeFollowsVisibleControls()
+{
+    // Without the picture, every control fits the whole client area.
+    Form1->Image1->hide();
+    QTRY_VERIFY(!Form1->verticalScrollBar()->isVisible());
+    QVERIFY(!Form1->horizontalScrollBar()->isVisible());
+    QCOMPARE(Form1->viewport()->size(), clientSize);
+
+    Form1->Image1->show();
+    QTRY_VERIFY(Form1->verticalScrollBar()->isVisible());
+    QVERIFY(Form1->horizontalScrollBar()->isVisible());
+    QCOMPARE(Form1->verticalScrollBar()->maximum(), verticalRange);
+}
+
+RUVO_FORM_TEST_MAIN(TestDescription)
+#include "tst_description.moc"

@@ -1,0 +1,124 @@
+#include "tapplication.h"
+
+#include "tform.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStyle>
+
+#include <exception>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+constexpr char styleName[] = "Windows";
+constexpr char mainIconResource[] = ":/MAINICON";
+
+// Desktop themes may bring palettes of their own for single kinds of widget; these are
+// the kinds Qt looks up, so the standard palette is set for each of them as well.
+constexpr const char *themedWidgetClasses[] = {
+    "QAbstractButton",  "QToolButton",  "QCheckBox",
+    "QRadioButton",     "QHeaderView",  "QAbstractItemView",
+    "QMessageBoxLabel", "QTabBar",      "QLabel",
+    "QGroupBox",        "QMenu",        "QMenuBar",
+    "QTextEdit",        "QTextControl", "QLineEdit",
+};
+
+// Only the program's name reaches Qt, so that no option such as -stylesheet makes the
+// program read a file.
+int commandLineCount = 1;
+char *commandLine[2] = {};
+
+char **programNameOnly(char **argv)
+{
+    commandLine[0] = argv && argv[0] ? argv[0] : const_cast<char *>("ruvo");
+    return commandLine;
+}
+
+} // namespace
+
+TApplication::TApplication(int &, char **argv)
+    : QApplication(commandLineCount, programNameOnly(argv))
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    for (const QPointer<TForm> &form : std::as_const(m_forms))
+        delete form.data();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    setStyle(styleName);
+    const QPalette standard = style()->standardPalette();
+    setPalette(standard);
+    for (const char *className : themedWidgetClasses)
+        setPalette(standard, className);
+
+    if (QFile::exists(mainIconResource))
+        setWindowIcon(QIcon(mainIconResource));
+}
+
+QString TApplication::Title() const
+{
+    return applicationName();
+}
+
+void TApplication::setTitle(const QString &title)
+{
+    // The application name gives the class of every window; a display name would be
+    // appended to each window's caption, so none is set.
+    setApplicationName(title);
+    for (const QPointer<TForm> &form : std::as_const(m_forms)) {
+        if (form)
+            form->setWindowIconText(title);
+    }
+}
+
+void TApplication::adopt(TForm *form)
+{
+    m_forms.removeAll(nullptr);
+    m_forms.append(form);
+    if (!m_mainForm)
+        m_mainForm = form;
+    // Task bars show a window's icon name, which on the toolkit's home platform is the
+    // application title.
+    form->setWindowIconText(Title());
+    if (form->VisibleAfterCreate())
+        form->show();
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm && !m_mainForm->isVisible())
+        m_mainForm->show();
+    exec();
+}
+
+void TApplication::Terminate()
+{
+    quit();
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        showException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showException(QStringLiteral("Unbekannter Fehler"));
+    }
+    return false;
+}
+
+void TApplication::showException(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, Title(), message, QMessageBox::Ok, activeWindow());
+    box.exec();
+}

@@ -1,0 +1,67 @@
+#include "tbitbtn.h"
+
+#include "buttonpainter.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+TBitBtn::TBitBtn(QWidget *parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, &TBitBtn::OnClick);
+}
+
+void TBitBtn::setGlyph(const QImage &glyph)
+{
+    m_glyph = glyph;
+    update();
+}
+
+void TBitBtn::setGlyph(const QString &resource)
+{
+    setGlyph(QImage(resource));
+}
+
+void TBitBtn::setNumGlyphs(int count)
+{
+    m_numGlyphs = count;
+    update();
+}
+
+void TBitBtn::setGlyphLayout(TButtonLayout layout)
+{
+    m_layout = layout;
+    update();
+}
+
+void TBitBtn::setMargin(int margin)
+{
+    m_margin = margin;
+    update();
+}
+
+void TBitBtn::setSpacing(int spacing)
+{
+    m_spacing = spacing;
+    update();
+}
+
+void TBitBtn::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const PictureButtonLook look{m_glyph, m_numGlyphs, m_margin, m_spacing, text(), font()};
+    const PictureButtonState state{isDown(), hasFocus()};
+    paintPictureButton(painter, rect(), look, state, palette());
+}
+
+// Space is the push button's own key and clicks on release; Enter clicks at once, and
+// again with every repeat, as a focused push button does on the toolkit's home platform.
+void TBitBtn::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}

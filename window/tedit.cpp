@@ -1,0 +1,87 @@
+#include "tedit.h"
+
+#include "codepage.h"
+#include "controllook.h"
+
+#include <QFocusEvent>
+#include <QValidator>
+
+#include <limits>
+
+namespace {
+
+// Every change of the text passes here, whether typed, pasted, dropped or set.
+class CodePageValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        const QString representable = codepage::representable(input);
+        if (representable != input) {
+            position = int(codepage::representable(QStringView(input).left(position)).size());
+            input = representable;
+        }
+        return Acceptable;
+    }
+};
+
+// Entering a field by keyboard, or by the program, selects its whole text; a mouse click
+// only places the caret, and coming back to a reactivated window keeps the selection.
+bool selectsOnEntry(Qt::FocusReason reason)
+{
+    return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new CodePageValidator(this));
+    setMaxLength(std::numeric_limits<int>::max());
+    setFocusPolicy(Qt::StrongFocus);
+    controllook::setColors(*this, m_color, m_fontColor);
+}
+
+std::string TEdit::Text() const
+{
+    return codepage::fromUnicode(text());
+}
+
+void TEdit::setColor(const QColor &color)
+{
+    m_color = color;
+    controllook::setColors(*this, m_color, m_fontColor);
+}
+
+void TEdit::setFontName(const QString &name)
+{
+    controllook::setFontName(*this, name);
+}
+
+void TEdit::setFontHeight(int pixels)
+{
+    controllook::setFontHeight(*this, pixels);
+}
+
+void TEdit::setFontColor(const QColor &color)
+{
+    m_fontColor = color;
+    controllook::setColors(*this, m_color, m_fontColor);
+}
+
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    controllook::showSelection(*this, true);
+    if (selectsOnEntry(event->reason()))
+        selectAll();
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    controllook::showSelection(*this, false);
+}

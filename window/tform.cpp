@@ -1,0 +1,161 @@
+#include "tform.h"
+
+#include "controllook.h"
+#include "tapplication.h"
+
+#include <QCloseEvent>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr char tabOrderProperty[] = "TabOrder";
+
+constexpr Qt::WindowFlags toolWindowFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+bool changesScrollRange(QEvent::Type type)
+{
+    return type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move ||
+           type == QEvent::Resize;
+}
+
+} // namespace
+
+TForm::TForm(QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    // The window itself is no tab stop; only its controls are.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Window);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TForm::setLeft(int left)
+{
+    m_left = left;
+    move(m_left, m_top);
+}
+
+void TForm::setTop(int top)
+{
+    m_top = top;
+    move(m_left, m_top);
+}
+
+void TForm::setBorderStyle(TFormBorderStyle style)
+{
+    m_borderStyle = style;
+    setWindowFlags(style == bsToolWindow ? toolWindowFlags : Qt::WindowFlags(Qt::Window));
+}
+
+QColor TForm::Color() const
+{
+    return viewport()->palette().color(QPalette::Window);
+}
+
+void TForm::setColor(const QColor &color)
+{
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, color);
+    viewport()->setPalette(palette);
+}
+
+void TForm::setFontName(const QString &name)
+{
+    controllook::setFontName(*this, name);
+}
+
+void TForm::setFontHeight(int pixels)
+{
+    controllook::setFontHeight(*this, pixels);
+}
+
+void TForm::setAutoScroll(bool on)
+{
+    m_autoScroll = on;
+    const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
+void TForm::finishCreate()
+{
+    if (m_borderStyle == bsToolWindow)
+        setFixedSize(size());
+
+    if (QWidget *client = clientArea()) {
+        for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            control->installEventFilter(this);
+    }
+    orderTabStops();
+    updateScrollRange();
+
+    emit OnCreate();
+}
+
+void TForm::orderTabStops()
+{
+    if (!clientArea())
+        return;
+    std::vector<std::pair<int, QWidget *>> stops;
+    for (QWidget *control : clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QVariant order = control->property(tabOrderProperty);
+        if (order.isValid() && order.toInt() >= 0)
+            stops.emplace_back(order.toInt(), control);
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
+}
+
+// The client area reaches to the right and bottom edges of the furthest visible control,
+// never left of or above its origin; the scroll bars follow from that.
+void TForm::updateScrollRange()
+{
+    QWidget *client = clientArea();
+    if (!client)
+        return;
+    int right = 0;
+    int bottom = 0;
+    for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isHidden())
+            continue;
+        right = std::max(right, control->geometry().right() + 1);
+        bottom = std::max(bottom, control->geometry().bottom() + 1);
+    }
+    client->resize(right, bottom);
+}
+
+bool TForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        updateScrollRange();
+    if (event->type() == QEvent::WindowActivate && !m_activatedBefore) {
+        m_activatedBefore = true;
+        QWidget *active =
+            m_activeControl.isEmpty() ? nullptr : findChild<QWidget *>(m_activeControl);
+        if (active)
+            active->setFocus(Qt::OtherFocusReason);
+    }
+    return QScrollArea::event(event);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != clientArea() && watched->parent() == clientArea() &&
+        changesScrollRange(event->type()))
+        updateScrollRange();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    QScrollArea::closeEvent(event);
+    // Closing the main form ends the program, whatever kind of window it is.
+    if (event->isAccepted() && Application && Application->MainForm() == this)
+        Application->Terminate();
+}

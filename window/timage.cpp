@@ -1,0 +1,54 @@
+#include "timage.h"
+
+#include "jpegpicture.h"
+
+#include <QFile>
+#include <QPaintEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TImage::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_drawn = picture.convertToFormat(QImage::Format_RGB32);
+    // Drawn pixel for pixel, whatever the screen's scale.
+    m_drawn.setDevicePixelRatio(1.0);
+    updateOpacity();
+    update();
+}
+
+void TImage::setPicture(const QString &jpegResource)
+{
+    QFile file(jpegResource);
+    QImage picture;
+    if (file.open(QIODevice::ReadOnly))
+        picture = decodeJpeg(file.readAll());
+    setPicture(picture);
+}
+
+void TImage::paintEvent(QPaintEvent *event)
+{
+    if (m_drawn.isNull())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    painter.drawImage(QPoint(0, 0), m_drawn);
+}
+
+void TImage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateOpacity();
+}
+
+// Where the picture covers the whole control, nothing behind it needs painting first.
+void TImage::updateOpacity()
+{
+    const bool covers =
+        !m_drawn.isNull() && m_drawn.width() >= width() && m_drawn.height() >= height();
+    setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// Shows a picture at its natural size from the control's own top-left corner: never
+// stretched or centred, cut off at the control's edges, opaque wherever it covers it.
+class TImage : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QImage Picture READ Picture WRITE setPicture)
+
+public:
+    explicit TImage(QWidget *parent = nullptr);
+
+    QImage Picture() const { return m_picture; }
+    void setPicture(const QImage &picture);
+    // A JPEG picture built into the program, by its resource name.
+    void setPicture(const QString &jpegResource);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateOpacity();
+
+    QImage m_picture;
+    QImage m_drawn; // the picture in the format that the screen draws fastest
+};

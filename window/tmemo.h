@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QColor>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+
+class TMemo;
+
+// The lines of a memo as it shows them: a line ends at a line break or where the text
+// wraps. A line is read and replaced in code page 1252.
+class TMemoLines
+{
+public:
+    class Line
+    {
+    public:
+        operator std::string() const;
+        // Changes only the characters whose code page 1252 form differs, so text in any
+        // script stays exactly as it was wherever the new line keeps it.
+        Line &operator=(std::string_view text);
+        Line &operator=(const Line &other) { return *this = std::string(other); }
+
+    private:
+        friend class TMemoLines;
+        Line(TMemo &memo, int index) : m_memo(memo), m_index(index) {}
+
+        TMemo &m_memo;
+        int m_index;
+    };
+
+    explicit TMemoLines(TMemo &memo) : m_memo(memo) {}
+
+    // An index beyond the last line throws std::out_of_range.
+    Line operator[](int index) { return Line(m_memo, index); }
+    std::string operator[](int index) const { return Line(m_memo, index); }
+
+private:
+    TMemo &m_memo;
+};
+
+// A multi-line field that wraps its text at its width and never scrolls sideways or shows
+// a scroll bar. It holds any Unicode text: what the user types stays as typed.
+class TMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+    Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
+    Q_PROPERTY(int FontHeight READ FontHeight WRITE setFontHeight)
+    Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrder)
+
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+    TMemoLines Lines{*this};
+
+    // The initial content: each line followed by a line break.
+    void setLines(const QStringList &lines);
+    void Clear();
+
+    QColor Color() const { return m_color; }
+    void setColor(const QColor &color);
+    QString FontName() const { return font().family(); }
+    void setFontName(const QString &name);
+    int FontHeight() const { return font().pixelSize(); }
+    void setFontHeight(int pixels);
+    QColor FontColor() const { return m_fontColor; }
+    void setFontColor(const QColor &color);
+    int TabOrder() const { return m_tabOrder; }
+    void setTabOrder(int order) { m_tabOrder = order; }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    friend class TMemoLines::Line;
+
+    struct ShownLine
+    {
+        int position;
+        int length;
+    };
+    ShownLine shownLine(int index) const;
+    QString shownText(ShownLine line) const;
+    void replaceLine(int index, std::string_view text);
+
+    QColor m_color = Qt::white;
+    QColor m_fontColor = Qt::black;
+    int m_tabOrder = -1;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+// The module of the main window: its form class, the output pane's write rule, and the
+// commands behind the picture buttons with the two operating modes.
+
+#include "tform.h"
+#include "ui_tform1.h"
+
+#include <string>
+#include <string_view>
+
+class TForm1 : public TForm, public Ui::TForm1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+public slots:
+    void aktivieren();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+};
+
+// The one main window; every handler reaches the controls through it.
+extern TForm1 *Form1;
+
+// The operating mode: empty before the first command, then "hand" or "automat".
+extern std::string modus;
+
+// The output pane's write rule: "#" clears the pane, any other text goes in front of what
+// it holds; either way the pane is shown.
+void ausgeben(std::string_view text);
+
+// The notice that automatic mode is not part of this version.
+void hinweisen();
+
+// The manual composition run: the HTML line of the three input lines into the pane.
+void handsetzen();
+
+// The module's finalisation: its strings and the composer's are emptied at the end.
+void abschliessen();

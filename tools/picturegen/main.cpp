@@ -1,4 +1,5 @@
-// Draws the window's five pictures and the program icon and writes them into a folder:
+// Draws the window's five pictures and the program icon (as .ico for the program and as
+// .png for the desktop) and writes them into a folder:
 //
 //     picturegen <folder>
 //
@@ -11,6 +12,7 @@
 #include "jpegpicture.h"
 #include "strips.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -75,6 +77,16 @@ QByteArray backgroundJpeg(const QImage &picture)
     return best;
 }
 
+// The icon as the desktop's icon theme wants it: the same 16-colour image, as PNG.
+QByteArray iconPng(const QByteArray &ico)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage::fromData(ico, "ICO").save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,6 +111,7 @@ int main(int argc, char *argv[])
     }
     const Darkness darkness = measure(decodeJpeg(background));
 
+    const QByteArray icon = encodeIco16(drawIcon(), iconPalette());
     const bool written =
         write(folder, QStringLiteral("hintergrund.jpg"), background) &&
         write(folder, QStringLiteral("bitbtn1.bmp"), encodeBmp24(drawMainSwitchStrip())) &&
@@ -107,7 +120,8 @@ int main(int argc, char *argv[])
               encodeBmp24(drawModeSwitchStrip(ModeSwitch::ShownInAutomaticMode))) &&
         write(folder, QStringLiteral("bitbtn4.bmp"),
               encodeBmp24(drawModeSwitchStrip(ModeSwitch::ShownInManualMode))) &&
-        write(folder, QStringLiteral("ruvo.ico"), encodeIco16(drawIcon(), iconPalette()));
+        write(folder, QStringLiteral("ruvo.ico"), icon) &&
+        write(folder, QStringLiteral("ruvo.png"), iconPng(icon));
     if (!written)
         return 1;
     std::printf("background: brightest channel %d, mean brightness %.2f %%\n", darkness.brightest,

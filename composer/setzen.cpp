@@ -78,7 +78,8 @@ constexpr std::size_t blockGranule = 16;
 constexpr std::size_t maxBlock = 128;
 
 template <std::size_t Block>
-__attribute__((target_clones("avx512f", "avx2", "default"))) char *putTagBlocks(char *out, std::string_view text, const std::array<std::string_view, 256> &tags)
+[[gnu::always_inline]] inline char *putTagBlocks(char *out, std::string_view text,
+                                                 const std::array<std::string_view, 256> &tags)
 {
     for (char character : text) {
         const std::string_view tag = tags[static_cast<unsigned char>(character)];
@@ -89,8 +90,11 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) char *putTagBlocks(
 }
 
 // Each tag is followed by at least `stride - tag.size()` bytes that may be overwritten.
-char *putTags(char *out, std::string_view text, const std::array<std::string_view, 256> &tags,
-              std::size_t stride)
+// The clones sit on this function rather than on the block loops, since Clang cannot
+// clone templates; the loops are inlined into every clone.
+__attribute__((target_clones("avx512f", "avx2", "default"))) char *
+putTags(char *out, std::string_view text, const std::array<std::string_view, 256> &tags,
+        std::size_t stride)
 {
     switch (stride) {
     case 16: return putTagBlocks<16>(out, text, tags);

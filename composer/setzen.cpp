@@ -68,10 +68,11 @@ const GlyphNameTable &glyphNameTable()
     return table;
 }
 
+// std::copy, not memcpy: an empty piece may have no data at all (the missing separator,
+// an empty folder), and memcpy from a null pointer is undefined even for no bytes.
 char *put(char *out, std::string_view piece)
 {
-    std::memcpy(out, piece.data(), piece.size());
-    return out + piece.size();
+    return std::copy(piece.begin(), piece.end(), out);
 }
 
 constexpr std::size_t blockGranule = 16;

@@ -121,8 +121,7 @@ struct TagTable
 
     void clear()
     {
-        ordner.clear();
-        ordner.shrink_to_fit();
+        std::string().swap(ordner);
         ready = false;
     }
 };
@@ -235,8 +234,10 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
 
 void leeren()
 {
-    zeile.clear();
-    bildanfang.clear();
-    bildende.clear();
+    // Swapped with fresh strings rather than cleared, so that the memory of a long line
+    // is given back too: clear() keeps a string's capacity.
+    std::string().swap(zeile);
+    std::string().swap(bildanfang);
+    std::string().swap(bildende);
     tagTable.clear();
 }

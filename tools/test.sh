@@ -8,3 +8,9 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 cd "$top/build"
 ctest --output-on-failure --timeout 900 -j "$(nproc)"
+
+# The same tests again with AddressSanitizer, LeakSanitizer and UBSan, and a bounded
+# run of the composer's fuzzer.
+"$top/tools/build-sanitized.sh"
+cd "$top/build-asan"
+ctest --output-on-failure --timeout 900 -j "$(nproc)"

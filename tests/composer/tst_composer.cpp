@@ -29,6 +29,7 @@ private slots:
     void leavesLineInZeile();
     void composingAgainGivesSameLine();
     void longTextHasExactLength();
+    void textsWithoutDataAreEmpty();
     void leerenEmptiesPieces();
 };
 
@@ -201,6 +202,14 @@ void TestComposer::longTextHasExactLength()
     QCOMPARE(line.size(), expected);
     QVERIFY(line.starts_with("<p><a href=l><img src=\"" + ordner + "/\0.gif\" border =\"0\">"s));
     QVERIFY(line.ends_with("<img src=\"" + ordner + "/\xFF.gif\" border =\"0\"></a>"s));
+}
+
+void TestComposer::textsWithoutDataAreEmpty()
+{
+    // A default view points nowhere; it must compose like any other empty text.
+    const std::string_view none;
+    QCOMPARE(bytes(setzen(none, none, none)), QByteArray("<p>"));
+    QCOMPARE(bytes(setzen(none, none, "A")), QByteArray(R"(<p><img src="acap.gif">)"));
 }
 
 void TestComposer::leerenEmptiesPieces()

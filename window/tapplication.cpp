@@ -105,16 +105,27 @@ void TApplication::Terminate()
     quit();
 }
 
+// The last resort, for handlers that are not run through dispatch.
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
+    bool handled = false;
+    dispatch([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void TApplication::dispatch(const std::function<void()> &handler)
+{
+    QString message;
     try {
-        return QApplication::notify(receiver, event);
+        handler();
+        return;
     } catch (const std::exception &error) {
-        showException(QString::fromUtf8(error.what()));
+        message = QString::fromUtf8(error.what());
     } catch (...) {
-        showException(QStringLiteral("Unbekannter Fehler"));
+        message = QStringLiteral("Unbekannter Fehler");
     }
-    return false;
+    if (Application)
+        Application->showException(message);
 }
 
 void TApplication::showException(const QString &message)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "tform.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <new>
-
-class TForm;
 
 // The application object: its title, its forms and the message loop. Qt's own command
 // line options are not passed on, since the program takes no command line at all.
@@ -39,6 +40,12 @@ public:
     void Terminate();
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Runs an event handler. An error that escapes it is shown in an error box captioned
+    // with the application title, and the program goes on. Controls run their handlers
+    // through here, so that no error unwinds through Qt's own event processing, which
+    // would leave its bookkeeping of the event behind.
+    static void dispatch(const std::function<void()> &handler);
 
 private:
     void adopt(TForm *form);

@@ -1,6 +1,7 @@
 #include "tbitbtn.h"
 
 #include "buttonpainter.h"
+#include "tapplication.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -8,7 +9,8 @@
 TBitBtn::TBitBtn(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QAbstractButton::clicked, this, &TBitBtn::OnClick);
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { TApplication::dispatch([this] { emit OnClick(); }); });
 }
 
 void TBitBtn::setGlyph(const QImage &glyph)

@@ -1,5 +1,6 @@
 #include "tapplication.h"
 
+#include "standardtexts.h"
 #include "tform.h"
 
 #include <QFile>
@@ -62,6 +63,8 @@ void TApplication::Initialize()
 
     if (QFile::exists(mainIconResource))
         setWindowIcon(QIcon(mainIconResource));
+
+    installTranslator(new StandardTexts(this));
 }
 
 QString TApplication::Title() const

@@ -20,7 +20,7 @@ public:
     ~TApplication() override;
 
     // The same look on every desktop: Qt's Windows style with its standard palette, and
-    // the executable's main icon for every window.
+    // the executable's main icon for every window; Qt's own texts in German.
     void Initialize();
 
     // The title names the program to the desktop and captions the error boxes; the

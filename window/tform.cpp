@@ -4,6 +4,8 @@
 #include "tapplication.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <vector>
@@ -28,8 +30,11 @@ TForm::TForm(QWidget *parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     // The window itself is no tab stop; only its controls are.
     setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(true);
-    viewport()->setBackgroundRole(QPalette::Window);
+    // The form's colour is painted, not put into a palette: a palette would pass it on to
+    // every control, whose frames and faces are drawn in the system colours.
+    viewport()->setAutoFillBackground(false);
+    // Until the description gives a colour, the form is in the button face colour.
+    m_color = palette().color(QPalette::Button);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -51,16 +56,10 @@ void TForm::setBorderStyle(TFormBorderStyle style)
     setWindowFlags(style == bsToolWindow ? toolWindowFlags : Qt::WindowFlags(Qt::Window));
 }
 
-QColor TForm::Color() const
-{
-    return viewport()->palette().color(QPalette::Window);
-}
-
 void TForm::setColor(const QColor &color)
 {
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, color);
-    viewport()->setPalette(palette);
+    m_color = color;
+    viewport()->update();
 }
 
 void TForm::setFontName(const QString &name)
@@ -83,6 +82,10 @@ void TForm::setAutoScroll(bool on)
 
 void TForm::finishCreate()
 {
+    // The scrolled client area lets the form's colour show through wherever no control
+    // covers it.
+    if (QWidget *client = clientArea())
+        client->setAutoFillBackground(false);
     if (m_borderStyle == bsToolWindow)
         setFixedSize(size());
 
@@ -142,6 +145,12 @@ bool TForm::event(QEvent *event)
             active->setFocus(Qt::OtherFocusReason);
     }
     return QScrollArea::event(event);
+}
+
+void TForm::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), m_color);
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)

@@ -43,8 +43,9 @@ public:
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(TFormBorderStyle style);
 
-    // The colour of the client area wherever no control covers it.
-    QColor Color() const;
+    // The colour of the client area wherever no control covers it; the controls keep
+    // the system colours.
+    QColor Color() const { return m_color; }
     void setColor(const QColor &color);
 
     // The window font, which the picture buttons use for their captions.
@@ -76,6 +77,8 @@ protected:
     void finishCreate();
 
     bool event(QEvent *event) override;
+    // Paints the viewport, behind the client area and its controls.
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -86,6 +89,7 @@ private:
     int m_left = 0;
     int m_top = 0;
     TFormBorderStyle m_borderStyle = bsSizeable;
+    QColor m_color;
     QString m_activeControl;
     bool m_autoScroll = true;
     bool m_visibleAfterCreate = false;

@@ -1,81 +1,18 @@
 #include "buttonpainter.h"
+#include "buttonpixels.h"
 #include "resourcefile.h"
 
 #include <QPainter>
 #include <QRegion>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <array>
-#include <memory>
+
+using namespace buttonpixels;
 
 namespace {
 
 constexpr QRgb sentinel = qRgb(1, 2, 3); // no part of a button is drawn in it
-constexpr int stripCells = 4;
-constexpr int restingCell = 0;
-constexpr int heldDownCell = 2;
-constexpr int focusRectInset = 4;
-
-enum class Pose
-{
-    AtRest,
-    WithFocus,
-    HeldDown,
-};
-
-// The four buttons of the window and where their pictures lie in each pose.
-struct Button
-{
-    const char *name;
-    const char *strip;
-    QSize size;
-    int margin;
-    QPoint atRest;
-    QPoint withFocus;
-    QPoint heldDown;
-    int captionTop;
-};
-
-const std::array<Button, 4> buttons = {{
-    {"BitBtn1", "bitbtn1.bmp", {113, 161}, -1, {-2, -15}, {-2, -15}, {-1, -14}, 164},
-    {"BitBtn2", "bitbtn2.bmp", {89, 121}, -1, {-3, -14}, {-3, -14}, {-2, -13}, 123},
-    {"BitBtn3", "bitbtn3.bmp", {105, 85}, 0, {0, 2}, {0, 1}, {1, 2}, 92},
-    {"BitBtn4", "bitbtn4.bmp", {105, 81}, 0, {0, 2}, {0, 1}, {1, 2}, 92},
-}};
-
-const char *poseName(Pose pose)
-{
-    switch (pose) {
-    case Pose::AtRest:
-        return "at rest";
-    case Pose::WithFocus:
-        return "with focus";
-    case Pose::HeldDown:
-        return "held down";
-    }
-    return "";
-}
-
-// A button is held down by a click or by Space, and both give it the focus first.
-PictureButtonState stateOf(Pose pose)
-{
-    return PictureButtonState{pose == Pose::HeldDown, pose != Pose::AtRest};
-}
-
-QPoint cellOrigin(const Button &button, Pose pose)
-{
-    switch (pose) {
-    case Pose::AtRest:
-        return button.atRest;
-    case Pose::WithFocus:
-        return button.withFocus;
-    case Pose::HeldDown:
-        return button.heldDown;
-    }
-    return {};
-}
 
 QFont windowFont()
 {
@@ -104,104 +41,6 @@ QImage painted(QSize size, const PictureButtonLook &look, PictureButtonState sta
     QPainter painter(&image);
     paintPictureButton(painter, QRect(QPoint(0, 0), size), look, state, palette);
     return image;
-}
-
-int ring(int x, int y, int w, int h)
-{
-    return qMin(qMin(x, y), qMin(w - 1 - x, h - 1 - y));
-}
-
-// The face with its frames, as a classic Windows push button shows them: the focus line
-// outermost, then the raised frame or, held down, one line of button shadow. The raised
-// frame's outer ring is highlight above left and dark shadow below right; its inner ring is
-// 3-D light (the face colour in the classic scheme) above left and button shadow below right.
-QRgb frameColour(int x, int y, QSize size, PictureButtonState state, const QPalette &palette)
-{
-    int w = size.width();
-    int h = size.height();
-    if (state.focused) {
-        if (ring(x, y, w, h) == 0)
-            return qRgb(0, 0, 0); // clWindowFrame
-        --x;
-        --y;
-        w -= 2;
-        h -= 2;
-    }
-    const int r = ring(x, y, w, h);
-    if (state.down)
-        return palette.color(r == 0 ? QPalette::Dark : QPalette::Button).rgb();
-    if (r == 0)
-        return palette.color(x == w - 1 || y == h - 1 ? QPalette::Shadow : QPalette::Light).rgb();
-    if (r == 1)
-        return palette.color(x == w - 2 || y == h - 2 ? QPalette::Dark : QPalette::Button).rgb();
-    return palette.color(QPalette::Button).rgb();
-}
-
-QImage framed(QSize size, PictureButtonState state, const QPalette &palette)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, frameColour(x, y, size, state, palette));
-    }
-    return image;
-}
-
-// The cell laid over the frames at `origin`, its transparent pixels in the face colour.
-void placeCell(QImage &image, const QImage &strip, int cell, QPoint origin, QRgb face)
-{
-    const int width = strip.width() / stripCells;
-    const QRgb key = strip.pixel(cell * width, strip.height() - 1);
-    for (int cy = 0; cy < strip.height(); ++cy) {
-        for (int cx = 0; cx < width; ++cx) {
-            const QPoint at = origin + QPoint(cx, cy);
-            if (!image.rect().contains(at))
-                continue;
-            const QRgb pixel = strip.pixel(cell * width + cx, cy);
-            image.setPixel(at, pixel == key ? face : pixel);
-        }
-    }
-}
-
-// Every other pixel of the outline 4 pixels inside the edge, inverted.
-void invertFocusDots(QImage &image)
-{
-    const QRect focus =
-        image.rect().adjusted(focusRectInset, focusRectInset, -focusRectInset, -focusRectInset);
-    for (int y = focus.top(); y <= focus.bottom(); ++y) {
-        for (int x = focus.left(); x <= focus.right(); ++x) {
-            const bool onOutline =
-                x == focus.left() || x == focus.right() || y == focus.top() || y == focus.bottom();
-            if (onOutline && (x + y) % 2 == 0)
-                image.setPixel(x, y, ~image.pixel(x, y) | 0xFF000000u);
-        }
-    }
-}
-
-// Names the first pixel that differs, so that a failure says where to look.
-QString firstDifference(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("sizes differ");
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            const QRgb a = actual.pixel(x, y);
-            const QRgb e = expected.pixel(x, y);
-            if ((a & 0xFFFFFF) != (e & 0xFFFFFF)) {
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(QColor(a).name(), QColor(e).name());
-            }
-        }
-    }
-    return QString();
-}
-
-QPalette windowsPalette()
-{
-    const std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Windows")));
-    return style ? style->standardPalette() : QPalette();
 }
 
 // A strip of four small cells, each a flat colour with its own transparent corner.
@@ -260,7 +99,7 @@ void TestButtonPainter::layout_data()
     QTest::addColumn<int>("pose");
 
     for (int b = 0; b < int(buttons.size()); ++b) {
-        for (Pose pose : {Pose::AtRest, Pose::WithFocus, Pose::HeldDown})
+        for (Pose pose : poses)
             QTest::addRow("%s %s", buttons[b].name, poseName(pose)) << b << int(pose);
     }
 }
@@ -367,16 +206,11 @@ void TestButtonPainter::pixels()
     QFETCH(int, button);
     QFETCH(int, pose);
     const Button &b = buttons[button];
-    const PictureButtonState state = stateOf(Pose(pose));
     const PictureButtonLook look = lookOf(b);
 
-    QImage expected = framed(b.size, state, palette);
-    placeCell(expected, look.glyph, state.down ? heldDownCell : restingCell,
-              cellOrigin(b, Pose(pose)), palette.color(QPalette::Button).rgb());
-    if (state.focused)
-        invertFocusDots(expected);
-
-    const QString difference = firstDifference(painted(b.size, look, state, palette), expected);
+    const QImage expected = expectedButton(b, look.glyph, Pose(pose), palette);
+    const QString difference =
+        firstDifference(painted(b.size, look, stateOf(Pose(pose)), palette), expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -1,7 +1,10 @@
 #include "formtest.h"
 
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <memory>
 
 namespace {
 
@@ -43,6 +46,10 @@ private slots:
     void scrollBars();
     void scrollingMovesEverythingTogether();
     void rangeFollowsVisibleControls();
+    void fieldMenusInGerman_data();
+    void fieldMenusInGerman();
+    void scrollBarMenuInGerman_data();
+    void scrollBarMenuInGerman();
 };
 
 void TestDescription::windowSettings()
@@ -264,6 +271,84 @@ void TestDescription::rangeFollowsVisibleControls()
     QTRY_VERIFY(Form1->verticalScrollBar()->isVisible());
     QVERIFY(Form1->horizontalScrollBar()->isVisible());
     QCOMPARE(Form1->verticalScrollBar()->maximum(), verticalRange);
+}
+
+void TestDescription::fieldMenusInGerman_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Edit1", "Memo3"})
+        QTest::newRow(name) << name;
+}
+
+// The context menu of an input field, as an edit control shows it on a German desktop.
+void TestDescription::fieldMenusInGerman()
+{
+    QFETCH(QString, name);
+
+    QWidget *field = formtest::control(name);
+    std::unique_ptr<QMenu> menu;
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        menu.reset(line->createStandardContextMenu());
+    else
+        menu.reset(qobject_cast<QPlainTextEdit *>(field)->createStandardContextMenu());
+    QVERIFY(menu);
+
+    QStringList items;
+    QStringList shortcuts;
+    for (const QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QStringList parts = action->text().split('\t');
+        items << parts.first();
+        if (parts.size() > 1)
+            shortcuts << parts.last();
+    }
+    QCOMPARE(items, QStringList({"&Rückgängig", "&Wiederholen", "&Ausschneiden", "&Kopieren",
+                                 "&Einfügen", "&Löschen", "Alles &markieren"}));
+    QVERIFY(!shortcuts.isEmpty());
+    for (const QString &shortcut : std::as_const(shortcuts))
+        QVERIFY2(shortcut.startsWith(QStringLiteral("Strg+")), qPrintable(shortcut));
+}
+
+void TestDescription::scrollBarMenuInGerman_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("german");
+
+    QTest::newRow("scroll here") << "Scroll here"
+                                 << "Bildlauf hierher";
+    QTest::newRow("top") << "Top"
+                         << "Oberer Rand";
+    QTest::newRow("bottom") << "Bottom"
+                            << "Unterer Rand";
+    QTest::newRow("left edge") << "Left edge"
+                               << "Linker Rand";
+    QTest::newRow("right edge") << "Right edge"
+                                << "Rechter Rand";
+    QTest::newRow("page up") << "Page up"
+                             << "Seite nach oben";
+    QTest::newRow("page down") << "Page down"
+                               << "Seite nach unten";
+    QTest::newRow("page left") << "Page left"
+                               << "Seite nach links";
+    QTest::newRow("page right") << "Page right"
+                                << "Seite nach rechts";
+    QTest::newRow("scroll up") << "Scroll up"
+                               << "Bildlauf nach oben";
+    QTest::newRow("scroll down") << "Scroll down"
+                                 << "Bildlauf nach unten";
+    QTest::newRow("scroll left") << "Scroll left"
+                                 << "Bildlauf nach links";
+    QTest::newRow("scroll right") << "Scroll right"
+                                  << "Bildlauf nach rechts";
+}
+
+// The scroll bars build their menu when it opens, from these texts.
+void TestDescription::scrollBarMenuInGerman()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, german);
+    QCOMPARE(QCoreApplication::translate("QScrollBar", qPrintable(source)), german);
 }
 
 RUVO_FORM_TEST_MAIN(TestDescription)

@@ -1,0 +1,287 @@
+#include "buttonpixels.h"
+#include "formtest.h"
+#include "jpegpicture.h"
+#include "resourcefile.h"
+
+#include <QScrollBar>
+
+using namespace buttonpixels;
+
+namespace {
+
+const QColor desktop(58, 110, 165);    // clBackground, the form's colour
+constexpr QPoint pictureOffset(16, 0); // Image1 lies 16 pixels left of the client area
+
+const QStringList fieldNames = {"Edit1", "Edit2", "Edit3", "Memo3"};
+
+// What the window shows of a control: its place in the view, rendered with everything
+// around and above it.
+QImage shownOf(const QWidget *control)
+{
+    QWidget *view = Form1->viewport();
+    const QRect place(control->mapTo(view, QPoint(0, 0)), control->size());
+    return view->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage shownView()
+{
+    return Form1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool switchToAutomatic()
+{
+    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton, {}, formtest::centreOf(Form1->BitBtn4));
+    return QTest::qWaitFor([] { return Form1->BitBtn3->isVisible(); });
+}
+
+bool switchToHand()
+{
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton, {}, formtest::centreOf(Form1->BitBtn3));
+    return QTest::qWaitFor([] { return Form1->BitBtn4->isVisible(); });
+}
+
+// At rest the focus is on another button; held down, the button stays down until the
+// mouse button is released.
+bool putInPose(TBitBtn *button, Pose pose)
+{
+    switch (pose) {
+    case Pose::AtRest: {
+        TBitBtn *other = button == Form1->BitBtn2 ? Form1->BitBtn1 : Form1->BitBtn2;
+        other->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([other] { return other->hasFocus(); });
+    }
+    case Pose::WithFocus:
+        button->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([button] { return button->hasFocus(); });
+    case Pose::HeldDown:
+        QTest::mousePress(button, Qt::LeftButton, {}, formtest::centreOf(button));
+        return button->isDown() && button->hasFocus();
+    }
+    return false;
+}
+
+// The view's pixels that the picture must show: all but the visible controls.
+QRegion uncoveredPart()
+{
+    QWidget *view = Form1->viewport();
+    QRegion region(view->rect());
+    for (QWidget *control :
+         Form1->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control != Form1->Image1 && control->isVisible())
+            region -= QRect(control->mapTo(view, QPoint(0, 0)), control->size());
+    }
+    return region;
+}
+
+// The background picture as the view must show it at the current scroll position.
+QImage pictureInView(const QImage &picture)
+{
+    const QPoint scrolled(Form1->horizontalScrollBar()->value(),
+                          Form1->verticalScrollBar()->value());
+    return picture.copy(QRect(pictureOffset + scrolled, Form1->viewport()->size()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QString firstPixelOf(const QImage &image, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (QColor(image.pixel(x, y)) == colour)
+                return QStringLiteral("(%1, %2)").arg(x).arg(y);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestPainting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { QVERIFY(formtest::createForm()); }
+    void cleanup() { formtest::destroyForm(); }
+
+    void pictureButtons_data();
+    void pictureButtons();
+    void focusAfterClick_data();
+    void focusAfterClick();
+    void fieldFrames_data();
+    void fieldFrames();
+    void background_data();
+    void background();
+    void formColourOnlyBehindTheControls();
+
+private:
+    QPalette palette;
+    QImage picture;
+    std::array<QImage, 4> strips;
+};
+
+void TestPainting::initTestCase()
+{
+    palette = windowsPalette();
+    QCOMPARE(palette.color(QPalette::Button), QColor(212, 208, 200)); // clBtnFace, cl3DLight
+    QCOMPARE(palette.color(QPalette::Light), QColor(255, 255, 255));  // clBtnHighlight
+    QCOMPARE(palette.color(QPalette::Shadow), QColor(0, 0, 0));       // cl3DDkShadow
+
+    picture = decodeJpeg(readResource(QStringLiteral("hintergrund.jpg")));
+    QCOMPARE(picture.size(), QSize(894, 591));
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        strips[i] = QImage(resourcePath(QString::fromLatin1(buttons[i].strip)));
+        QVERIFY2(!strips[i].isNull(), buttons[i].strip);
+    }
+}
+
+void TestPainting::pictureButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("pose");
+    for (int b = 0; b < int(buttons.size()); ++b) {
+        for (Pose pose : poses)
+            QTest::addRow("%s %s", buttons[b].name, poseName(pose)) << b << int(pose);
+    }
+}
+
+// The whole button as the window shows it: the frame strips where the picture leaves
+// them free, the cell at its place, transparent pixels in the face colour, no caption.
+void TestPainting::pictureButtons()
+{
+    QFETCH(int, button);
+    QFETCH(int, pose);
+    const Button &b = buttons[button];
+    auto *widget = qobject_cast<TBitBtn *>(formtest::control(QString::fromLatin1(b.name)));
+    QVERIFY(widget);
+    if (widget == Form1->BitBtn3)
+        QVERIFY(switchToAutomatic());
+
+    QVERIFY(putInPose(widget, Pose(pose)));
+    const QImage shown = shownOf(widget);
+    if (Pose(pose) == Pose::HeldDown)
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, formtest::centreOf(widget));
+
+    const QImage expected = expectedButton(b, strips[button], Pose(pose), palette);
+    const QString difference = firstDifference(shown, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestPainting::focusAfterClick_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("main switch") << 0;
+    QTest::newRow("STOP") << 1;
+}
+
+// The button keeps the focus after its click: the dotted rectangle over the picture and
+// the black focus line along the bottom row, which the picture leaves free.
+void TestPainting::focusAfterClick()
+{
+    QFETCH(int, button);
+    const Button &b = buttons[button];
+    QWidget *widget = formtest::control(QString::fromLatin1(b.name));
+
+    QTest::mouseClick(widget, Qt::LeftButton, {}, formtest::centreOf(widget));
+    QTRY_VERIFY(widget->hasFocus());
+    const QImage shown = shownOf(widget);
+
+    const QString difference =
+        firstDifference(shown, expectedButton(b, strips[button], Pose::WithFocus, palette));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    const int bottom = b.size.height() - 1;
+    for (int x = 0; x < b.size.width(); ++x)
+        QCOMPARE(QColor(shown.pixel(x, bottom)), QColor(Qt::black));
+}
+
+void TestPainting::fieldFrames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("automaticAndBack");
+    for (const QString &name : fieldNames) {
+        QTest::addRow("%s", qPrintable(name)) << name << false;
+        QTest::addRow("%s shown again after automatic mode", qPrintable(name)) << name << true;
+    }
+}
+
+// A sunken client edge in the system colours: button shadow over dark shadow above and
+// left, highlight around 3-D light below and right. The form's colour has no part in it.
+void TestPainting::fieldFrames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, automaticAndBack);
+    if (automaticAndBack) {
+        QVERIFY(switchToAutomatic());
+        QVERIFY(switchToHand());
+    }
+    QWidget *field = formtest::control(name);
+    QVERIFY(field->isVisible());
+
+    const QImage shown = shownOf(field);
+    const QImage expected = edgeImage(field->size(), sunkenEdge(palette), 0);
+    const QString difference = firstDifference(shown, expected, edgeRegion(field->size()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestPainting::background_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("scrolledToEnd");
+    QTest::newRow("around the controls at start") << false << false;
+    QTest::newRow("around the controls scrolled to the end") << false << true;
+    QTest::newRow("through the empty left column in automatic mode") << true << false;
+    QTest::newRow("through the left column in automatic mode scrolled to the end") << true << true;
+}
+
+// The picture 1:1, moving with the controls as the view scrolls; the form's colour is
+// seen nowhere in the window, in the controls' frames neither.
+void TestPainting::background()
+{
+    QFETCH(bool, automatic);
+    QFETCH(bool, scrolledToEnd);
+    if (automatic) {
+        QVERIFY(switchToAutomatic());
+        for (const QString &name : fieldNames)
+            QVERIFY2(!formtest::control(name)->isVisible(), qPrintable(name));
+    }
+    if (scrolledToEnd) {
+        Form1->horizontalScrollBar()->setValue(Form1->horizontalScrollBar()->maximum());
+        Form1->verticalScrollBar()->setValue(Form1->verticalScrollBar()->maximum());
+        QCOMPARE(Form1->clientArea()->pos(), QPoint(-15, -22));
+    }
+
+    const QString difference =
+        firstDifference(shownView(), pictureInView(picture), uncoveredPart());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    const QString leak = firstPixelOf(Form1->grab().toImage(), desktop);
+    QVERIFY2(leak.isEmpty(), qPrintable(QStringLiteral("the form's colour at ") + leak));
+}
+
+// Where no picture covers the client area, the form's colour fills it, beyond the scrolled
+// controls as well; the fields keep their frames.
+void TestPainting::formColourOnlyBehindTheControls()
+{
+    QCOMPARE(Form1->Color(), desktop);
+    Form1->Image1->setVisible(false);
+    QTRY_VERIFY(!Form1->verticalScrollBar()->isVisible());
+
+    const QImage shown = shownView();
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(desktop);
+    const QRegion uncovered = uncoveredPart();
+    QVERIFY(uncovered.contains(QPoint(Form1->viewport()->width() - 1, 0)));
+    QString difference = firstDifference(shown, expected, uncovered);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    for (const QString &name : fieldNames) {
+        const QWidget *field = formtest::control(name);
+        difference =
+            firstDifference(shownOf(field), edgeImage(field->size(), sunkenEdge(palette), 0),
+                            edgeRegion(field->size()));
+        QVERIFY2(difference.isEmpty(), qPrintable(name + QStringLiteral(": ") + difference));
+    }
+}
+
+RUVO_FORM_TEST_MAIN(TestPainting)
+#include "tst_painting.moc"

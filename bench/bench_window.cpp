@@ -9,11 +9,9 @@
 #include "setzen.h"
 #include "tapplication.h"
 #include "unit1.h"
+#include "windowbench.h"
 
-#include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTextCursor>
 
 #include <benchmark/benchmark.h>
@@ -25,54 +23,10 @@
 
 namespace {
 
-// A paint that has not come after this long is a fault of the benchmark, not a result.
-constexpr qint64 paintTimeoutMs = 60'000;
+using windowbench::PaintCounter;
+using windowbench::secondsToPaint;
 
-// Letters, capitals, umlauts and blanks, as typed text holds them.
-QString typedText(qsizetype length)
-{
-    static const QString sample = QStringLiteral("Sehr geehrte Damen und Herren, Grüße aus Köln! ");
-    return sample.repeated(length / sample.size() + 1).left(length);
-}
-
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints() const { return m_paints; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_paints;
-        return false;
-    }
-
-private:
-    int m_paints = 0;
-};
-
-// A click through the window system, then events until the pane has painted.
-double secondsToPaint(QWidget *button, const PaintCounter &pane)
-{
-    QWidget *window = button->window();
-    const QPoint point = button->mapTo(window, button->rect().center());
-    const int before = pane.paints();
-    QElapsedTimer timer;
-    timer.start();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
-    while (pane.paints() == before) {
-        if (timer.elapsed() > paintTimeoutMs) {
-            std::fprintf(stderr, "the pane did not paint\n");
-            std::exit(EXIT_FAILURE);
-        }
-        QCoreApplication::processEvents();
-    }
-    return double(timer.nsecsElapsed()) * 1e-9;
-}
-
-// The bare edit in a window of its own, set up as the pane is.
+// The bare edit in a window of its own.
 struct Baseline
 {
     QWidget window;
@@ -83,17 +37,9 @@ struct Baseline
 
     Baseline()
     {
-        const TMemo *pane = Form1->Memo3;
         window.resize(Form1->size());
         button->setGeometry(Form1->BitBtn1->geometry());
-        edit->setGeometry(pane->geometry());
-        edit->setFont(pane->font());
-        edit->setPalette(pane->palette());
-        edit->setFrameStyle(pane->frameStyle());
-        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        windowbench::setUpAsPane(*edit);
         paints = std::make_unique<PaintCounter>(edit->viewport());
         QObject::connect(button, &QPushButton::clicked, edit, [this] {
             edit->clear();
@@ -119,7 +65,7 @@ PaintCounter *panePaints = nullptr;
 void mainSwitch(benchmark::State &state)
 {
     const qsizetype length = state.range(0);
-    Form1->Edit1->setText(typedText(length));
+    Form1->Edit1->setText(windowbench::typedText(length));
     baseline->line = codepage::toUnicode(
         setzen(Form1->Edit3->Text(), Form1->Edit2->Text(), Form1->Edit1->Text()));
 

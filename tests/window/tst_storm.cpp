@@ -266,17 +266,19 @@ private:
         return text;
     }
 
-    // Every action is logged before it runs, and the window checked after it.
+    // Every action is logged before it runs, and the window checked after it. Once an
+    // expectation is broken, the rest of a step is left out, so that the log ends there.
     template <class Action> void act(const QString &description, Action action)
     {
+        if (!m_problem.isEmpty())
+            return;
         m_actions.push_back(QStringLiteral("%1: %2 (focus %3)")
                                 .arg(m_step)
                                 .arg(description, focusName().isEmpty() ? "none" : focusName()));
         if (m_actions.size() > actionsReported)
             m_actions.pop_front();
         action();
-        if (m_problem.isEmpty())
-            m_problem = brokenExpectation();
+        m_problem = brokenExpectation();
     }
 
     void ordinaryStep()

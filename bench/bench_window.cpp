@@ -1,58 +1,105 @@
-// The main switch against Qt putting the same HTML line into the pane: the write rule,
-// the input lines' conversion and the composition should add little to what the pane
-// itself costs, at every length of the text line. Both run on a shown window, with
-// every pending layout and paint done, as after a press in the real program.
+// The main switch end to end: from the click to the pane holding and having painted the
+// HTML line. The baseline is a bare QPlainTextEdit of the pane's size, font and wrapping
+// that, on a click of a plain button, is cleared and takes the same line through a text
+// cursor, as the pane does. Each iteration times the two one after the other, in turn
+// which goes first, so that the load of the machine falls on both alike; the ratio of the
+// two is the benchmark's "ratio" counter and closes the run as a table.
 
 #include "codepage.h"
 #include "setzen.h"
 #include "tapplication.h"
 #include "unit1.h"
+#include "windowbench.h"
 
-#include <QCoreApplication>
+#include <QPushButton>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
 namespace {
 
-// Letters, capitals, umlauts and blanks, as typed text holds them.
-QString typedText(qsizetype length)
-{
-    static const QString sample = QStringLiteral("Sehr geehrte Damen und Herren, Grüße aus Köln! ");
-    return sample.repeated(length / sample.size() + 1).left(length);
-}
+using windowbench::PaintCounter;
+using windowbench::secondsToPaint;
 
-void settle()
+// The bare edit in a window of its own.
+struct Baseline
 {
-    QCoreApplication::processEvents();
-    Form1->repaint();
-}
+    QWidget window;
+    QPushButton *button = new QPushButton(QStringLiteral("Start"), &window);
+    QPlainTextEdit *edit = new QPlainTextEdit(&window);
+    std::unique_ptr<PaintCounter> paints;
+    QString line;
+
+    Baseline()
+    {
+        window.resize(Form1->size());
+        button->setGeometry(Form1->BitBtn1->geometry());
+        windowbench::setUpAsPane(*edit);
+        paints = std::make_unique<PaintCounter>(edit->viewport());
+        QObject::connect(button, &QPushButton::clicked, edit, [this] {
+            edit->clear();
+            QTextCursor(edit->document()).insertText(line);
+        });
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            std::exit(EXIT_FAILURE);
+    }
+};
+
+struct Result
+{
+    double program = 0;
+    double baseline = 0;
+    benchmark::IterationCount iterations = 0;
+};
+
+std::map<long, Result> results;
+Baseline *baseline = nullptr;
+PaintCounter *panePaints = nullptr;
 
 void mainSwitch(benchmark::State &state)
 {
-    Form1->Edit1->setText(typedText(state.range(0)));
-    for (auto _ : state) {
-        Form1->BitBtn1Click();
-        settle();
-    }
-    state.counters["pane characters"] = double(Form1->Memo3->toPlainText().size());
-}
+    const qsizetype length = state.range(0);
+    Form1->Edit1->setText(windowbench::typedText(length));
+    baseline->line = codepage::toUnicode(
+        setzen(Form1->Edit3->Text(), Form1->Edit2->Text(), Form1->Edit1->Text()));
 
-void paneBaseline(benchmark::State &state)
-{
-    const QString line =
-        codepage::toUnicode(setzen(Form1->Edit3->Text(), Form1->Edit2->Text(),
-                                   codepage::fromUnicode(typedText(state.range(0)))));
+    Result &result = results[long(length)];
+    bool programFirst = true;
     for (auto _ : state) {
-        Form1->Memo3->setPlainText(line);
-        settle();
+        double program = 0;
+        double bare = 0;
+        if (programFirst) {
+            program = secondsToPaint(Form1->BitBtn1, *panePaints);
+            bare = secondsToPaint(baseline->button, *baseline->paints);
+        } else {
+            bare = secondsToPaint(baseline->button, *baseline->paints);
+            program = secondsToPaint(Form1->BitBtn1, *panePaints);
+        }
+        programFirst = !programFirst;
+        state.SetIterationTime(program);
+        result.program += program;
+        result.baseline += bare;
     }
-    state.counters["pane characters"] = double(line.size());
+    result.iterations += state.iterations();
+    if (Form1->Memo3->toPlainText() != baseline->edit->toPlainText())
+        state.SkipWithError("the pane and the baseline hold different lines");
+
+    state.counters["line characters"] = double(baseline->line.size());
+    state.counters["baseline ms"] = result.baseline / double(result.iterations) * 1e3;
+    state.counters["ratio"] = result.program / result.baseline;
 }
 
 } // namespace
 
-BENCHMARK(mainSwitch)->Arg(20)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(paneBaseline)->Arg(20)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(mainSwitch)->Arg(100)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(mainSwitch)->Arg(10'000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(mainSwitch)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {
@@ -60,10 +107,22 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     Application->Initialize();
     Application->CreateForm(Form1);
-    settle();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return EXIT_FAILURE;
+    PaintCounter paneCounter(Form1->Memo3->viewport());
+    panePaints = &paneCounter;
+    Baseline bare;
+    baseline = &bare;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    std::printf("\n%-22s %14s %14s %8s\n", "text characters", "main switch", "bare edit", "ratio");
+    for (const auto &[length, result] : results) {
+        const double count = double(result.iterations);
+        std::printf("%-22ld %11.2f ms %11.2f ms %8.2f\n", length, result.program / count * 1e3,
+                    result.baseline / count * 1e3, result.program / result.baseline);
+    }
     return 0;
 }

@@ -10,6 +10,25 @@
 
 namespace {
 
+// The field has one line, so a line break that a paste brings becomes one blank, as the
+// composed line must not break and nothing pasted is lost; CR LF is one break.
+QString oneLine(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        result += text[i] == u'\r' || text[i] == u'\n' ? QChar(u' ') : text[i];
+    }
+    return result;
+}
+
+QString fitting(QStringView text)
+{
+    return codepage::representable(oneLine(text));
+}
+
 // Every change of the text passes here, whether typed, pasted, dropped or set.
 class CodePageValidator : public QValidator
 {
@@ -18,10 +37,10 @@ public:
 
     State validate(QString &input, int &position) const override
     {
-        const QString representable = codepage::representable(input);
-        if (representable != input) {
-            position = int(codepage::representable(QStringView(input).left(position)).size());
-            input = representable;
+        const QString fitted = fitting(input);
+        if (fitted != input) {
+            position = int(fitting(QStringView(input).left(position)).size());
+            input = fitted;
         }
         return Acceptable;
     }

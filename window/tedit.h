@@ -6,7 +6,8 @@
 #include <string>
 
 // A single-line input field. Its text is always representable in code page 1252: a
-// character without a byte of its own turns into "?" as soon as it is typed or pasted.
+// character without a byte of its own turns into "?" as soon as it is typed or pasted,
+// and a pasted line break into a blank.
 class TEdit : public QLineEdit
 {
     Q_OBJECT

@@ -89,11 +89,17 @@ void TForm1::BitBtn4Click()
 void ausgeben(std::string_view text)
 {
     TMemo *pane = Form1->Memo3;
+    // "#" leaves the pane empty whatever it held: put in front first, it would only have
+    // the old content laid out once more, which for a long line costs as much as showing
+    // the new one.
+    if (text == loeschen) {
+        pane->setVisible(true);
+        pane->Clear();
+        return;
+    }
     const std::string ersteZeile = pane->Lines[0];
     pane->Lines[0] = std::string(text) + ersteZeile;
     pane->setVisible(true);
-    if (text == loeschen)
-        pane->Clear();
 }
 
 void hinweisen()

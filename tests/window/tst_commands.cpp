@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <stdexcept>
@@ -97,6 +98,8 @@ private slots:
     void selectionHiddenWithoutFocus();
     void nonCodePageCharacterShowsAsQuestionMark_data();
     void nonCodePageCharacterShowsAsQuestionMark();
+    void lineBreakInInputLineBecomesBlank_data();
+    void lineBreakInInputLineBecomesBlank();
     void paneTakesEnterAsLineBreak();
     void errorInHandlerIsShownAndProgramGoesOn();
     void finalisationEmptiesModuleStrings();
@@ -359,6 +362,58 @@ void TestCommands::nonCodePageCharacterShowsAsQuestionMark()
     QCOMPARE(line->text(), shown);
     QCOMPARE(line->cursorPosition(), caretAfter);
     QCOMPARE(line->Text(), codepage::fromUnicode(shown));
+}
+
+void TestCommands::lineBreakInInputLineBecomesBlank_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("caretAfter");
+
+    QTest::newRow("LF pasted") << "" << 0 << "paste"
+                               << "eins\nzwei"
+                               << "eins zwei" << 9;
+    QTest::newRow("CR LF pasted is one blank") << "" << 0 << "paste"
+                                               << "eins\r\nzwei"
+                                               << "eins zwei" << 9;
+    QTest::newRow("CR alone pasted") << "" << 0 << "paste"
+                                     << "a\rb"
+                                     << "a b" << 3;
+    QTest::newRow("several lines pasted into the middle") << "Hier" << 2 << "paste"
+                                                          << "\nx\r\n\ny\n"
+                                                          << "Hi x  y er" << 8;
+    QTest::newRow("from an input method") << "" << 0 << "input method"
+                                          << "a\nb"
+                                          << "a b" << 3;
+}
+
+// A single-line field: the composed line must not break, and nothing pasted is lost.
+void TestCommands::lineBreakInInputLineBecomesBlank()
+{
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(QString, way);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(int, caretAfter);
+
+    TEdit *line = Form1->Edit1;
+    line->setFocus(Qt::MouseFocusReason);
+    line->setText(before);
+    line->setCursorPosition(caret);
+    if (way == "paste")
+        formtest::pasteText(line, input);
+    else
+        formtest::commitText(line, input);
+
+    QCOMPARE(line->text(), shown);
+    QCOMPARE(line->cursorPosition(), caretAfter);
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QVERIFY(!Form1->Memo3->toPlainText().contains('\n'));
+    QCOMPARE(Form1->Memo3->document()->blockCount(), 1);
 }
 
 void TestCommands::paneTakesEnterAsLineBreak()

@@ -1,0 +1,89 @@
+// One run with a long line, for the whole run's peak memory (taken from outside, by
+// bench_window_runs.sh) and for the memory the program keeps from one press of the main
+// switch to the next:
+//
+//   bench_largeline window [PRESSES]   the window composes a text of 100,000 characters
+//                                      PRESSES times (default 1) and prints its resident
+//                                      memory after the first press and after the last
+//   bench_largeline bare               a bare QPlainTextEdit set up as the pane takes the
+//                                      same line once, as the pane does
+//
+// Both paint the line before they end.
+
+#include "codepage.h"
+#include "setzen.h"
+#include "tapplication.h"
+#include "unit1.h"
+#include "windowbench.h"
+
+#include <QPushButton>
+#include <QTextCursor>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype textLength = 100'000;
+
+int window(int presses)
+{
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return EXIT_FAILURE;
+    windowbench::PaintCounter painted(Form1->Memo3->viewport());
+    Form1->Edit1->setText(windowbench::typedText(textLength));
+
+    long afterFirst = 0;
+    for (int press = 1; press <= presses; ++press) {
+        windowbench::secondsToPaint(Form1->BitBtn1, painted);
+        if (press == 1)
+            afterFirst = windowbench::residentKilobytes();
+    }
+    std::printf("%ld %ld %lld\n", afterFirst, windowbench::residentKilobytes(),
+                static_cast<long long>(Form1->Memo3->document()->characterCount()));
+    delete Form1;
+    Form1 = nullptr;
+    abschliessen();
+    return EXIT_SUCCESS;
+}
+
+int bare()
+{
+    Application->Initialize();
+    // The same line, made before the window is; the composer's copy is let go at once.
+    const QString line =
+        codepage::toUnicode(setzen("http://www.ruvo.example/sig/fr-sw20", "http://www.ruvo.example",
+                                   codepage::fromUnicode(windowbench::typedText(textLength))));
+    leeren();
+
+    QWidget window;
+    window.resize(874, 571);
+    auto *button = new QPushButton(QStringLiteral("Start"), &window);
+    auto *edit = new QPlainTextEdit(&window);
+    windowbench::setUpAsPane(*edit);
+    QObject::connect(button, &QPushButton::clicked, edit, [edit, &line] {
+        edit->clear();
+        QTextCursor(edit->document()).insertText(line);
+    });
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return EXIT_FAILURE;
+    windowbench::PaintCounter painted(edit->viewport());
+    windowbench::secondsToPaint(button, painted);
+    std::printf("%ld %ld %lld\n", windowbench::residentKilobytes(),
+                windowbench::residentKilobytes(),
+                static_cast<long long>(edit->document()->characterCount()));
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool isBare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    TApplication application(argc, argv);
+    return isBare ? bare() : window(presses);
+}

@@ -1,0 +1,18 @@
+// The program's start-up exactly as app/project1.cpp runs it, ending once the window has
+// painted for the first time.
+
+#include "firstpaint.h"
+#include "tapplication.h"
+#include "unit1.h"
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->setTitle(QStringLiteral("Ruvo Light-Version 1.1"));
+    firstpaint::quitAfterFirstPaint();
+    Application->CreateForm(Form1);
+    Application->Run();
+    abschliessen();
+    return 0;
+}

@@ -13,7 +13,6 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
 
 void TImage::setPicture(const QImage &picture)
 {
-    m_picture = picture;
     m_drawn = picture.convertToFormat(QImage::Format_RGB32);
     // Drawn pixel for pixel, whatever the screen's scale.
     m_drawn.setDevicePixelRatio(1.0);

@@ -13,7 +13,7 @@ class TImage : public QWidget
 public:
     explicit TImage(QWidget *parent = nullptr);
 
-    QImage Picture() const { return m_picture; }
+    QImage Picture() const { return m_drawn; }
     void setPicture(const QImage &picture);
     // A JPEG picture built into the program, by its resource name.
     void setPicture(const QString &jpegResource);
@@ -25,6 +25,7 @@ protected:
 private:
     void updateOpacity();
 
-    QImage m_picture;
-    QImage m_drawn; // the picture in the format that the screen draws fastest
+    // Kept only in the format that the screen draws fastest: the background is large,
+    // and a second copy would cost memory and start-up time.
+    QImage m_drawn;
 };

@@ -96,10 +96,8 @@ private slots:
     void autoSelect_data();
     void autoSelect();
     void selectionHiddenWithoutFocus();
-    void nonCodePageCharacterShowsAsQuestionMark_data();
-    void nonCodePageCharacterShowsAsQuestionMark();
-    void lineBreakInInputLineBecomesBlank_data();
-    void lineBreakInInputLineBecomesBlank();
+    void inputLineKeepsWhatCanBeComposed_data();
+    void inputLineKeepsWhatCanBeComposed();
     void paneTakesEnterAsLineBreak();
     void errorInHandlerIsShownAndProgramGoesOn();
     void finalisationEmptiesModuleStrings();
@@ -308,7 +306,7 @@ void TestCommands::selectionHiddenWithoutFocus()
     QVERIFY(focusedWithSelection != withoutSelection);
 }
 
-void TestCommands::nonCodePageCharacterShowsAsQuestionMark_data()
+void TestCommands::inputLineKeepsWhatCanBeComposed_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("caret");
@@ -317,6 +315,7 @@ void TestCommands::nonCodePageCharacterShowsAsQuestionMark_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("caretAfter");
 
+    // A character outside code page 1252 shows as "?" at once.
     QTest::newRow("Chinese typed") << "" << 0 << "keys"
                                    << "a中b"
                                    << "a?b" << 3;
@@ -336,9 +335,25 @@ void TestCommands::nonCodePageCharacterShowsAsQuestionMark_data()
     QTest::newRow("code page characters stay") << "" << 0 << "keys"
                                                << "Tür € ß"
                                                << "Tür € ß" << 7;
+    // A single-line field: the composed line must not break, and nothing pasted is lost.
+    QTest::newRow("LF pasted") << "" << 0 << "paste"
+                               << "eins\nzwei"
+                               << "eins zwei" << 9;
+    QTest::newRow("CR LF pasted is one blank") << "" << 0 << "paste"
+                                               << "eins\r\nzwei"
+                                               << "eins zwei" << 9;
+    QTest::newRow("CR alone pasted") << "" << 0 << "paste"
+                                     << "a\rb"
+                                     << "a b" << 3;
+    QTest::newRow("several lines pasted into the middle") << "Hier" << 2 << "paste"
+                                                          << "\nx\r\n\ny\n"
+                                                          << "Hi x  y er" << 8;
+    QTest::newRow("from an input method") << "" << 0 << "input method"
+                                          << "a\nb"
+                                          << "a b" << 3;
 }
 
-void TestCommands::nonCodePageCharacterShowsAsQuestionMark()
+void TestCommands::inputLineKeepsWhatCanBeComposed()
 {
     QFETCH(QString, before);
     QFETCH(int, caret);
@@ -362,57 +377,12 @@ void TestCommands::nonCodePageCharacterShowsAsQuestionMark()
     QCOMPARE(line->text(), shown);
     QCOMPARE(line->cursorPosition(), caretAfter);
     QCOMPARE(line->Text(), codepage::fromUnicode(shown));
-}
 
-void TestCommands::lineBreakInInputLineBecomesBlank_data()
-{
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<int>("caret");
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("caretAfter");
-
-    QTest::newRow("LF pasted") << "" << 0 << "paste"
-                               << "eins\nzwei"
-                               << "eins zwei" << 9;
-    QTest::newRow("CR LF pasted is one blank") << "" << 0 << "paste"
-                                               << "eins\r\nzwei"
-                                               << "eins zwei" << 9;
-    QTest::newRow("CR alone pasted") << "" << 0 << "paste"
-                                     << "a\rb"
-                                     << "a b" << 3;
-    QTest::newRow("several lines pasted into the middle") << "Hier" << 2 << "paste"
-                                                          << "\nx\r\n\ny\n"
-                                                          << "Hi x  y er" << 8;
-    QTest::newRow("from an input method") << "" << 0 << "input method"
-                                          << "a\nb"
-                                          << "a b" << 3;
-}
-
-// A single-line field: the composed line must not break, and nothing pasted is lost.
-void TestCommands::lineBreakInInputLineBecomesBlank()
-{
-    QFETCH(QString, before);
-    QFETCH(int, caret);
-    QFETCH(QString, way);
-    QFETCH(QString, input);
-    QFETCH(QString, shown);
-    QFETCH(int, caretAfter);
-
-    TEdit *line = Form1->Edit1;
-    line->setFocus(Qt::MouseFocusReason);
-    line->setText(before);
-    line->setCursorPosition(caret);
-    if (way == "paste")
-        formtest::pasteText(line, input);
-    else
-        formtest::commitText(line, input);
-
-    QCOMPARE(line->text(), shown);
-    QCOMPARE(line->cursorPosition(), caretAfter);
+    // What is composed is what the line shows, in one line.
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    QVERIFY(!Form1->Memo3->toPlainText().contains('\n'));
+    const std::string expected =
+        setzen(Form1->Edit3->Text(), Form1->Edit2->Text(), codepage::fromUnicode(shown));
+    QCOMPARE(Form1->Memo3->toPlainText(), codepage::toUnicode(expected));
     QCOMPARE(Form1->Memo3->document()->blockCount(), 1);
 }
 

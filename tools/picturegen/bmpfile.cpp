@@ -1,6 +1,6 @@
 #include "bmpfile.h"
 
-#include <QtEndian>
+#include "littleendian.h"
 
 namespace {
 
@@ -9,20 +9,6 @@ constexpr int infoHeaderSize = 40;
 constexpr int bitsPerPixel = 24;
 constexpr quint32 uncompressed = 0;     // BI_RGB
 constexpr qint32 pixelsPerMetre = 3780; // 96 dots per inch, the screen the window is laid out for
-
-void putWord(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void putLong(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
 
 } // namespace
 

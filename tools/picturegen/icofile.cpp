@@ -1,6 +1,6 @@
 #include "icofile.h"
 
-#include <QtEndian>
+#include "littleendian.h"
 
 namespace {
 
@@ -13,20 +13,6 @@ constexpr quint16 iconType = 1;
 void putByte(QByteArray &out, quint8 value)
 {
     out.append(char(value));
-}
-
-void putWord(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void putLong(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
 }
 
 int distance(QRgb a, QRgb b)

@@ -137,7 +137,9 @@ void TestPane::replacingFirstLineKeepsTheRest()
 void TestPane::lineBeyondTheLastThrows()
 {
     Form1->Memo3->setPlainText("eins");
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, std::string(Form1->Memo3->Lines[1]));
+    std::string line;
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, line = Form1->Memo3->Lines[1]);
+    QVERIFY(line.empty());
 }
 
 void TestPane::instructions_data()

@@ -1,7 +1,6 @@
 #include "tedit.h"
 
 #include "codepage.h"
-#include "controllook.h"
 
 #include <QFocusEvent>
 #include <QValidator>
@@ -56,12 +55,10 @@ bool selectsOnEntry(Qt::FocusReason reason)
 
 } // namespace
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+TEdit::TEdit(QWidget *parent) : TCustomEdit(parent)
 {
     setValidator(new CodePageValidator(this));
     setMaxLength(std::numeric_limits<int>::max());
-    setFocusPolicy(Qt::StrongFocus);
-    controllook::setColors(*this, m_color, m_fontColor);
 }
 
 std::string TEdit::Text() const
@@ -69,38 +66,9 @@ std::string TEdit::Text() const
     return codepage::fromUnicode(text());
 }
 
-void TEdit::setColor(const QColor &color)
-{
-    m_color = color;
-    controllook::setColors(*this, m_color, m_fontColor);
-}
-
-void TEdit::setFontName(const QString &name)
-{
-    controllook::setFontName(*this, name);
-}
-
-void TEdit::setFontHeight(int pixels)
-{
-    controllook::setFontHeight(*this, pixels);
-}
-
-void TEdit::setFontColor(const QColor &color)
-{
-    m_fontColor = color;
-    controllook::setColors(*this, m_color, m_fontColor);
-}
-
 void TEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
-    controllook::showSelection(*this, true);
+    TCustomEdit::focusInEvent(event);
     if (selectsOnEntry(event->reason()))
         selectAll();
-}
-
-void TEdit::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    controllook::showSelection(*this, false);
 }

@@ -1,7 +1,6 @@
 #include "tmemo.h"
 
 #include "codepage.h"
-#include "controllook.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -41,7 +40,7 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
     return *this;
 }
 
-TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Like the edit controls of the toolkit's home platform, a word wider than the pane
@@ -50,8 +49,6 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    setFocusPolicy(Qt::StrongFocus);
-    controllook::setColors(*this, m_color, m_fontColor);
 }
 
 void TMemo::setLines(const QStringList &lines)
@@ -65,40 +62,6 @@ void TMemo::setLines(const QStringList &lines)
 void TMemo::Clear()
 {
     clear();
-}
-
-void TMemo::setColor(const QColor &color)
-{
-    m_color = color;
-    controllook::setColors(*this, m_color, m_fontColor);
-}
-
-void TMemo::setFontName(const QString &name)
-{
-    controllook::setFontName(*this, name);
-}
-
-void TMemo::setFontHeight(int pixels)
-{
-    controllook::setFontHeight(*this, pixels);
-}
-
-void TMemo::setFontColor(const QColor &color)
-{
-    m_fontColor = color;
-    controllook::setColors(*this, m_color, m_fontColor);
-}
-
-void TMemo::focusInEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusInEvent(event);
-    controllook::showSelection(*this, true);
-}
-
-void TMemo::focusOutEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusOutEvent(event);
-    controllook::showSelection(*this, false);
 }
 
 // Counts the lines as laid out at the pane's width; an empty paragraph is one empty line.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "tcustomedit.h"
+
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -43,7 +44,7 @@ private:
 
 // A multi-line field that wraps its text at its width and never scrolls sideways or shows
 // a scroll bar. It holds any Unicode text: what the user types stays as typed.
-class TMemo : public QPlainTextEdit
+class TMemo : public TCustomEdit<QPlainTextEdit>
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -61,21 +62,6 @@ public:
     void setLines(const QStringList &lines);
     void Clear();
 
-    QColor Color() const { return m_color; }
-    void setColor(const QColor &color);
-    QString FontName() const { return font().family(); }
-    void setFontName(const QString &name);
-    int FontHeight() const { return font().pixelSize(); }
-    void setFontHeight(int pixels);
-    QColor FontColor() const { return m_fontColor; }
-    void setFontColor(const QColor &color);
-    int TabOrder() const { return m_tabOrder; }
-    void setTabOrder(int order) { m_tabOrder = order; }
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-
 private:
     friend class TMemoLines::Line;
 
@@ -87,8 +73,4 @@ private:
     ShownLine shownLine(int index) const;
     QString shownText(ShownLine line) const;
     void replaceLine(int index, std::string_view text);
-
-    QColor m_color = Qt::white;
-    QColor m_fontColor = Qt::black;
-    int m_tabOrder = -1;
 };

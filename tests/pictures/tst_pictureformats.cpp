@@ -23,16 +23,6 @@ constexpr int jpegBytesHigh = 35000;
 constexpr int bandHeight = 16;
 constexpr int bandTolerance = 4;
 
-quint16 word(const QByteArray &bytes, int at)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-quint32 dword(const QByteArray &bytes, int at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
 // A 24-bit bitmap read straight from its bytes, bottom row first, so the tests do not
 // depend on the reader they are to confirm.
 struct Bitmap

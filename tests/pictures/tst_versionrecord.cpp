@@ -20,16 +20,6 @@ constexpr quint16 german = 0x0407; // 1031
 constexpr quint16 textValue = 1;
 constexpr quint32 fixedInfoSignature = 0xFEEF04BD;
 
-quint16 word(const QByteArray &bytes, int at)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-quint32 dword(const QByteArray &bytes, int at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
 int aligned(int at)
 {
     return (at + 3) & ~3;

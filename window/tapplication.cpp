@@ -3,7 +3,6 @@
 #include "standardtexts.h"
 #include "tform.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyle>
@@ -61,8 +60,7 @@ void TApplication::Initialize()
     for (const char *className : themedWidgetClasses)
         setPalette(standard, className);
 
-    if (QFile::exists(mainIconResource))
-        setWindowIcon(QIcon(mainIconResource));
+    setWindowIcon(QIcon(mainIconResource));
 
     installTranslator(new StandardTexts(this));
 }

@@ -4,13 +4,15 @@
 #include "tapplication.h"
 #include "unit1.h"
 
+#include "ruvoversion.h"
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
     Application->Initialize();
-    Application->setTitle(QStringLiteral("Ruvo Light-Version 1.1"));
+    Application->setTitle(QString::fromUtf8(ruvo::applicationTitle));
     // Names the menu entry the desktop shows the window under, where it asks (Wayland).
-    TApplication::setDesktopFileName(QStringLiteral("example.ruvo.Ruvo"));
+    TApplication::setDesktopFileName(QString::fromUtf8(ruvo::desktopId));
     Application->CreateForm(Form1);
     Application->Run();
     abschliessen();

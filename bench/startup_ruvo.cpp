@@ -5,11 +5,13 @@
 #include "tapplication.h"
 #include "unit1.h"
 
+#include "ruvoversion.h"
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
     Application->Initialize();
-    Application->setTitle(QStringLiteral("Ruvo Light-Version 1.1"));
+    Application->setTitle(QString::fromUtf8(ruvo::applicationTitle));
     firstpaint::quitAfterFirstPaint();
     Application->CreateForm(Form1);
     Application->Run();

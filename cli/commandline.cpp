@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "failure.h"
+#include "ruvoversion.h"
 #include "setzen.h"
 
 #include <QCommandLineOption>
@@ -193,5 +194,5 @@ Rückgabewerte:
 
 QString versionText()
 {
-    return QStringLiteral("%1 (%2) %3\n").arg(programName, RUVO_PRODUCT_NAME, RUVO_PRODUCT_VERSION);
+    return QStringLiteral("%1 (%2) %3\n").arg(programName, ruvo::productName, ruvo::productVersion);
 }

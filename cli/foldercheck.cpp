@@ -17,10 +17,6 @@
 
 namespace {
 
-// Every picture is its glyph name with this ending, and follows the folder after "/".
-constexpr std::string_view pictureEnding = ".gif";
-constexpr std::string_view separator = "/";
-
 Failure folderFailure(const QString &problem)
 {
     return {exitBadCall, QStringLiteral("%1: %2\n").arg(QString::fromLatin1(programName), problem)};
@@ -101,18 +97,12 @@ QStringList PictureCheck::missingPictures(std::string_view text)
             continue;
         checked = true;
 
-        std::string fileName(glyphName(character));
-        fileName += pictureEnding;
-        const QString name = codepage::toUnicode(fileName);
+        const QString name = codepage::toUnicode(pictureFileName(character));
         if (m_listing.contains(name))
             continue;
         m_anyMissing = true;
 
-        std::string path = m_ordner;
-        if (!m_ordner.empty())
-            path += separator;
-        path += fileName;
-        QString line = codepage::toUnicode(path);
+        QString line = codepage::toUnicode(picturePath(m_ordner, character));
         // A case-blind desktop finds such a picture, a web server does not.
         const QStringList variants = m_listing.caseVariants(name);
         if (!variants.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "failure.h"
 #include "foldercheck.h"
 #include "output.h"
+#include "ruvoversion.h"
 #include "setzen.h"
 #include "textinput.h"
 
@@ -122,7 +123,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = decodeArguments(argc, argv);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(programName));
-    QCoreApplication::setApplicationVersion(QStringLiteral(RUVO_PRODUCT_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::productVersion));
     installGermanParserMessages();
 
     Settings settings;

@@ -11,8 +11,11 @@ namespace {
 
 constexpr std::string_view absatz = "<p>";
 constexpr std::string_view bildanfangText = "<img src=\"";
+constexpr std::string_view bildEndung = ".gif";
+// The endings begin with the picture's file ending, which the tags share with the files.
 constexpr std::string_view bildendeOhneOrdner = ".gif\">";
 constexpr std::string_view bildendeMitOrdner = ".gif\" border =\"0\">";
+static_assert(bildendeOhneOrdner.starts_with(bildEndung) && bildendeMitOrdner.starts_with(bildEndung));
 constexpr std::string_view trennzeichen = "/";
 constexpr std::string_view linkAnfang = "<a href=";
 constexpr std::string_view linkAnfangEnde = ">";
@@ -145,7 +148,14 @@ template <std::size_t Block>
 // past its tag, so the line needs that much slack at its end. Wider vector moves make
 // the block copies cheaper; the clones sit here rather than on the block loops, which
 // are templates and are inlined into each clone.
-__attribute__((target_clones("avx512f", "avx2", "default"))) char *
+// Function clones need an ELF loader's indirect functions, so other targets get the one loop.
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
+#define RUVO_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define RUVO_VECTOR_CLONES
+#endif
+
+RUVO_VECTOR_CLONES char *
 putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
 {
     const char *store = tagTable.store.data();
@@ -180,6 +190,11 @@ putTags(char *out, std::string_view text, std::string_view ordner, std::string_v
     }
 }
 
+std::string_view separatorAfter(std::string_view ordner)
+{
+    return ordner.empty() ? std::string_view() : trennzeichen;
+}
+
 void setPieces(std::string_view ordner)
 {
     bildanfang = bildanfangText;
@@ -191,6 +206,21 @@ void setPieces(std::string_view ordner)
 std::string_view glyphName(char character)
 {
     return glyphNameTable().names[static_cast<unsigned char>(character)];
+}
+
+std::string pictureFileName(char character)
+{
+    std::string name(glyphName(character));
+    name += bildEndung;
+    return name;
+}
+
+std::string picturePath(std::string_view ordner, char character)
+{
+    std::string path(ordner);
+    path += separatorAfter(ordner);
+    path += pictureFileName(character);
+    return path;
 }
 
 void vorbereiten(std::string_view ordner)
@@ -205,7 +235,7 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
     // shrinking it: the old line's bytes are overwritten anyway, and keeping them
     // spares zero-filling a long line again on every composition.
     setPieces(ordner);
-    const std::string_view trenner = ordner.empty() ? std::string_view() : trennzeichen;
+    const std::string_view trenner = separatorAfter(ordner);
     tagTable.prepare(ordner, trenner);
 
     // Room for the longest glyph name everywhere; the line is cut to its length after.

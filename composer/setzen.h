@@ -9,13 +9,7 @@
 #include <string>
 #include <string_view>
 
-// The markup pieces of the last composition; empty until the first one.
-extern std::string zeile;      // the HTML line
-extern std::string bildanfang; // opens every image tag
-extern std::string bildende;   // closes every image tag
-
-// Sets the markup pieces afresh for a composition with the given folder.
-void vorbereiten(std::string_view ordner);
+// The interface: what the window, the command-line tools and the tests build on.
 
 // Composes the HTML line and leaves it in `zeile`. Never fails, whatever the input.
 // The result is `zeile` itself, valid until the next composition, so that a long
@@ -25,5 +19,21 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
 // The name of the picture, without ".gif", that stands for a character.
 std::string_view glyphName(char character);
 
+// The file of a character's picture in a character folder: its glyph name and ".gif".
+std::string pictureFileName(char character);
+
+// The picture's address as the HTML line has it: the folder unchanged, "/" after a folder
+// that is not empty (whatever it ends with), and the file name.
+std::string picturePath(std::string_view ordner, char character);
+
 // Empties the markup pieces, as the program does when it ends.
 void leeren();
+
+// The composition's working state: the markup pieces of the last composition, empty
+// until the first one. They are the composer's own; readers take them as they are.
+extern std::string zeile;      // the HTML line
+extern std::string bildanfang; // opens every image tag
+extern std::string bildende;   // closes every image tag
+
+// Sets the markup pieces afresh for a composition with the given folder.
+void vorbereiten(std::string_view ordner);

@@ -8,7 +8,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 program="$top/build/app/ruvo"
 if [ ! -x "$program" ]; then
-    echo "The program ruvo is not built yet: so far the project holds only the line composer." >&2
+    echo "The build did not make the program ruvo; see the messages above." >&2
     exit 1
 fi
 exec "$program"

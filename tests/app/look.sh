@@ -7,7 +7,7 @@
 #
 # Usage: look.sh PATH-TO-RUVO PATH-TO-RESOURCES
 
-source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop.sh"
 program=$1
 resources=$2
 

@@ -5,7 +5,7 @@
 #
 # Usage: person.sh PATH-TO-RUVO
 
-source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop.sh"
 program=$1
 
 start_desktop

@@ -4,7 +4,7 @@
 #
 # Usage: window.sh PATH-TO-RUVO
 
-source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop.sh"
 program=$1
 
 start_desktop
@@ -14,7 +14,7 @@ start_program "$program"
 [ "$(property _NET_WM_NAME)" = "\"$caption\"" ] || fail "_NET_WM_NAME is $(property _NET_WM_NAME)"
 pass "caption, with its trailing blank, in WM_NAME and _NET_WM_NAME"
 
-[ "$(property WM_CLASS)" = '"ruvo", "Ruvo Light-Version 1.1"' ] || fail "WM_CLASS is $(property WM_CLASS)"
+[ "$(property WM_CLASS)" = "\"ruvo\", \"$RUVO_APPLICATION_TITLE\"" ] || fail "WM_CLASS is $(property WM_CLASS)"
 pass "the application title names the window class"
 
 # The client area's position less the frame the window manager put around it.

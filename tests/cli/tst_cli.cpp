@@ -1,4 +1,5 @@
 #include "codepage.h"
+#include "ruvoversion.h"
 #include "setzen.h"
 
 #include <QDir>
@@ -538,7 +539,7 @@ void TestCli::showsVersion()
     const Run result = run({"--version"});
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.out, QByteArray("ruvo-setzen (Ruvo light) V1.1 light\n"));
+    QCOMPARE(result.out, QByteArray("ruvo-setzen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
 }
 
 void TestCli::reportsReadWriteError_data()

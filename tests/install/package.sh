@@ -5,7 +5,7 @@
 #
 # Usage: package.sh BUILD-DIR
 
-source "$(dirname "${BASH_SOURCE[0]}")/../app/desktop.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop.sh"
 build=$(cd "$1" && pwd)
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
@@ -19,9 +19,9 @@ dpkg-deb -x "$deb" "$root"
 for file in \
     usr/bin/ruvo \
     usr/bin/ruvo-setzen \
-    usr/share/applications/example.ruvo.Ruvo.desktop \
-    usr/share/metainfo/example.ruvo.Ruvo.metainfo.xml \
-    usr/share/icons/hicolor/32x32/apps/example.ruvo.Ruvo.png; do
+    usr/share/applications/$RUVO_DESKTOP_ID.desktop \
+    usr/share/metainfo/$RUVO_DESKTOP_ID.metainfo.xml \
+    usr/share/icons/hicolor/32x32/apps/$RUVO_DESKTOP_ID.png; do
     [ -f "$root/$file" ] || fail "the package lacks /$file; it holds: $(dpkg-deb -c "$deb")"
 done
 unexpected=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' |
@@ -35,16 +35,16 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 qt6-q
 done
 pass "dependencies worked out from the shared libraries: $depends"
 
-[ "$(file -b --mime-type "$root/usr/share/icons/hicolor/32x32/apps/example.ruvo.Ruvo.png")" = image/png ] ||
+[ "$(file -b --mime-type "$root/usr/share/icons/hicolor/32x32/apps/$RUVO_DESKTOP_ID.png")" = image/png ] ||
     fail "the icon is no PNG"
-read -r icon_width icon_height <<<"$(identify -format '%w %h' "$root/usr/share/icons/hicolor/32x32/apps/example.ruvo.Ruvo.png")"
+read -r icon_width icon_height <<<"$(identify -format '%w %h' "$root/usr/share/icons/hicolor/32x32/apps/$RUVO_DESKTOP_ID.png")"
 [ "${icon_width}x${icon_height}" = 32x32 ] || fail "the icon is ${icon_width}x${icon_height}"
 pass "the icon is a 32 x 32 PNG"
 
-"$root/usr/bin/ruvo-setzen" --version | grep -q 'V1.1 light' || fail "the packaged ruvo-setzen does not run"
+"$root/usr/bin/ruvo-setzen" --version | grep -qF "$RUVO_PRODUCT_VERSION" || fail "the packaged ruvo-setzen does not run"
 pass "the packaged ruvo-setzen runs"
 
-entry="$root/usr/share/applications/example.ruvo.Ruvo.desktop"
+entry="$root/usr/share/applications/$RUVO_DESKTOP_ID.desktop"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 name=$(sed -n 's/^Name=//p' "$entry")
 

@@ -1,4 +1,5 @@
 #include "resourcefile.h"
+#include "ruvoversion.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -186,7 +187,7 @@ void TestVersionRecord::initTestCase()
     process.start(compiler,
                   {QStringLiteral("--preprocessor=") + preprocessor,
                    QStringLiteral("--input-format=rc"), QStringLiteral("--output-format=res"),
-                   QStringLiteral("-i"), resourcePath(QStringLiteral("ruvo.rc")),
+                   QStringLiteral("-i"), QStringLiteral(RUVO_RESOURCE_SCRIPT),
                    QStringLiteral("-o"), output});
     QVERIFY2(process.waitForFinished(60000), "windres did not finish");
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
@@ -253,16 +254,15 @@ void TestVersionRecord::strings_data()
 {
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("CompanyName") << QStringLiteral("Ruvo Schriftwerkstatt");
+    QTest::newRow("CompanyName") << QString::fromUtf8(ruvo::maker);
     QTest::newRow("FileDescription") << QString();
-    QTest::newRow("FileVersion") << QStringLiteral("1.1.0.0");
+    QTest::newRow("FileVersion") << QString::fromUtf8(ruvo::fileVersion);
     QTest::newRow("InternalName") << QStringLiteral("ruvo");
-    QTest::newRow("LegalCopyright")
-        << QStringLiteral("© Ruvo Schriftwerkstatt. Alle Rechte vorbehalten.");
+    QTest::newRow("LegalCopyright") << QString::fromUtf8(ruvo::copyright);
     QTest::newRow("LegalTrademarks") << QString();
     QTest::newRow("OriginalFilename") << QString();
-    QTest::newRow("ProductName") << QStringLiteral("Ruvo light");
-    QTest::newRow("ProductVersion") << QStringLiteral("V1.1 light");
+    QTest::newRow("ProductName") << QString::fromUtf8(ruvo::productName);
+    QTest::newRow("ProductVersion") << QString::fromUtf8(ruvo::productVersion);
     QTest::newRow("Comments") << QString();
 }
 

@@ -4,6 +4,7 @@
 // main window per test, and the ways a person puts text into a field.
 
 #include "codepage.h"
+#include "ruvoversion.h"
 #include "tapplication.h"
 #include "unit1.h"
 
@@ -15,7 +16,7 @@
 
 namespace formtest {
 
-inline const QString applicationTitle = QStringLiteral("Ruvo Light-Version 1.1");
+inline const QString applicationTitle = QString::fromUtf8(ruvo::applicationTitle);
 
 // Creates Form1 as the program does and waits until it is shown and active. A binding of
 // the description that does not resolve is reported by Qt as a warning; it fails the test.

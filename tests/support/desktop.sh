@@ -6,6 +6,11 @@
 
 set -euo pipefail
 
+# The product's names come from the build (ctest sets them), never typed here.
+: "${RUVO_APPLICATION_TITLE:?run through ctest, which sets the product names}"
+: "${RUVO_DESKTOP_ID:?run through ctest, which sets the product names}"
+: "${RUVO_PRODUCT_VERSION:?run through ctest, which sets the product names}"
+
 readonly caption='RUVO - virtuelle zeilengussmaschine '
 readonly caption_pattern='^RUVO - virtuelle zeilengussmaschine $'
 

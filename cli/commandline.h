@@ -24,10 +24,6 @@ struct Settings
     QStringList texts; // empty: the texts are the lines of standard input
 };
 
-// QCommandLineParser words its errors in English; this makes them German. Needs the
-// application object.
-void installGermanParserMessages();
-
 // Throws a Failure with a short usage message when the call is wrong.
 Settings parseCommandLine(const QStringList &arguments);
 

@@ -4,50 +4,19 @@
 #include "commandline.h"
 #include "failure.h"
 #include "foldercheck.h"
+#include "germanparser.h"
 #include "output.h"
 #include "ruvoversion.h"
 #include "setzen.h"
+#include "standardstreams.h"
 #include "textinput.h"
 
 #include <QCoreApplication>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <new>
 #include <unistd.h>
 
 namespace {
-
-// A closed standard stream would be taken by the next file Qt opens, and lines would go
-// there. /dev/null holds its place, opened the wrong way round, so that reading and
-// writing fail with EBADF, as on the closed stream.
-void holdClosedStandardStreams()
-{
-    struct Stream
-    {
-        int fd;
-        int placeholderMode;
-    };
-    constexpr Stream streams[] = {
-        {STDIN_FILENO, O_WRONLY}, {STDOUT_FILENO, O_RDONLY}, {STDERR_FILENO, O_RDONLY}};
-    for (const Stream &stream : streams) {
-        if (::fcntl(stream.fd, F_GETFD) == -1 && errno == EBADF)
-            ::open("/dev/null", stream.placeholderMode);
-    }
-}
-
-void writeToStandardError(const QString &message)
-{
-    const QByteArray bytes = message.toUtf8();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written =
-            ::write(STDERR_FILENO, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (written < 0 && errno != EINTR)
-            return;
-        done += written > 0 ? written : 0;
-    }
-}
 
 // Hands each text to `handle` in code page 1252: the TEXT arguments, or else the lines
 // of standard input.

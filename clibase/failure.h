@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The exit statuses, as the help text lists them.
+// The exit statuses that the command-line tools share, as their help texts list them.
 enum ExitStatus : int
 {
     exitDone = 0,

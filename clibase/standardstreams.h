@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// A closed standard stream would be taken by the next file the program opens, and its
+// output would go there: call this first thing in main().
+void holdClosedStandardStreams();
+
+// Writes the whole message to standard error, unbuffered, so that it comes after every
+// line the program wrote before it.
+void writeToStandardError(const QString &message);

@@ -9,6 +9,17 @@
 #include <string>
 #include <string_view>
 
+// The controls keep the names of the window description; what each one is for:
+//
+//   Edit1    the text to set
+//   Edit2    the link the row of pictures leads to (may be empty)
+//   Edit3    the character folder
+//   Memo3    the output pane, where every message and the HTML line appear
+//   BitBtn1  the main switch: composes the line (or writes the notice in automatic mode)
+//   BitBtn2  STOP: writes the instructions
+//   BitBtn3  the mode switch shown in automatic mode: back to manual mode
+//   BitBtn4  the mode switch shown in manual mode: on to automatic mode
+//   Image1   the background picture
 class TForm1 : public TForm, public Ui::TForm1
 {
     Q_OBJECT

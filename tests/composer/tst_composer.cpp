@@ -1,3 +1,4 @@
+#include "glyphrule.h"
 #include "setzen.h"
 
 #include <QTest>
@@ -113,17 +114,8 @@ void TestComposer::glyphNameOfEveryByte_data()
     QTest::addColumn<int>("byte");
     QTest::addColumn<QByteArray>("name");
 
-    const QHash<int, QByteArray> named = {
-        {228, "auml"},    {196, "aumlcap"}, {246, "ouml"}, {214, "oumlcap"}, {252, "uuml"},
-        {220, "uumlcap"}, {33, "exclam"},   {63, "quest"}, {32, "space"},    {46, "point"},
-        {34, "quote"},    {124, "smid"},    {44, "komma"},
-    };
     for (int byte = 0; byte < 256; ++byte) {
-        QByteArray name;
-        if (byte >= 'A' && byte <= 'Z')
-            name = QByteArray(1, char(byte + 32)) + "cap";
-        else
-            name = named.value(byte, QByteArray(1, char(byte)));
+        const QByteArray name = QByteArray::fromStdString(referenceGlyphName(char(byte)));
         QTest::addRow("byte %d", byte) << byte << name;
     }
 }
@@ -196,7 +188,7 @@ void TestComposer::longTextHasExactLength()
     const std::string ordner = "http://www.ruvo.example/sig/fr-sw20";
     std::size_t expected = 3 + 8 + 1 + 1 + 4;
     for (char character : text)
-        expected += 10 + ordner.size() + 1 + glyphName(character).size() + 18;
+        expected += 10 + ordner.size() + 1 + referenceGlyphName(character).size() + 18;
 
     const std::string &line = setzen(ordner, "l", text);
     QCOMPARE(line.size(), expected);

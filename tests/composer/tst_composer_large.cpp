@@ -1,6 +1,7 @@
 // The composer at sizes far beyond a typed line: a million characters compose exactly,
 // and composing again and again keeps memory where the longest line put it.
 
+#include "glyphrule.h"
 #include "setzen.h"
 
 #include <QTest>
@@ -121,7 +122,7 @@ void TestComposerLarge::millionCharactersComposeExactly()
     std::array<std::string, 256> tags;
     for (int byte = 0; byte < 256; ++byte)
         tags[byte] = "<img src=\"" + std::string(view(ordner)) + separator +
-                     std::string(glyphName(char(byte))) + ending;
+                     referenceGlyphName(char(byte)) + ending;
     const std::string opening =
         "<p>" + (link.isEmpty() ? std::string() : "<a href=" + std::string(view(link)) + ">");
     const std::string closing = link.isEmpty() ? "" : "</a>";

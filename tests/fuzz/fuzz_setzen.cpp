@@ -6,6 +6,7 @@
 // then the link's, and all the rest is the text. Every byte value can so appear in each
 // of the three texts, and a folder of up to 255 bytes reaches the composer's long-tag path.
 
+#include "glyphrule.h"
 #include "setzen.h"
 
 #include <algorithm>
@@ -16,47 +17,6 @@
 #include <string_view>
 
 namespace {
-
-// The glyph name, read off the naming rule one case at a time.
-std::string referenceGlyphName(char character)
-{
-    constexpr std::string_view capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    constexpr std::string_view smallLetters = "abcdefghijklmnopqrstuvwxyz";
-    const std::size_t capital = capitals.find(character);
-    if (capital != std::string_view::npos)
-        return std::string(1, smallLetters[capital]) + "cap";
-
-    switch (static_cast<unsigned char>(character)) {
-    case 228:
-        return "auml";
-    case 196:
-        return "aumlcap";
-    case 246:
-        return "ouml";
-    case 214:
-        return "oumlcap";
-    case 252:
-        return "uuml";
-    case 220:
-        return "uumlcap";
-    case 33:
-        return "exclam";
-    case 63:
-        return "quest";
-    case 32:
-        return "space";
-    case 46:
-        return "point";
-    case 34:
-        return "quote";
-    case 124:
-        return "smid";
-    case 44:
-        return "komma";
-    default:
-        return std::string(1, character);
-    }
-}
 
 std::string referenceLine(std::string_view ordner, std::string_view link, std::string_view text)
 {

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace formtest {
 
 inline const QString applicationTitle = QString::fromUtf8(ruvo::applicationTitle);
@@ -36,9 +38,17 @@ inline void destroyForm()
     abschliessen();
 }
 
+// The control of that name. One that is missing fails the test with its name; the throw
+// ends the test function, which would otherwise go on with a null pointer.
 inline QWidget *control(const QString &name)
 {
-    return Form1->findChild<QWidget *>(name);
+    QWidget *found = Form1 ? Form1->findChild<QWidget *>(name) : nullptr;
+    if (!found) {
+        const QByteArray message = "Form1 has no control named " + name.toUtf8();
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+        throw std::runtime_error(message.toStdString());
+    }
+    return found;
 }
 
 inline QPoint centreOf(const QWidget *widget)

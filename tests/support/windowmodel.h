@@ -4,6 +4,9 @@
 // hold the two against each other: which characters an input line keeps, the HTML line of
 // three texts, the pane's fixed messages, and the modes' effect on what is shown.
 
+#include "expectations.h"
+#include "glyphrule.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -60,20 +63,13 @@ inline QString paneText(QStringView inserted)
     return result;
 }
 
+// The glyph name of a character that an input line can hold: the code page's bytes are
+// U+0000 to U+00FF but for the row 0x80, whose characters all name themselves.
 inline QString glyphName(QChar c)
 {
-    if (c >= u'A' && c <= u'Z')
-        return QString(QChar(c.unicode() - u'A' + u'a')) + QStringLiteral("cap");
-    static const QList<std::pair<QChar, QString>> named = {
-        {u'ä', "auml"},    {u'Ä', "aumlcap"}, {u'ö', "ouml"},  {u'Ö', "oumlcap"}, {u'ü', "uuml"},
-        {u'Ü', "uumlcap"}, {u'!', "exclam"},  {u'?', "quest"}, {u' ', "space"},   {u'.', "point"},
-        {u'"', "quote"},   {u'|', "smid"},    {u',', "komma"},
-    };
-    for (const auto &[character, name] : named) {
-        if (c == character)
-            return name;
-    }
-    return QString(c);
+    if (c.unicode() > 0xFF)
+        return QString(c);
+    return QString::fromLatin1(referenceGlyphName(char(c.unicode())));
 }
 
 // The HTML line as the pane shows it, for texts that an input line can hold.
@@ -102,16 +98,6 @@ inline qsizetype htmlLineLength(const QString &folder, const QString &link, cons
         length += tag + glyphName(c).size();
     return length;
 }
-
-inline const QString instructions = QStringLiteral(
-    " Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende Text. Die zweite "
-    "Zeile ist optional: hier geben Sie einen Link ein, der beim Anklicken der Zeile aktiviert "
-    "wird.  Die dritte Zeile gibt die relative Lage des Zeichenordners an, in dem die "
-    "Bildzeichen enthalten sind.  Nach Drücken der \"Start-Taste\" erscheint in diesem Feld der "
-    "html-Code der Zeile.  Kopieren Sie diese in Ihren html-Quelltext.");
-
-inline const QString notice =
-    QStringLiteral(" die Automatikfunktion ist leider in dieser Freeware-Version nicht enthalten.");
 
 inline const QStringList inputLines = {"Edit1", "Edit2", "Edit3"};
 
@@ -153,7 +139,7 @@ public:
     // The pane's content after a press of the main switch, for a guard against huge lines.
     qsizetype nextLineLength() const
     {
-        return m_mode == Mode::Automat ? notice.size()
+        return m_mode == Mode::Automat ? expected::notice.size()
                                        : htmlLineLength(m_lines[2], m_lines[1], m_lines[0]);
     }
 
@@ -162,9 +148,9 @@ public:
         if (button == "BitBtn1") {
             if (m_mode == Mode::Empty)
                 m_mode = Mode::Hand;
-            write(m_mode == Mode::Automat ? notice : htmlLine(m_lines[2], m_lines[1], m_lines[0]));
+            write(m_mode == Mode::Automat ? expected::notice : htmlLine(m_lines[2], m_lines[1], m_lines[0]));
         } else if (button == "BitBtn2") {
-            write(instructions);
+            write(expected::instructions);
         } else if (button == "BitBtn3") {
             m_mode = Mode::Hand;
         } else if (button == "BitBtn4") {

@@ -1,3 +1,4 @@
+#include "expectations.h"
 #include "formtest.h"
 #include "setzen.h"
 
@@ -38,9 +39,9 @@ QString htmlLineOfInitialTexts()
     const QStringList names = {"hcap", "i", "e", "r", "space", "tcap", "e",     "x",
                                "t",    "z", "e", "i", "l",     "e",    "space", "e",
                                "i",    "n", "g", "e", "b",     "e",    "n"};
-    QString line = "<p><a href=http://www.ruvo.example>";
+    QString line = "<p><a href=" + expected::link + ">";
     for (const QString &name : names)
-        line += "<img src=\"http://www.ruvo.example/sig/fr-sw20/" + name + ".gif\" border =\"0\">";
+        line += "<img src=\"" + expected::folder + "/" + name + ".gif\" border =\"0\">";
     return line + "</a>";
 }
 
@@ -52,14 +53,9 @@ QString paneText(Pane pane, const QString &initialText)
     case Pane::HtmlLine:
         return htmlLineOfInitialTexts();
     case Pane::Notice:
-        return " die Automatikfunktion ist leider in dieser Freeware-Version nicht enthalten.";
+        return expected::notice;
     case Pane::Instructions:
-        return " Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende Text. Die "
-               "zweite Zeile ist optional: hier geben Sie einen Link ein, der beim Anklicken der "
-               "Zeile aktiviert wird.  Die dritte Zeile gibt die relative Lage des "
-               "Zeichenordners an, in dem die Bildzeichen enthalten sind.  Nach Drücken der "
-               "\"Start-Taste\" erscheint in diesem Feld der html-Code der Zeile.  Kopieren Sie "
-               "diese in Ihren html-Quelltext.";
+        return expected::instructions;
     }
     return {};
 }
@@ -239,7 +235,7 @@ void TestCommands::tabOrder()
 void TestCommands::initialFocusSelectsWholeText()
 {
     QCOMPARE(QApplication::focusWidget(), Form1->Edit2);
-    QCOMPARE(Form1->Edit2->selectedText(), QStringLiteral("http://www.ruvo.example"));
+    QCOMPARE(Form1->Edit2->selectedText(), expected::link);
 }
 
 void TestCommands::autoSelect_data()
@@ -251,16 +247,14 @@ void TestCommands::autoSelect_data()
 
     QTest::newRow("Tab selects the whole text") << "Memo3"
                                                 << "tab"
-                                                << "Hier Textzeile eingeben"
-                                                << "neu";
+                                                << expected::text << "neu";
     QTest::newRow("Shift+Tab selects the whole text") << "Edit3"
                                                       << "backtab"
-                                                      << "Hier Textzeile eingeben"
-                                                      << "neu";
+                                                      << expected::text << "neu";
     QTest::newRow("a click only places the caret") << "Memo3"
                                                    << "click"
                                                    << ""
-                                                   << "Hier Textzeile eingebenneu";
+                                                   << expected::text + "neu";
 }
 
 void TestCommands::autoSelect()
@@ -422,7 +416,7 @@ void TestCommands::errorInHandlerIsShownAndProgramGoesOn()
     // The binding of the description ran before the failing one; the program goes on.
     QCOMPARE(Form1->Memo3->toPlainText(), htmlLineOfInitialTexts());
     QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
-    QVERIFY(Form1->Memo3->toPlainText().startsWith(" Sie finden hier"));
+    QCOMPARE(Form1->Memo3->toPlainText(), expected::instructions);
 }
 
 void TestCommands::finalisationEmptiesModuleStrings()

@@ -1,3 +1,4 @@
+#include "expectations.h"
 #include "formtest.h"
 
 #include <QMenu>
@@ -139,27 +140,15 @@ void TestDescription::fields()
 
 void TestDescription::initialTexts()
 {
-    QCOMPARE(Form1->Edit1->text(), QStringLiteral("Hier Textzeile eingeben"));
-    QCOMPARE(Form1->Edit2->text(), QStringLiteral("http://www.ruvo.example"));
-    QCOMPARE(Form1->Edit3->text(), QStringLiteral("http://www.ruvo.example/sig/fr-sw20"));
+    QCOMPARE(Form1->Edit1->text(), expected::text);
+    QCOMPARE(Form1->Edit2->text(), expected::link);
+    QCOMPARE(Form1->Edit3->text(), expected::folder);
 
-    const QStringList lines = {
-        "Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende Text. Die zweite "
-        "Zeile ist ",
-        "optional: hier geben Sie einen Link ein, der beim Anklicken der Zeile aktiviert wird. Die "
-        "dritte Zeile ",
-        "gibt die relative Lage des Zeichenordners an, in dem die Bildzeichen enthalten sind. ",
-        "Voreinstellung: Der Texturfont 20 aus der Internetpräsentation www.ruvo.example",
-        "    ",
-        "Nach Drücken der \"Start-Taste\" erscheint in diesem Feld der html-Code der Zeile. "
-        "Kopieren Sie ",
-        "diese in Ihren html-Quelltext.",
-        "",
-    };
-    const QList<int> lengths = {96, 103, 85, 63 + 16, 4, 94, 30, 0};
-    for (int i = 0; i < lines.size(); ++i)
-        QCOMPARE(lines[i].size(), lengths[i]);
-    QCOMPARE(Form1->Memo3->toPlainText(), lines.join('\n') + '\n');
+    const QList<int> lengths = {96, 103, 85, 63 + int(expected::host.size()), 4, 94, 30, 0};
+    QCOMPARE(expected::paneLines.size(), lengths.size());
+    for (int i = 0; i < lengths.size(); ++i)
+        QCOMPARE(expected::paneLines[i].size(), lengths[i]);
+    QCOMPARE(Form1->Memo3->toPlainText(), expected::paneText);
 }
 
 void TestDescription::pictureButtons_data()

@@ -1,3 +1,4 @@
+#include "expectations.h"
 #include "formtest.h"
 
 #include <stdexcept>
@@ -9,18 +10,6 @@ QByteArray firstLineBytes()
     const std::string line = Form1->Memo3->Lines[0];
     return QByteArray(line.data(), qsizetype(line.size()));
 }
-
-// The eight pieces in reading order, written out here so that a slip in the program's
-// table shows.
-const QString instructionsText = QStringLiteral(
-    " Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende Text. Die zweite "
-    "Zeile ist optional: hier geben Sie einen Link ein, der beim Anklicken der Zeile aktiviert "
-    "wird.  Die dritte Zeile gibt die relative Lage des Zeichenordners an, in dem die "
-    "Bildzeichen enthalten sind.  Nach Drücken der \"Start-Taste\" erscheint in diesem Feld der "
-    "html-Code der Zeile.  Kopieren Sie diese in Ihren html-Quelltext.");
-
-const QString noticeText =
-    QStringLiteral(" die Automatikfunktion ist leider in dieser Freeware-Version nicht enthalten.");
 
 // A paragraph far wider than the pane, so that it wraps into several lines.
 const QString longParagraph =
@@ -159,16 +148,16 @@ void TestPane::instructions()
         QTest::mouseClick(formtest::control(name), Qt::LeftButton);
 
     QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
-    QCOMPARE(Form1->Memo3->toPlainText(), instructionsText);
-    QCOMPARE(codepage::fromUnicode(instructionsText).size(), 412u);
+    QCOMPARE(Form1->Memo3->toPlainText(), expected::instructions);
+    QCOMPARE(codepage::fromUnicode(expected::instructions).size(), 412u);
     QVERIFY(Form1->Memo3->isVisible());
 }
 
 void TestPane::notice()
 {
     hinweisen();
-    QCOMPARE(Form1->Memo3->toPlainText(), noticeText);
-    QCOMPARE(noticeText.size(), 77);
+    QCOMPARE(Form1->Memo3->toPlainText(), expected::notice);
+    QCOMPARE(expected::notice.size(), 77);
 }
 
 void TestPane::ownContentSurvivesWrites_data()

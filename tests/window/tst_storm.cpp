@@ -687,7 +687,7 @@ void TestStorm::largeTextComposesAndWindowStaysUsable()
     QTest::keyClick(window, '!');
     QCOMPARE(line->text(), text + "!");
     clickOn(Form1->BitBtn2);
-    QCOMPARE(paneContent(), windowmodel::instructions);
+    QCOMPARE(paneContent(), expected::instructions);
     clickOn(Form1->BitBtn4);
     QVERIFY(Form1->BitBtn3->isVisible() && !line->isVisible());
     clickOn(Form1->BitBtn3);

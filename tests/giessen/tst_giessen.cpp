@@ -87,6 +87,13 @@ QString fontFile(const QString &pattern)
     return QString::fromUtf8(match.out);
 }
 
+QRawFont dejaVuSans()
+{
+    QFont request(family);
+    request.setPixelSize(defaultSize);
+    return QRawFont::fromFont(request);
+}
+
 // A picture as the GIF file holds it, read back through giflib.
 struct Picture
 {
@@ -143,12 +150,25 @@ int coverageAt(const Picture &picture, int x, int y)
     return picture.transparentAt(x, y) ? 0 : 255 - qGray(picture.colourAt(x, y));
 }
 
-qint64 inkOf(const Picture &picture)
+// The letter's ink: the sum of its coverage, and the pixels it touches.
+struct Ink
 {
-    qint64 ink = 0;
+    qint64 sum = 0;
+    qint64 pixels = 0;
+
+    void add(int coverage)
+    {
+        sum += coverage;
+        pixels += coverage > 0 ? 1 : 0;
+    }
+};
+
+Ink inkOf(const Picture &picture)
+{
+    Ink ink;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x)
-            ink += coverageAt(picture, x, y);
+            ink.add(coverageAt(picture, x, y));
     }
     return ink;
 }
@@ -171,7 +191,7 @@ std::pair<int, int> inkRows(const Picture &picture)
 
 // The glyph's ink drawn by the test itself, with room all around, so that nothing of it
 // can be cut off.
-qint64 inkWithRoom(const QRawFont &font, QChar character)
+Ink inkWithRoom(const QRawFont &font, QChar character)
 {
     const quint32 glyph = font.glyphIndexesForString(QString(character)).value(0);
     const QPainterPath outline = font.pathForGlyph(glyph);
@@ -183,10 +203,10 @@ qint64 inkWithRoom(const QRawFont &font, QChar character)
     painter.translate(-room.topLeft());
     painter.fillPath(outline, Qt::black);
     painter.end();
-    qint64 ink = 0;
+    Ink ink;
     for (int y = 0; y < mask.height(); ++y) {
         for (int x = 0; x < mask.width(); ++x)
-            ink += mask.constScanLine(y)[x];
+            ink.add(mask.constScanLine(y)[x]);
     }
     return ink;
 }
@@ -306,11 +326,7 @@ void TestGiessen::reportsTheCast()
 
 void TestGiessen::picturesLineUp()
 {
-    QRawFont font = QRawFont::fromFont([] {
-        QFont request(family);
-        request.setPixelSize(defaultSize);
-        return request;
-    }());
+    const QRawFont font = dejaVuSans();
     QVERIFY(font.isValid());
     const int leastHeight = int(std::ceil(font.ascent()) + std::ceil(font.descent()));
 
@@ -344,13 +360,16 @@ void TestGiessen::picturesLineUp()
 
 void TestGiessen::keepsEveryLetterWhole_data()
 {
-    QTest::addColumn<QString>("schrift");
+    QTest::addColumn<QString>("schrift"); // empty: the folder cast from the family
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("family, every castable character") << family << castableText();
+    QTest::newRow("family, every castable character") << QString() << castableText();
     // The oblique face's letters lean beyond their advance and their neighbours.
     QTest::newRow("oblique font file, overhanging letters")
         << fontFile(QStringLiteral("DejaVu Sans:style=Oblique")) << QStringLiteral("fjWÅ_ÿ|»");
+    // Its accents and descenders reach beyond the font's own ascent and descent.
+    QTest::newRow("font whose letters outgrow its ascent and descent")
+        << fontFile(QStringLiteral("DejaVu Math TeX Gyre")) << castableText();
 }
 
 void TestGiessen::keepsEveryLetterWhole()
@@ -359,30 +378,34 @@ void TestGiessen::keepsEveryLetterWhole()
     QFETCH(QString, text);
 
     QString target = m_cast;
-    if (schrift != family) {
-        target = folder(QStringLiteral("whole-") + QString::number(qHash(schrift)));
+    QRawFont font = dejaVuSans();
+    if (!schrift.isEmpty()) {
+        font = QRawFont(schrift, defaultSize, QFont::PreferNoHinting);
+        QVERIFY2(font.isValid(), qPrintable(schrift));
+        text.removeIf([&font](QChar character) { return !font.supportsCharacter(character); });
+        target = folder(QStringLiteral("whole-") + QTest::currentDataTag());
         const ProgramRun cast =
             runProgram(giessen, {"--schrift", schrift, "--ordner", target, "--zeichen", text});
         QCOMPARE(cast.status, 0);
     }
-    QRawFont font = schrift == family ? QRawFont::fromFont([] {
-        QFont request(family);
-        request.setPixelSize(defaultSize);
-        return request;
-    }())
-                                      : QRawFont(schrift, defaultSize, QFont::PreferNoHinting);
-    QVERIFY(font.isValid());
+    int height = -1;
     for (const QChar character : text) {
         const Picture picture = readPicture(inFolder(target, fileNameOf(character)));
         QVERIFY2(picture.decoded, qPrintable(QString(character)));
-        const qint64 expected = inkWithRoom(font, character);
-        const qint64 ink = inkOf(picture);
-        // The same outline at other whole-pixel offsets: rounding alone may differ.
-        QVERIFY2(std::abs(ink - expected) <= std::max<qint64>(expected / 200, 255),
-                 qPrintable(QStringLiteral("„%1“: ink %2, drawn with room %3")
+        height = height < 0 ? picture.height : height;
+        QCOMPARE(picture.height, height);
+        const Ink expected = inkWithRoom(font, character);
+        const Ink ink = inkOf(picture);
+        // The same outline at another whole-pixel offset: rounding alone may differ. The
+        // transparent colour stands exactly where the letter leaves the pixel untouched.
+        QVERIFY2(std::abs(ink.sum - expected.sum) <= std::max<qint64>(expected.sum / 200, 255) &&
+                     std::abs(ink.pixels - expected.pixels) <= 2,
+                 qPrintable(QStringLiteral("„%1“: ink %2 on %3 pixels, drawn with room %4 on %5")
                                 .arg(character)
-                                .arg(ink)
-                                .arg(expected)));
+                                .arg(ink.sum)
+                                .arg(ink.pixels)
+                                .arg(expected.sum)
+                                .arg(expected.pixels)));
         const quint32 glyph = font.glyphIndexesForString(QString(character)).value(0);
         const qreal advance = font.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
         QVERIFY(picture.width >= std::lround(advance));
@@ -400,15 +423,11 @@ void TestGiessen::lettersHaveTheirOwnShapes()
 
     // The blank is a picture of the blank's width, with no ink.
     const Picture blank = picture(u' ');
-    QRawFont font = QRawFont::fromFont([] {
-        QFont request(family);
-        request.setPixelSize(defaultSize);
-        return request;
-    }());
+    const QRawFont font = dejaVuSans();
     const quint32 glyph = font.glyphIndexesForString(QStringLiteral(" ")).value(0);
     QCOMPARE(blank.width,
              int(std::lround(font.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x())));
-    QCOMPARE(inkOf(blank), 0);
+    QCOMPARE(inkOf(blank).pixels, 0);
     QCOMPARE(blank.paletteSize, 2);
 }
 

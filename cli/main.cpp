@@ -1,6 +1,7 @@
 // ruvo-setzen: the HTML lines of Ruvo's main switch, for scripts and many lines at once,
 // and a check of a character folder against the texts it is to set.
 
+#include "arguments.h"
 #include "commandline.h"
 #include "failure.h"
 #include "foldercheck.h"

@@ -8,5 +8,8 @@
 // over its name plate. Transparent outside the rounded panel.
 QImage drawIcon();
 
+// The same design at `size` x `size` pixels in full colour, for the desktop's icon theme.
+QImage drawIcon(int size);
+
 // The 16 colours in the order of the Windows standard palette.
 QList<QRgb> iconPalette();

@@ -19,6 +19,7 @@ annotate() {
 # software centres want it; every other file gets the program's licence.
 hash=() slashes=() xml=() metainfo=() rest=()
 while IFS= read -r file; do
+    grep -q 'SPDX-License-Identifier:' "$file" && continue
     case $file in
         LICENSES/* | .reuse/* | resources/debian/* | tests/fuzz/corpus/* | \
             resources/icons/* | resources/screenshots/* | \

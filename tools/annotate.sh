@@ -12,7 +12,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 
 annotate() {
-    reuse annotate --copyright="Ruvo Schriftwerkstatt" --year=2026 "$@"
+    reuse annotate --copyright="Ruvo Schriftwerkstatt" --year=2026 --template=compact "$@"
 }
 
 # The kinds reuse does not know by name, and the metainfo, whose data is CC0 as

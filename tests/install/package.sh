@@ -32,6 +32,7 @@ for file in \
     usr/share/applications/$RUVO_DESKTOP_ID.desktop \
     usr/share/metainfo/$RUVO_DESKTOP_ID.metainfo.xml \
     "${icons[@]}" \
+    usr/share/icons/hicolor/scalable/apps/$RUVO_DESKTOP_ID.svg \
     usr/share/man/man1/ruvo.1.gz \
     usr/share/man/man1/ruvo-setzen.1.gz \
     usr/share/bash-completion/completions/ruvo-setzen \
@@ -41,7 +42,7 @@ for file in \
     [ -f "$root/$file" ] || fail "the package lacks /$file; it holds: $(dpkg-deb -c "$deb")"
 done
 unexpected=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' |
-    grep -vE '^\./usr/(bin|share/(applications|metainfo|icons/hicolor/[0-9]+x[0-9]+/apps|man/man1|bash-completion/completions|doc/ruvo))/[^/]+$' || true)
+    grep -vE '^\./usr/(bin|share/(applications|metainfo|icons/hicolor/([0-9]+x[0-9]+|scalable)/apps|man/man1|bash-completion/completions|doc/ruvo))/[^/]+$' || true)
 [ -z "$unexpected" ] || fail "the package holds more than the program: $unexpected"
 pass "executables, menu entry, metainfo, icons, manual pages, completion and documents land where they belong"
 
@@ -51,7 +52,9 @@ for size in 16 24 32 48 64 128 256; do
     [ "$(identify -format '%w x %h' "$icon")" = "$size x $size" ] ||
         fail "the icon for ${size} x ${size} is $(identify -format '%w x %h' "$icon")"
 done
-pass "the icons are PNGs of their theme folders' sizes"
+[ "$(file -b --mime-type "$root/usr/share/icons/hicolor/scalable/apps/$RUVO_DESKTOP_ID.svg")" = image/svg+xml ] ||
+    fail "the scalable icon is no SVG"
+pass "the icons are PNGs of their theme folders' sizes, and an SVG"
 
 # The pages are German and read without complaint by man, as lintian reads them too.
 for page in ruvo ruvo-setzen; do

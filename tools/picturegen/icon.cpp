@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -135,7 +136,101 @@ QRgb designPixel(double x, double y)
     return distance <= rimRadius ? lampPixel(dx, dy, distance) : panelPixel(x, y);
 }
 
+QString svgColour(QRgb colour)
+{
+    return QStringLiteral("#%1").arg(colour & 0xffffff, 6, 16, QLatin1Char('0'));
+}
+
+QString svgCircle(double cx, double cy, double radius, QRgb colour)
+{
+    return QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\"/>\n")
+        .arg(cx)
+        .arg(cy)
+        .arg(radius)
+        .arg(svgColour(colour));
+}
+
+// The part of the lamp's disc that faces the light more than `light` (as in lampPixel): a
+// sector around the direction to the upper left.
+QString svgLitSector(double radius, double light, QRgb colour)
+{
+    const double centreX = lampX;
+    const double centreY = lampY;
+    const double towardsLight = 1.25 * std::numbers::pi; // up and to the left, y downwards
+    const double halfAngle = std::acos(light);
+    const double from = towardsLight - halfAngle;
+    const double to = towardsLight + halfAngle;
+    return QStringLiteral("<path d=\"M%1 %2L%3 %4A%5 %5 0 %6 1 %7 %8Z\" fill=\"%9\"/>\n")
+        .arg(centreX)
+        .arg(centreY)
+        .arg(centreX + radius * std::cos(from), 0, 'f', 3)
+        .arg(centreY + radius * std::sin(from), 0, 'f', 3)
+        .arg(radius)
+        .arg(2 * halfAngle > std::numbers::pi ? 1 : 0)
+        .arg(centreX + radius * std::cos(to), 0, 'f', 3)
+        .arg(centreY + radius * std::sin(to), 0, 'f', 3)
+        .arg(svgColour(colour));
+}
+
+QString svgRoundedRect(double x, double y, double size, double corner, QRgb colour)
+{
+    return QStringLiteral(
+               "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%3\" rx=\"%4\" fill=\"%5\"/>\n")
+        .arg(x)
+        .arg(y)
+        .arg(size)
+        .arg(corner)
+        .arg(svgColour(colour));
+}
+
 } // namespace
+
+QByteArray drawIconSvg()
+{
+    // The same shapes as the pixels, in the 32 x 32 grid's units with pixel edges at whole
+    // numbers: the panel's bevel as three rounded squares, the lamp as discs and sectors lit
+    // from the upper left, the plate pixel by pixel, since its letters are a pixel face.
+    const double edge = panel.left();
+    const double side = panel.width();
+    const double corner = panelCorner + 0.5;
+    QString svg = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+        "viewBox=\"0 0 %1 %1\">\n").arg(iconSize);
+    svg += svgRoundedRect(edge, edge, side, corner, black);
+    svg += svgRoundedRect(edge, edge, side - 1, corner, lightGrey);
+    svg += svgRoundedRect(edge + 1, edge + 1, side - 2, corner - 1, darkGrey);
+
+    svg += svgCircle(lampX, lampY, rimRadius, black);
+    svg += svgCircle(lampX, lampY, ringRadius, darkGrey);
+    svg += svgLitSector(ringRadius, -0.35, lightGrey);
+    svg += svgLitSector(ringRadius, 0.55, white);
+    svg += svgCircle(lampX, lampY, glassRadius + 0.9, white);
+    svg += svgLitSector(glassRadius + 0.9, 0, darkGrey);
+    svg += svgCircle(lampX, lampY, glassRadius, darkGreen);
+    svg += svgCircle(lampX, lampY, glassRadius - 1.2, green);
+    svg += svgLitSector(glassRadius, 0.2, green);
+    svg += svgCircle(lampX - 2.4, lampY - 2.6, std::sqrt(2.2), white);
+
+    svg += QStringLiteral("<g shape-rendering=\"crispEdges\">\n");
+    for (int y = plate.top(); y <= plate.bottom(); ++y) {
+        int x = plate.left();
+        while (x <= plate.right()) {
+            const QRgb colour = platePixel(x, y);
+            int run = 1;
+            while (x + run <= plate.right() && platePixel(x + run, y) == colour)
+                ++run;
+            svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"%4\"/>\n")
+                       .arg(x)
+                       .arg(y)
+                       .arg(run)
+                       .arg(svgColour(colour));
+            x += run;
+        }
+    }
+    svg += QStringLiteral("</g>\n</svg>\n");
+    return svg.toUtf8();
+}
 
 QList<QRgb> iconPalette()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QRgb>
@@ -10,6 +11,9 @@ QImage drawIcon();
 
 // The same design at `size` x `size` pixels in full colour, for the desktop's icon theme.
 QImage drawIcon(int size);
+
+// The same design as an SVG file, for the icon theme's scalable folder.
+QByteArray drawIconSvg();
 
 // The 16 colours in the order of the Windows standard palette.
 QList<QRgb> iconPalette();

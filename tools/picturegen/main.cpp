@@ -1,5 +1,5 @@
 // Draws the window's five pictures and the program icon (as .ico for the program and as
-// .png for the desktop, and in icons/ at the icon theme's other sizes) and writes them into
+// .png for the desktop, and in icons/ at the icon theme's other sizes and as SVG) and writes them into
 // a folder:
 //
 //     picturegen <folder>
@@ -107,7 +107,7 @@ bool writeThemeIcons(const QDir &folder)
         if (!write(folder, QStringLiteral("icons/ruvo-%1.png").arg(size), png(drawIcon(size))))
             return false;
     }
-    return true;
+    return write(folder, QStringLiteral("icons/ruvo.svg"), drawIconSvg());
 }
 
 } // namespace

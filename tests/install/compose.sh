@@ -6,12 +6,13 @@
 # a distribution does for its software centre: the entry must come out with no error or
 # warning, with the icon at the sizes software centres show, and with the screenshot.
 #
-# Usage: compose.sh BUILD-DIR DESKTOP-ID SCREENSHOT-URL
+# Usage: compose.sh BUILD-DIR DESKTOP-ID SCREENSHOT-URL SCREENSHOT-FILE
 set -euo pipefail
 
 build=$1
 desktop_id=$2
 screenshot_url=$3
+screenshot=$4
 
 fail() {
     echo "FAIL: $*" >&2
@@ -25,7 +26,10 @@ pass() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+# One component, so that the build's install_manifest.txt, which a person's uninstall
+# reads, stays as their own install left it.
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr --component Unspecified \
+    >"$work/install.log" 2>&1 ||
     fail "the install failed: $(cat "$work/install.log")"
 
 # No network: the screenshot stays at its address and is not fetched.
@@ -58,7 +62,9 @@ for size in 64 128; do
 done
 pass "the entry carries the icon at 64 and 128 pixels"
 
-grep -qF "$screenshot_url</image>" <<<"$entry" || fail "the entry has no screenshot $screenshot_url: $entry"
+size=$(identify -format 'width="%w" height="%h"' "$screenshot")
+grep -qF "$size>$screenshot_url</image>" <<<"$entry" ||
+    fail "the entry has no screenshot $screenshot_url of the committed picture's size ($size): $entry"
 grep -qF "<project_license>" <<<"$entry" || fail "the entry names no licence"
 grep -qF "<release " <<<"$entry" || fail "the entry names no release"
 pass "the entry carries the screenshot, the licence and the release"

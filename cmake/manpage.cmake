@@ -44,14 +44,18 @@ function(ruvo_add_manpage target)
         message(FATAL_ERROR "ruvo_add_manpage(${target}) needs a DESCRIPTION")
     endif()
     set(folder ${PROJECT_BINARY_DIR}/manpages)
-    # help2man reads only the first line of a usage; the tools indent its continuation lines.
+    # help2man reads only the first line of a usage, and fills indented lines into one
+    # paragraph: the wrapper joins the usage's continuation lines to the first and gives
+    # each example a paragraph of its own.
     file(GENERATE OUTPUT ${folder}/${target}-for-help2man
         CONTENT "#!/bin/sh
-# Runs ${target} for help2man, with its usage's continuation lines joined to the first.
+# Runs ${target} for help2man, with its usage in one line and its examples apart.
 \"$<TARGET_FILE:${target}>\" \"$@\" | awk '
     usage && /^[ \\t]+[^ \\t]/ { sub(/^[ \\t]+/, \" \"); line = line $0; next }
     usage { print line; usage = 0 }
     /^Aufruf:/ { usage = 1; line = $0; next }
+    /^[^ \\t]/ { examples = /^Beispiele:/ }
+    examples && /^[ \\t]+[^ \\t]/ { print; print \"\"; next }
     { print }
     END { if (usage) print line }'
 "

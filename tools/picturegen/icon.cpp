@@ -107,9 +107,10 @@ QRgb platePixel(int x, int y)
     const int top = plate.top() + 2;
     const int column = x - left;
     const int row = y - top;
-    if (column >= 0 && column < textWidth && column % (letterWidth + 1) < letterWidth &&
-        row >= 0 && row < 5 &&
-        plateLetters[column / (letterWidth + 1)][row][column % (letterWidth + 1)] == '#')
+    const int letter = column / (letterWidth + 1);
+    const int columnInLetter = column % (letterWidth + 1);
+    const bool inText = column >= 0 && column < textWidth && row >= 0 && row < 5;
+    if (inText && columnInLetter < letterWidth && plateLetters[letter][row][columnInLetter] == '#')
         return darkRed;
     const bool rivetColumn = x == plate.left() + 1 || x == plate.right() - 1;
     const bool rivetRow = y == plate.top() + 1 || y == plate.bottom() - 1;
@@ -193,10 +194,11 @@ QByteArray drawIconSvg()
     const double edge = panel.left();
     const double side = panel.width();
     const double corner = panelCorner + 0.5;
-    QString svg = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
-        "viewBox=\"0 0 %1 %1\">\n").arg(iconSize);
+    QString svg =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                       "viewBox=\"0 0 %1 %1\">\n")
+            .arg(iconSize);
     svg += svgRoundedRect(edge, edge, side, corner, black);
     svg += svgRoundedRect(edge, edge, side - 1, corner, lightGrey);
     svg += svgRoundedRect(edge + 1, edge + 1, side - 2, corner - 1, darkGrey);
@@ -220,11 +222,12 @@ QByteArray drawIconSvg()
             int run = 1;
             while (x + run <= plate.right() && platePixel(x + run, y) == colour)
                 ++run;
-            svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"%4\"/>\n")
-                       .arg(x)
-                       .arg(y)
-                       .arg(run)
-                       .arg(svgColour(colour));
+            svg +=
+                QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"%4\"/>\n")
+                    .arg(x)
+                    .arg(y)
+                    .arg(run)
+                    .arg(svgColour(colour));
             x += run;
         }
     }
@@ -271,12 +274,11 @@ QImage drawIcon(int size)
                 }
             }
             const int all = samples * samples;
-            icon.setPixel(x, y,
-                          opaque == 0 ? qRgba(0, 0, 0, 0)
-                                      : qRgba((red + opaque / 2) / opaque,
-                                              (green + opaque / 2) / opaque,
-                                              (blue + opaque / 2) / opaque,
-                                              (255 * opaque + all / 2) / all));
+            icon.setPixel(
+                x, y,
+                opaque == 0 ? qRgba(0, 0, 0, 0)
+                            : qRgba((red + opaque / 2) / opaque, (green + opaque / 2) / opaque,
+                                    (blue + opaque / 2) / opaque, (255 * opaque + all / 2) / all));
         }
     }
     return icon;

@@ -1,6 +1,6 @@
 // Draws the window's five pictures and the program icon (as .ico for the program and as
-// .png for the desktop, and in icons/ at the icon theme's other sizes and as SVG) and writes them into
-// a folder:
+// .png for the desktop, and in icons/ at the icon theme's other sizes and as SVG) and writes them
+// into a folder:
 //
 //     picturegen <folder>
 //

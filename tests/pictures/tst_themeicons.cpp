@@ -95,8 +95,8 @@ void TestThemeIcons::sameDesign()
             .convertToFormat(QImage::Format_ARGB32);
     };
     const Difference difference = compare(shrunk(original), shrunk(icon));
-    // The design's one-pixel lines fall between pixels at other sizes; a different picture
-    // mirrored differs by 22 (at 16 pixels) to 45 per channel.
+    // The design's one-pixel lines fall between pixels at other sizes; the icon mirrored
+    // differs by 22 (at 16 pixels) to 45 per channel.
     QVERIFY2(difference.meanChannel < 20, qPrintable(QString::number(difference.meanChannel)));
     QVERIFY2(difference.coverageMismatch < 0.03,
              qPrintable(QString::number(difference.coverageMismatch)));

@@ -69,6 +69,7 @@ function(ruvo_add_manpage target)
             --output=${folder}/${target}.1 ${folder}/${target}-for-help2man
         COMMAND ${RUVO_GZIP} -9nf ${folder}/${target}.1
         DEPENDS ${target} ruvo_manpage_locale ${RUVO_MANPAGE_INCLUDE}
+            ${folder}/${target}-for-help2man
         COMMENT "Making the manual page of ${target}"
         VERBATIM)
     add_custom_target(${target}_manpage ALL DEPENDS ${folder}/${target}.1.gz)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QRgb>
@@ -7,6 +8,12 @@
 // The program's icon, 32 x 32 in the 16 standard Windows colours: the main switch's lit lamp
 // over its name plate. Transparent outside the rounded panel.
 QImage drawIcon();
+
+// The same design at `size` x `size` pixels in full colour, for the desktop's icon theme.
+QImage drawIcon(int size);
+
+// The same design as an SVG file, for the icon theme's scalable folder.
+QByteArray drawIconSvg();
 
 // The 16 colours in the order of the Windows standard palette.
 QList<QRgb> iconPalette();

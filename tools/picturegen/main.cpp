@@ -1,5 +1,6 @@
 // Draws the window's five pictures and the program icon (as .ico for the program and as
-// .png for the desktop) and writes them into a folder:
+// .png for the desktop, and in icons/ at the icon theme's other sizes and as SVG) and writes them
+// into a folder:
 //
 //     picturegen <folder>
 //
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -77,14 +79,35 @@ QByteArray backgroundJpeg(const QImage &picture)
     return best;
 }
 
+// The sizes of the icon theme besides the 32 x 32 of the version record.
+constexpr std::array themeIconSizes = {16, 24, 48, 64, 128, 256};
+
+QByteArray png(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
 // The icon as the desktop's icon theme wants it: the same 16-colour image, as PNG.
 QByteArray iconPng(const QByteArray &ico)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage::fromData(ico, "ICO").save(&buffer, "PNG");
-    return png;
+    return png(QImage::fromData(ico, "ICO"));
+}
+
+bool writeThemeIcons(const QDir &folder)
+{
+    if (!folder.mkpath(QStringLiteral("icons"))) {
+        std::fprintf(stderr, "picturegen: cannot make %s/icons\n", qPrintable(folder.path()));
+        return false;
+    }
+    for (const int size : themeIconSizes) {
+        if (!write(folder, QStringLiteral("icons/ruvo-%1.png").arg(size), png(drawIcon(size))))
+            return false;
+    }
+    return write(folder, QStringLiteral("icons/ruvo.svg"), drawIconSvg());
 }
 
 } // namespace
@@ -121,7 +144,7 @@ int main(int argc, char *argv[])
         write(folder, QStringLiteral("bitbtn4.bmp"),
               encodeBmp24(drawModeSwitchStrip(ModeSwitch::ShownInManualMode))) &&
         write(folder, QStringLiteral("ruvo.ico"), icon) &&
-        write(folder, QStringLiteral("ruvo.png"), iconPng(icon));
+        write(folder, QStringLiteral("ruvo.png"), iconPng(icon)) && writeThemeIcons(folder);
     if (!written)
         return 1;
     std::printf("background: brightest channel %d, mean brightness %.2f %%\n", darkness.brightest,

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Sources the tools' bash completion as bash-completion does and completes a few command
+# lines: options read from the real ruvo-setzen's --help, folders for a folder, and font
+# families for a font, the last through a stand-in with the help layout of Qt's parser.
+#
+# Usage: completion.sh COMPLETION-FILE RUVO-SETZEN
+set -euo pipefail
+
+completion=$1
+setzen=$2
+source /usr/share/bash-completion/bash_completion
+source "$completion"
+# compopt works only while readline completes; here the options it sets do not matter.
+compopt() { :; }
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "PASS: $*"
+}
+
+# complete_line WORD...: completes the last word of the command line WORD...; the
+# candidates are left in COMPREPLY.
+complete_line() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _ruvo_tool "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" || true
+}
+
+# expect DESCRIPTION EXPECTED...: the candidates, sorted, are exactly EXPECTED.
+expect() {
+    local description=$1
+    shift
+    local got expected
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort)
+    expected=$(printf '%s\n' "$@" | sort)
+    [ "$got" = "$expected" ] || fail "$description: got [${got//$'\n'/ }], expected [${expected//$'\n'/ }]"
+    pass "$description"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/zeichen" "$work/zeilen"
+touch "$work/zeilen.txt" "$work/Schrift.ttf"
+cd "$work"
+
+complete_line "$setzen" --
+expect "every option of the help" --ordner --link --cp1252 --pruefen --help --version --
+complete_line "$setzen" --o
+expect "an option from its start" --ordner
+complete_line "$setzen" -h
+expect "the short option" -h
+complete_line "$setzen" --ordner ze
+expect "a folder for --ordner, not a file" zeichen zeilen
+complete_line "$setzen" --link ''
+expect "nothing for a link"
+complete_line "$setzen" -- --
+expect "only texts after --"
+complete_line "$setzen" Tag --c
+expect "options after a text" --cp1252
+
+# A stand-in with the options of ruvo-giessen, in the layout of Qt's own help.
+cat >"$work/giessen" <<'STANDIN'
+#!/bin/sh
+cat <<'HELP'
+Aufruf: giessen [Optionen]
+
+Optionen:
+  -h, --help                       Zeigt diese Hilfe.
+  --version                        Zeigt die Version.
+  --schrift <SCHRIFT>              Schrift, eine Familie oder eine Datei
+  --ordner <ZIEL>                  Zeichenordner
+  --hintergrund <FARBE|transparent>  Hintergrund
+HELP
+STANDIN
+chmod +x "$work/giessen"
+
+family=$(fc-list : family | tr ',' '\n' | grep -m 1 '^DejaVu Sans')
+[ -n "$family" ] || fail "fontconfig knows no DejaVu Sans face"
+complete_line "$work/giessen" --schrift 'DejaVu\ S'
+printf '%s\n' "${COMPREPLY[@]}" | grep -qxF "$family" ||
+    fail "the families for --schrift lack \"$family\": ${COMPREPLY[*]}"
+pass "a font family with blanks for --schrift"
+complete_line "$work/giessen" --schrift Sch
+expect "a font file for --schrift" Schrift.ttf
+complete_line "$work/giessen" --hintergrund t
+expect "transparent as a background" transparent
+complete_line "$work/giessen" --sch
+expect "the options of Qt's help layout" --schrift

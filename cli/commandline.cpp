@@ -14,8 +14,8 @@
 namespace {
 
 const QString usageLine =
-    QStringLiteral("Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--pruefen]\n"
-                   "                    [--] [TEXT ...]");
+    QStringLiteral("Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
+                   "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const QString moreHelp = QStringLiteral("Mehr dazu: ruvo-setzen --help");
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
 
@@ -30,15 +30,26 @@ struct Options
                             QStringLiteral("LINK")};
     QCommandLineOption cp1252{QStringLiteral("cp1252"),
                               QStringLiteral("schreibt Codepage 1252 statt UTF-8")};
+    QCommandLineOption alt{QStringLiteral("alt"),
+                           QStringLiteral("gibt jeder Zeile ihren Text als Alternativtext mit")};
+    QCommandLineOption seite{QStringLiteral("seite"),
+                             QStringLiteral("schreibt eine ganze HTML-Seite mit den Zeilen")};
     QCommandLineOption pruefen{
         QStringLiteral("pruefen"),
-        QStringLiteral("nennt statt HTML die Bilddateien, die in ORDNER fehlen")};
+        QStringLiteral("nennt statt HTML die Bilder, die in ORDNER fehlen oder nie zu sehen sind")};
+    QCommandLineOption zeitlimit{
+        QStringLiteral("zeitlimit"),
+        QStringLiteral("wartet beim Prüfen höchstens so lange auf den Webserver (sonst 60)"),
+        QStringLiteral("SEKUNDEN")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("zeigt diese Hilfe")};
     QCommandLineOption version{QStringLiteral("version"),
                                QStringLiteral("zeigt Programm und Version")};
 
-    QList<QCommandLineOption> all() const { return {ordner, link, cp1252, pruefen, help, version}; }
+    QList<QCommandLineOption> all() const
+    {
+        return {ordner, link, cp1252, alt, seite, pruefen, zeitlimit, help, version};
+    }
 };
 
 Failure usageFailure(const QString &problem, const QString &hint = {})
@@ -86,6 +97,19 @@ QString optionsTable(const Options &options)
     return table;
 }
 
+// Whole seconds or a decimal fraction of them; more than an hour is surely a slip.
+int timeLimitFrom(const QString &value)
+{
+    bool isNumber = false;
+    const double seconds = QString(value).replace(u',', u'.').toDouble(&isNumber);
+    if (!isNumber || !(seconds >= 0.001 && seconds <= 3600)) {
+        throw usageFailure(
+            QStringLiteral("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „%1“.")
+                .arg(value));
+    }
+    return int(seconds * 1000 + 0.5);
+}
+
 } // namespace
 
 Settings parseCommandLine(const QStringList &arguments)
@@ -112,6 +136,13 @@ Settings parseCommandLine(const QStringList &arguments)
     settings.ordner = parser.value(options.ordner);
     settings.link = parser.value(options.link);
     settings.cp1252 = parser.isSet(options.cp1252);
+    settings.page = parser.isSet(options.seite);
+    settings.textAlternative = parser.isSet(options.alt);
+    if (parser.isSet(options.zeitlimit))
+        settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
+    if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
+        throw usageFailure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
+                                          "passen nicht dazu."));
     settings.texts = parser.positionalArguments();
     return settings;
 }

@@ -4,19 +4,18 @@
 #include "failure.h"
 #include "ruvoversion.h"
 #include "setzen.h"
+#include "usage.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
-#include <algorithm>
 
 namespace {
 
 const QString usageLine =
     QStringLiteral("Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
                    "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
-const QString moreHelp = QStringLiteral("Mehr dazu: ruvo-setzen --help");
+const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
 
 struct Options
@@ -52,58 +51,13 @@ struct Options
     }
 };
 
-Failure usageFailure(const QString &problem, const QString &hint = {})
-{
-    QString message = QStringLiteral("%1: %2\n%3\n").arg(programName, problem, usageLine);
-    if (!hint.isEmpty())
-        message += hint + u'\n';
-    return {exitBadCall, message + moreHelp + u'\n'};
-}
-
-// The parser reports option names without their dashes.
-QString dashed(const QString &name)
-{
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-}
-
-QString optionsTable(const Options &options)
-{
-    QStringList left;
-    for (const QCommandLineOption &option : options.all()) {
-        QStringList names;
-        for (const QString &name : option.names())
-            names += dashed(name);
-        QString entry = names.join(QStringLiteral(", "));
-        if (!option.valueName().isEmpty())
-            entry += u' ' + option.valueName();
-        left += entry;
-    }
-    left += QStringLiteral("--");
-    QStringList descriptions;
-    for (const QCommandLineOption &option : options.all())
-        descriptions += option.description();
-    descriptions += QStringLiteral("Ende der Optionen: alles Weitere ist TEXT");
-
-    constexpr qsizetype indent = 2;
-    constexpr qsizetype gap = 2;
-    qsizetype width = 0;
-    for (const QString &entry : left)
-        width = std::max(width, entry.size());
-    QString table;
-    for (qsizetype i = 0; i < left.size(); ++i) {
-        table +=
-            QString(indent, u' ') + left[i].leftJustified(width + gap) + descriptions[i] + u'\n';
-    }
-    return table;
-}
-
 // Whole seconds or a decimal fraction of them; more than an hour is surely a slip.
 int timeLimitFrom(const QString &value)
 {
     bool isNumber = false;
     const double seconds = QString(value).replace(u',', u'.').toDouble(&isNumber);
     if (!isNumber || !(seconds >= 0.001 && seconds <= 3600)) {
-        throw usageFailure(
+        throw usage.failure(
             QStringLiteral("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „%1“.")
                 .arg(value));
     }
@@ -117,14 +71,7 @@ Settings parseCommandLine(const QStringList &arguments)
     const Options options;
     QCommandLineParser parser;
     parser.addOptions(options.all());
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            throw usageFailure(
-                QStringLiteral("Unbekannte Option „%1“.").arg(dashed(unknown.first())), dashHint);
-        }
-        throw usageFailure(parser.errorText());
-    }
+    usage.parse(parser, arguments, dashHint);
 
     Settings settings;
     if (parser.isSet(options.help))
@@ -141,8 +88,8 @@ Settings parseCommandLine(const QStringList &arguments)
     if (parser.isSet(options.zeitlimit))
         settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
     if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
-        throw usageFailure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
-                                          "passen nicht dazu."));
+        throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
+                                           "passen nicht dazu."));
     settings.texts = parser.positionalArguments();
     return settings;
 }
@@ -158,7 +105,10 @@ Zeichenordner, genau wie der Hauptschalter von Ruvo, und schreibt eine Zeile je
 TEXT. Ohne TEXT setzt ruvo-setzen jede Zeile der Standardeingabe.
 
 Optionen:
-)") + optionsTable(Options()) +
+)") +
+           optionsTable(Options().all(),
+                        {{QStringLiteral("--"),
+                          QStringLiteral("Ende der Optionen: alles Weitere ist TEXT")}}) +
            QStringLiteral(R"(
 Texte und Ausgabe sind UTF-8. Jedes Zeichen muss es in Codepage 1252
 (Westeuropa) geben; sonst bricht ruvo-setzen mit einer Meldung ab, die das

@@ -2,6 +2,7 @@
 // and a check of a character folder against the texts it is to set.
 
 #include "alttext.h"
+#include "arguments.h"
 #include "commandline.h"
 #include "failure.h"
 #include "foldercheck.h"

@@ -1,5 +1,6 @@
 #include "textinput.h"
 
+#include "arguments.h"
 #include "codepage.h"
 #include "commandline.h"
 #include "failure.h"
@@ -20,35 +21,12 @@ constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 const QString badUtf8 = QStringLiteral("kein gültiges UTF-8.");
 const QString lineBreak = QStringLiteral("ein Zeilenumbruch; jede Zeile ist ein eigener Text.");
 
-// Columns count characters, so one beyond the BMP is one column, not two.
-qsizetype column(QStringView text, qsizetype index)
-{
-    qsizetype lowSurrogates = 0;
-    for (qsizetype i = 0; i < index; ++i)
-        lowSurrogates += text[i].isLowSurrogate() ? 1 : 0;
-    return index - lowSurrogates + 1;
-}
-
-QString characterName(QStringView text, qsizetype index)
-{
-    char32_t codePoint = text[index].unicode();
-    if (text[index].isHighSurrogate() && index + 1 < text.size() &&
-        text[index + 1].isLowSurrogate())
-        codePoint = QChar::surrogateToUcs4(text[index], text[index + 1]);
-    const QString code =
-        QStringLiteral("U+%1").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
-    // A control or format character would be invisible, or act on the terminal.
-    if (!QChar::isPrint(codePoint))
-        return code;
-    return QStringLiteral("„%1“ (%2)").arg(QString::fromUcs4(&codePoint, 1), code);
-}
-
 [[noreturn]] void refuse(const QString &where, QStringView text, qsizetype index,
                          const QString &problem)
 {
     throw Failure{exitBadCharacter, QStringLiteral("%1: %2, Spalte %3: %4\n")
                                         .arg(QString::fromLatin1(programName), where,
-                                             QString::number(column(text, index)), problem)};
+                                             QString::number(characterColumn(text, index)), problem)};
 }
 
 // `where` is made only when it is needed, since standard input has many lines.
@@ -96,19 +74,6 @@ bool inputWaiting(int fd)
 }
 
 } // namespace
-
-QStringList decodeArguments(int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        QStringDecoder decoder(QStringConverter::Utf8,
-                               QStringConverter::Flag::Stateless |
-                                   QStringConverter::Flag::ConvertInitialBom |
-                                   QStringConverter::Flag::ConvertInvalidToNull);
-        arguments += decoder.decode(QByteArrayView(argv[i]));
-    }
-    return arguments;
-}
 
 std::string argumentToComposer(QStringView argument, const QString &where)
 {

@@ -12,11 +12,6 @@
 #include <string_view>
 #include <vector>
 
-// The arguments, program name first, decoded from UTF-8. Bytes that are not UTF-8 become
-// U+0000, which no argument can hold otherwise, so that the text holding them is refused
-// at its turn, after the lines before it are written.
-QStringList decodeArguments(int argc, char **argv);
-
 // The bytes that the composer works on. Throws a Failure that names the first character
 // that cannot be set, and its column after `where` ("Text-Argument 2", "--ordner").
 std::string argumentToComposer(QStringView argument, const QString &where);

@@ -24,15 +24,30 @@ void holdClosedStandardStreams()
     }
 }
 
-void writeToStandardError(const QString &message)
+namespace {
+
+bool writeAll(int fd, const QString &text)
 {
-    const QByteArray bytes = message.toUtf8();
+    const QByteArray bytes = text.toUtf8();
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t written =
-            ::write(STDERR_FILENO, bytes.constData() + done, std::size_t(bytes.size() - done));
+            ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
         if (written < 0 && errno != EINTR)
-            return;
+            return false;
         done += written > 0 ? written : 0;
     }
+    return true;
+}
+
+} // namespace
+
+void writeToStandardError(const QString &message)
+{
+    writeAll(STDERR_FILENO, message);
+}
+
+bool writeToStandardOutput(const QString &text)
+{
+    return writeAll(STDOUT_FILENO, text);
 }

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "arguments.h"
+
+#include <QStringDecoder>
+
+QStringList decodeArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless |
+                                   QStringConverter::Flag::ConvertInitialBom |
+                                   QStringConverter::Flag::ConvertInvalidToNull);
+        arguments += decoder.decode(QByteArrayView(argv[i]));
+    }
+    return arguments;
+}
+
+qsizetype characterColumn(QStringView text, qsizetype index)
+{
+    qsizetype lowSurrogates = 0;
+    for (qsizetype i = 0; i < index; ++i)
+        lowSurrogates += text[i].isLowSurrogate() ? 1 : 0;
+    return index - lowSurrogates + 1;
+}
+
+QString characterName(QStringView text, qsizetype index)
+{
+    char32_t codePoint = text[index].unicode();
+    if (text[index].isHighSurrogate() && index + 1 < text.size() &&
+        text[index + 1].isLowSurrogate())
+        codePoint = QChar::surrogateToUcs4(text[index], text[index + 1]);
+    const QString code =
+        QStringLiteral("U+%1").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
+    if (!QChar::isPrint(codePoint))
+        return code;
+    return QStringLiteral("„%1“ (%2)").arg(QString::fromUcs4(&codePoint, 1), code);
+}

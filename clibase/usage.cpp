@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "usage.h"
+
+#include <algorithm>
+
+Failure Usage::failure(const QString &problem, const QString &hint) const
+{
+    QString message = QStringLiteral("%1: %2\n%3\n").arg(program, problem, line);
+    if (!hint.isEmpty())
+        message += hint + u'\n';
+    return {exitBadCall, message + QStringLiteral("Mehr dazu: %1 --help\n").arg(program)};
+}
+
+void Usage::parse(QCommandLineParser &parser, const QStringList &arguments,
+                  const QString &unknownOptionHint) const
+{
+    if (parser.parse(arguments))
+        return;
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        throw failure(QStringLiteral("Unbekannte Option „%1“.").arg(dashed(unknown.first())),
+                      unknownOptionHint);
+    }
+    throw failure(parser.errorText());
+}
+
+QString dashed(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+QString optionsTable(const QList<QCommandLineOption> &options, const QList<HelpRow> &more)
+{
+    QList<HelpRow> rows;
+    for (const QCommandLineOption &option : options) {
+        QStringList names;
+        for (const QString &name : option.names())
+            names += dashed(name);
+        QString entry = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            entry += u' ' + option.valueName();
+        rows += HelpRow{entry, option.description()};
+    }
+    rows += more;
+
+    constexpr qsizetype indent = 2;
+    constexpr qsizetype gap = 2;
+    qsizetype width = 0;
+    for (const HelpRow &row : rows)
+        width = std::max(width, row.left.size());
+    QString table;
+    for (const HelpRow &row : rows)
+        table +=
+            QString(indent, u' ') + row.left.leftJustified(width + gap) + row.description + u'\n';
+    return table;
+}

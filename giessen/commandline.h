@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The options of ruvo-giessen, its help, and its messages for a wrong call.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+inline constexpr char programName[] = "ruvo-giessen";
+
+struct Settings
+{
+    enum class Request
+    {
+        Cast,
+        Help,
+        Version
+    };
+
+    Request request = Request::Cast;
+    QString schrift;
+    QString ordner;
+    int groesse = 48;
+    QColor farbe;
+    std::optional<QColor> hintergrund; // none: transparent
+    QColor seitenfarbe;
+    std::optional<QString> zeichen; // none: every character a picture can stand for
+    bool ueberschreiben = false;
+};
+
+// Throws a Failure with a short usage message when the call is wrong.
+Settings parseCommandLine(const QStringList &arguments);
+
+QString helpText();
+QString versionText();

@@ -1,0 +1,178 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturefolder.h"
+
+#include "commandline.h"
+#include "failure.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The temporary file being written, for the signal handler to remove.
+char pendingPath[4096];
+std::atomic<bool> pending{false};
+
+extern "C" void removePendingAndStop(int signalNumber)
+{
+    if (pending.load())
+        ::unlink(pendingPath);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void removePendingOnSignals()
+{
+    static const bool installed = [] {
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            std::signal(signalNumber, removePendingAndStop);
+        return true;
+    }();
+    (void)installed;
+}
+
+// Holds back every signal while it lives, so that the handler never sees a file that is
+// made but not yet noted, or renamed but still noted.
+class SignalsHeld
+{
+public:
+    SignalsHeld()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        ::sigprocmask(SIG_BLOCK, &all, &m_previous);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+    SignalsHeld(const SignalsHeld &) = delete;
+    SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+mode_t pictureMode()
+{
+    // The pictures are for a web server to read, as any file the user makes.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+Failure cannotWrite(const QString &what, int error)
+{
+    return {exitReadWriteError,
+            QStringLiteral("%1: „%2“ lässt sich nicht schreiben: %3.\n")
+                .arg(QString::fromLatin1(programName), what, systemErrorText(error))};
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (written < 0 && errno != EINTR)
+            return false;
+        done += written > 0 ? written : 0;
+    }
+    return true;
+}
+
+// Renames without replacing where the file system can; elsewhere the check before the
+// rename has to do.
+int renameKeeping(const char *from, const char *to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    struct stat existing;
+    if (::lstat(to, &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+} // namespace
+
+PictureFolder::PictureFolder(const QString &path) : m_path(path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(
+        std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    if (error)
+        throw cannotWrite(path, error.value());
+    if (!QFileInfo(path).isDir())
+        throw cannotWrite(path, ENOTDIR);
+    removePendingOnSignals();
+}
+
+QString PictureFolder::pathOf(const QString &fileName) const
+{
+    // Not QDir::filePath, which takes a name that starts with ":" for a resource's path.
+    return m_path.endsWith(u'/') ? m_path + fileName : m_path + u'/' + fileName;
+}
+
+bool PictureFolder::holds(const QString &fileName) const
+{
+    struct stat existing;
+    return ::lstat(QFile::encodeName(pathOf(fileName)).constData(), &existing) == 0;
+}
+
+PictureFolder::Outcome PictureFolder::write(const QString &fileName, const QByteArray &bytes,
+                                            bool replace) const
+{
+    static const mode_t mode = pictureMode();
+    const QString target = pathOf(fileName);
+    const QByteArray targetName = QFile::encodeName(target);
+    // Hidden, so that a web server's listing and a folder check pass it by.
+    const QByteArray temporaryPattern =
+        QFile::encodeName(pathOf(u'.' + fileName + QStringLiteral(".XXXXXX")));
+    if (std::size_t(temporaryPattern.size()) >= sizeof pendingPath)
+        throw cannotWrite(target, ENAMETOOLONG);
+
+    int fd = -1;
+    {
+        // The file is made and noted as pending in one step that no signal can split.
+        const SignalsHeld held;
+        std::memcpy(pendingPath, temporaryPattern.constData(),
+                    std::size_t(temporaryPattern.size()) + 1);
+        fd = ::mkstemp(pendingPath);
+        pending = fd >= 0;
+    }
+    if (fd < 0)
+        throw cannotWrite(target, errno);
+
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+
+    const SignalsHeld held;
+    if (error == 0) {
+        const int renamed = replace ? ::rename(pendingPath, targetName.constData())
+                                    : renameKeeping(pendingPath, targetName.constData());
+        error = renamed == 0 ? 0 : errno;
+    }
+    if (error != 0)
+        ::unlink(pendingPath);
+    pending = false;
+    if (error == 0)
+        return Outcome::written;
+    if (!replace && error == EEXIST)
+        return Outcome::kept;
+    throw cannotWrite(target, error);
+}

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The target folder: each picture goes into a temporary file beside its place and is
+// renamed into it, so that no run, however it ends, leaves a half-written picture.
+
+#include <QByteArray>
+#include <QString>
+
+class PictureFolder
+{
+public:
+    // Creates the folder and its parents if they are missing; throws a Failure when
+    // that cannot be done.
+    explicit PictureFolder(const QString &path);
+
+    // The file's path as the report names it.
+    QString pathOf(const QString &fileName) const;
+
+    // Whether there is anything of that name in the folder already.
+    bool holds(const QString &fileName) const;
+
+    enum class Outcome
+    {
+        written,
+        kept // another program made the file meanwhile, and it is not to be replaced
+    };
+    // Throws a Failure that names the file when it cannot be written.
+    Outcome write(const QString &fileName, const QByteArray &bytes, bool replace) const;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "typecaster.h"
+
+#include "typeface.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Glyph
+{
+    QPainterPath outline; // origin on the baseline, at the start of the advance
+    qreal advance = 0;
+};
+
+Glyph glyphOf(const QRawFont &font, QChar character)
+{
+    const QList<quint32> indexes = font.glyphIndexesForString(QString(character));
+    const quint32 index = indexes.value(0);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{index});
+    return {font.pathForGlyph(index), advances.value(0).x()};
+}
+
+// Antialiasing touches every pixel that the outline reaches into, so the ink's extent
+// is rounded outwards to whole pixels.
+int pixelsAbove(const QRectF &ink)
+{
+    return int(std::ceil(-ink.top()));
+}
+int pixelsBelow(const QRectF &ink)
+{
+    return int(std::ceil(ink.bottom()));
+}
+
+} // namespace
+
+Typecaster::Typecaster(const QRawFont &font, const QString &characters) : m_font(font)
+{
+    m_baseline = int(std::ceil(font.ascent()));
+    int below = int(std::ceil(font.descent()));
+    for (const QChar character : characters) {
+        if (!hasGlyph(font, character))
+            continue;
+        const QRectF ink = glyphOf(font, character).outline.boundingRect();
+        if (ink.isEmpty())
+            continue;
+        m_baseline = std::max(m_baseline, pixelsAbove(ink));
+        below = std::max(below, pixelsBelow(ink));
+    }
+    m_height = std::max(1, m_baseline + below);
+}
+
+Coverage Typecaster::cast(QChar character) const
+{
+    const Glyph glyph = glyphOf(m_font, character);
+    const QRectF ink = glyph.outline.boundingRect();
+    const int advance = int(std::lround(glyph.advance));
+    int origin = 0;
+    int width = advance;
+    if (!ink.isEmpty()) {
+        origin = std::max(0, int(std::ceil(-ink.left())));
+        width = std::max(origin + advance, int(std::ceil(origin + ink.right())));
+    }
+    // A GIF has at least one pixel in each direction.
+    width = std::max(1, width);
+
+    QImage mask(width, m_height, QImage::Format_Alpha8);
+    mask.fill(0);
+    if (!ink.isEmpty()) {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(origin, m_baseline);
+        painter.fillPath(glyph.outline, Qt::black);
+    }
+
+    Coverage coverage{width, m_height, std::vector<unsigned char>(std::size_t(width) * m_height)};
+    for (int y = 0; y < m_height; ++y)
+        std::copy_n(mask.constScanLine(y), width,
+                    coverage.levels.begin() + std::ptrdiff_t(y) * width);
+    return coverage;
+}

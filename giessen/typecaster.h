@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Casts characters of one font into coverage masks that line up as type does: one height
+// and one baseline for every character of the folder, each as wide as its advance and
+// wider where its ink reaches beyond it.
+
+#include <QRawFont>
+#include <QString>
+
+#include <vector>
+
+// How much of each pixel a letter covers, 0 (not at all) to 255 (fully), row by row.
+struct Coverage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> levels;
+
+    const unsigned char *row(int y) const { return levels.data() + std::size_t(y) * width; }
+};
+
+class Typecaster
+{
+public:
+    // The height and baseline fit the font's ascent and descent and every one of
+    // `characters` that the font has, so that all of them can be cast alike.
+    Typecaster(const QRawFont &font, const QString &characters);
+
+    int height() const { return m_height; }
+    int baseline() const { return m_baseline; }
+
+    // The character's picture; the font has a glyph for it.
+    Coverage cast(QChar character) const;
+
+private:
+    QRawFont m_font;
+    int m_baseline = 0;
+    int m_height = 0;
+};

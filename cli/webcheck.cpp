@@ -141,7 +141,7 @@ private:
         m_pending.insert(reply);
         probe.visited = {probe.url};
         probe.loopAt.reset();
-        QObject::connect(reply, &QNetworkReply::redirected, reply, [&probe, reply](const QUrl &to) {
+        QObject::connect(reply, &QNetworkReply::redirected, &m_receiver, [&probe, reply](const QUrl &to) {
             const QUrl next = probe.visited.back().resolved(to);
             if (probe.visited.contains(next)) {
                 probe.loopAt = next;
@@ -150,7 +150,7 @@ private:
             }
             probe.visited.append(next);
         });
-        QObject::connect(reply, &QNetworkReply::finished, reply,
+        QObject::connect(reply, &QNetworkReply::finished, &m_receiver,
                          [this, &probe, reply] { answered(probe, *reply); });
     }
 
@@ -233,21 +233,21 @@ private:
     {
         if (m_failure)
             return;
+        // The requests still open end with the manager, when the receiver is gone.
         m_failure = std::move(failure);
-        // Aborting finishes a reply at once, which then finds the failure and stops.
-        const QSet<QNetworkReply *> pending = m_pending;
-        for (QNetworkReply *reply : pending)
-            reply->abort();
         m_loop.quit();
     }
 
+    // The manager first and the receiver of the replies' signals last, so that no
+    // signal of a reply that ends with the manager reaches the rest.
+    QNetworkAccessManager m_manager;
     std::vector<Probe> &m_probes;
     const int m_timeLimitMs;
     const int m_requestTimeoutMs;
-    QNetworkAccessManager m_manager;
     QEventLoop m_loop;
     QSet<QNetworkReply *> m_pending;
     std::optional<Failure> m_failure;
+    QObject m_receiver;
 };
 
 } // namespace

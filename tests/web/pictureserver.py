@@ -97,11 +97,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return self.answer()
 
 
+class Server(http.server.ThreadingHTTPServer):
+    # Room for the connections a client opens at once (a browser 6, curl up to 50);
+    # the default of 5 drops some of them.
+    request_queue_size = 64
+    daemon_threads = True
+
+
 def start(root):
     """Serves ROOT on a free port of 127.0.0.1 from a thread of its own; returns the port."""
     handler = lambda *args: Handler(*args, directory=root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server.server_address[1]
 

@@ -13,6 +13,10 @@ QString systemErrorText(int error)
         return QStringLiteral("keine Berechtigung");
     case EISDIR:
         return QStringLiteral("das ist ein Ordner");
+    case ENOTDIR:
+        return QStringLiteral("ein Teil des Pfades ist kein Ordner");
+    case EROFS:
+        return QStringLiteral("das Dateisystem lässt sich nur lesen");
     case EIO:
         return QStringLiteral("Ein-/Ausgabefehler des Geräts");
     case EPIPE:

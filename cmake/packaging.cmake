@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_CONTACT "${RUVO_MAKER} <${RUVO_CONTACT}>")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Ruvo ist eine virtuelle Zeilengussmaschine für Webautoren: Es setzt eine Textzeile als Reihe von GIF-Bildern, ein Bild je Zeichen aus dem Zeichenordner einer Bildschrift, und zeigt die HTML-Zeile, die man in eine Seite kopiert. ruvo-setzen setzt dieselben Zeilen ohne Fenster.")
+    "Ruvo ist eine virtuelle Zeilengussmaschine für Webautoren: Es setzt eine Textzeile als Reihe von GIF-Bildern, ein Bild je Zeichen aus dem Zeichenordner einer Bildschrift, und zeigt die HTML-Zeile, die man in eine Seite kopiert. ruvo-setzen setzt dieselben Zeilen ohne Fenster, ruvo-giessen gießt aus einer Schrift einen Zeichenordner.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

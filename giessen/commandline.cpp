@@ -23,13 +23,11 @@ const QString transparentGround = QStringLiteral("transparent");
 
 struct Options
 {
-    QCommandLineOption schrift{
-        QStringLiteral("schrift"),
-        QStringLiteral("Schriftfamilie (wie fc-list sie nennt) oder TrueType-/OpenType-Datei"),
-        QStringLiteral("SCHRIFT")};
+    QCommandLineOption schrift{QStringLiteral("schrift"),
+                               QStringLiteral("Schriftfamilie (fc-list) oder Schriftdatei"),
+                               QStringLiteral("SCHRIFT")};
     QCommandLineOption ordner{QStringLiteral("ordner"),
-                              QStringLiteral("Zeichenordner, in den die Bilder kommen; wird "
-                                             "angelegt, wenn es ihn nicht gibt"),
+                              QStringLiteral("Zeichenordner; wird angelegt, wenn er fehlt"),
                               QStringLiteral("ZIEL")};
     QCommandLineOption groesse{QStringLiteral("groesse"),
                                QStringLiteral("Schriftgröße in Pixeln (sonst 48)"),
@@ -40,16 +38,12 @@ struct Options
     QCommandLineOption hintergrund{QStringLiteral("hintergrund"),
                                    QStringLiteral("Grund der Bilder (sonst transparent)"),
                                    QStringLiteral("FARBE|transparent"), transparentGround};
-    QCommandLineOption seitenfarbe{
-        QStringLiteral("seitenfarbe"),
-        QStringLiteral("Farbe der Seite, zu der hin die Kanten auf transparentem Grund "
-                       "geglättet werden (sonst white)"),
-        QStringLiteral("FARBE"), QStringLiteral("white")};
-    QCommandLineOption zeichen{
-        QStringLiteral("zeichen"),
-        QStringLiteral("gießt nur die Zeichen von TEXT (sonst jedes Zeichen der Codepage 1252, "
-                       "für das ein Bild im Web stehen kann)"),
-        QStringLiteral("TEXT")};
+    QCommandLineOption seitenfarbe{QStringLiteral("seitenfarbe"),
+                                   QStringLiteral("Farbe der Seite darunter (sonst white)"),
+                                   QStringLiteral("FARBE"), QStringLiteral("white")};
+    QCommandLineOption zeichen{QStringLiteral("zeichen"),
+                               QStringLiteral("gießt nur die Zeichen von TEXT"),
+                               QStringLiteral("TEXT")};
     QCommandLineOption ueberschreiben{QStringLiteral("ueberschreiben"),
                                       QStringLiteral("ersetzt Bilder, die es in ZIEL schon gibt")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -148,13 +142,18 @@ breit wie sein Zeichen, so dass eine gesetzte Zeile wie Schrift steht.
 Optionen:
 )") + optionsTable(Options().all()) +
            QStringLiteral(R"(
-Die Bilder kommen allein aus SCHRIFT: ein Zeichen, das sie nicht hat, wird
-ausgelassen und genannt, nie aus einer anderen Schrift ergänzt. Nicht gegossen
-werden „#“, „\“, „/“, Tabulator und Zeilenumbrüche, deren Bilder kein Browser
-laden kann; „%“ wird gegossen, mit einer Warnung. Ein Bild, das es in ZIEL schon
-gibt, bleibt, wie es ist (außer mit --ueberschreiben). Farben sind #rrggbb oder
-Farbnamen wie black, white, navy. TEXT ist UTF-8, jedes Zeichen aus Codepage
-1252.
+Ohne --zeichen gießt ruvo-giessen jedes Zeichen der Codepage 1252, für das ein
+Bild im Web stehen kann. Die Bilder kommen allein aus SCHRIFT: ein Zeichen, das
+sie nicht hat, wird ausgelassen und genannt, nie aus einer anderen Schrift
+ergänzt. Nicht gegossen werden „#“, „\“, „/“, Tabulator und Zeilenumbrüche,
+deren Bilder kein Browser laden kann; „%“ wird gegossen, mit einer Warnung.
+Ein Bild, das es in ZIEL schon gibt, bleibt, wie es ist (außer mit
+--ueberschreiben).
+
+Auf transparentem Grund ist ein Pixel, das der Buchstabe nicht berührt,
+durchsichtig, jedes andere deckend: die Kanten werden darum mit der Seitenfarbe
+gemischt. Farben sind #rrggbb oder Farbnamen wie black, white, navy. TEXT ist
+UTF-8, jedes Zeichen aus Codepage 1252.
 
 Der Bericht steht in der Standardfehlerausgabe: eine Zeile je behaltenem,
 ausgelassenem oder gewarntem Zeichen, am Ende die Zahlen. Die Standardausgabe

@@ -112,10 +112,14 @@ PictureFolder::PictureFolder(const QString &path) : m_path(path)
     std::error_code error;
     std::filesystem::create_directories(
         std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (error)
-        throw cannotWrite(path, error.value());
-    if (!QFileInfo(path).isDir())
-        throw cannotWrite(path, ENOTDIR);
+    if (!error && !QFileInfo(path).isDir())
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error) {
+        throw Failure{
+            exitReadWriteError,
+            QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
+                .arg(QString::fromLatin1(programName), path, systemErrorText(error.value()))};
+    }
     removePendingOnSignals();
 }
 

@@ -19,6 +19,7 @@ dpkg-deb -x "$deb" "$root"
 for file in \
     usr/bin/ruvo \
     usr/bin/ruvo-setzen \
+    usr/bin/ruvo-giessen \
     usr/share/applications/$RUVO_DESKTOP_ID.desktop \
     usr/share/metainfo/$RUVO_DESKTOP_ID.metainfo.xml \
     usr/share/icons/hicolor/32x32/apps/$RUVO_DESKTOP_ID.png; do
@@ -30,7 +31,7 @@ unexpected=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' |
 pass "executables, menu entry, metainfo and icon land where a desktop looks for them"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 qt6-qpa-plugins; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libgif7 libc6 qt6-qpa-plugins; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 pass "dependencies worked out from the shared libraries: $depends"
@@ -43,6 +44,12 @@ pass "the icon is a 32 x 32 PNG"
 
 "$root/usr/bin/ruvo-setzen" --version | grep -qF "$RUVO_PRODUCT_VERSION" || fail "the packaged ruvo-setzen does not run"
 pass "the packaged ruvo-setzen runs"
+
+"$root/usr/bin/ruvo-giessen" --schrift "DejaVu Sans" --ordner "$work/zeichen" --zeichen Ab 2>/dev/null ||
+    fail "the packaged ruvo-giessen does not cast"
+[ -f "$work/zeichen/acap.gif" ] && [ -f "$work/zeichen/b.gif" ] ||
+    fail "the packaged ruvo-giessen cast $(ls "$work/zeichen")"
+pass "the packaged ruvo-giessen casts"
 
 entry="$root/usr/share/applications/$RUVO_DESKTOP_ID.desktop"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")

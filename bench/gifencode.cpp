@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The caster's two stages apart, for bench_giessen.sh: for each pixel size, the time per
+// picture of drawing the default set's letters into coverage masks, and of encoding the
+// masks as GIF alone, in microseconds, best of a few rounds.
+// Usage: bench_gifencode FAMILY SIZE...
+
+#include "characterset.h"
+#include "codepage.h"
+#include "giffile.h"
+#include "typecaster.h"
+#include "typeface.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int rounds = 5;
+
+template <typename Work>
+double bestMicrosecondsPerPicture(std::size_t pictures, const Work &work)
+{
+    double best = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        const double each = took.count() / double(pictures);
+        best = round == 0 ? each : std::min(best, each);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "Usage: bench_gifencode FAMILY SIZE...\n");
+        return 2;
+    }
+    const QString family = QString::fromLocal8Bit(argv[1]);
+    const QString characters = codepage::toUnicode(castableCharacters());
+    const Colours colours{Qt::black, std::nullopt, Qt::white};
+
+    std::printf("%6s %8s %14s %14s %10s\n", "size", "pictures", "draw us/pic", "encode us/pic",
+                "KiB/pic");
+    for (int i = 2; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        const QRawFont font = openTypeface(family, size);
+        const Typecaster caster(font, characters);
+        QString cast;
+        for (const QChar character : characters) {
+            if (hasGlyph(font, character))
+                cast += character;
+        }
+        std::vector<Coverage> masks;
+        const double draw = bestMicrosecondsPerPicture(std::size_t(cast.size()), [&] {
+            masks.clear();
+            for (const QChar character : cast)
+                masks.push_back(caster.cast(character));
+        });
+        qsizetype bytes = 0;
+        const double encode = bestMicrosecondsPerPicture(masks.size(), [&] {
+            bytes = 0;
+            for (const Coverage &mask : masks)
+                bytes += encodeGif(mask, colours).size();
+        });
+        std::printf("%6d %8zu %14.1f %14.1f %10.2f\n", size, masks.size(), draw, encode,
+                    double(bytes) / 1024.0 / double(masks.size()));
+    }
+    return 0;
+}

@@ -1,0 +1,850 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "codepage.h"
+#include "programrun.h"
+#include "ruvoversion.h"
+#include "setzen.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString giessen = QStringLiteral(RUVO_GIESSEN);
+const QString setzenProgram = QStringLiteral(RUVO_SETZEN);
+const QString family = QStringLiteral("DejaVu Sans");
+constexpr int defaultSize = 48;
+
+const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [--groesse PIXEL]\n"
+                         "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
+                         "                     [--seitenfarbe FARBE] [--zeichen TEXT] "
+                         "[--ueberschreiben]\n";
+
+// Every character that a picture on the web can stand for, listed as a person reads the
+// code page: the printable ASCII characters, the 0x80 row without the five bytes that
+// code page 1252 leaves undefined, and 0xA0 to 0xFF; without "#", "\" and "/", whose
+// pictures no browser loads.
+QString castableText()
+{
+    const QByteArray undefined("\x81\x8D\x8F\x90\x9D");
+    const QByteArray neverLoading("#\\/");
+    std::string bytes;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte == 0x7F || undefined.contains(char(byte)) || neverLoading.contains(char(byte)))
+            continue;
+        bytes += char(byte);
+    }
+    return codepage::toUnicode(bytes);
+}
+
+// Not QDir::filePath, which takes ":.gif" for the path of a resource.
+QString inFolder(const QString &folder, const QString &name)
+{
+    return folder + u'/' + name;
+}
+
+QString fileNameOf(QChar character)
+{
+    return codepage::toUnicode(pictureFileName(codepage::fromUnicode(QString(character)).front()));
+}
+
+QSet<QString> fileNamesOf(const QString &text)
+{
+    QSet<QString> names;
+    for (const QChar character : text)
+        names.insert(fileNameOf(character));
+    return names;
+}
+
+QSet<QString> entriesOf(const QString &folder)
+{
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+    return QSet<QString>(entries.begin(), entries.end());
+}
+
+QString fontFile(const QString &pattern)
+{
+    const ProgramRun match = runProgram(QStringLiteral("fc-match"),
+                                        {QStringLiteral("-f"), QStringLiteral("%{file}"), pattern});
+    return QString::fromUtf8(match.out);
+}
+
+QRawFont dejaVuSans()
+{
+    QFont request(family);
+    request.setPixelSize(defaultSize);
+    return QRawFont::fromFont(request);
+}
+
+// A picture as the GIF file holds it, read back through giflib.
+struct Picture
+{
+    bool decoded = false;
+    QByteArray signature;
+    int width = 0;
+    int height = 0;
+    int paletteSize = 0;
+    int transparentIndex = NO_TRANSPARENT_COLOR;
+    QList<QRgb> palette;
+    QByteArray indexes;
+
+    int indexAt(int x, int y) const { return uchar(indexes[y * width + x]); }
+    bool transparentAt(int x, int y) const { return indexAt(x, y) == transparentIndex; }
+    QRgb colourAt(int x, int y) const { return palette.value(indexAt(x, y)); }
+};
+
+Picture readPicture(const QString &path)
+{
+    Picture picture;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return picture;
+    picture.signature = file.read(6);
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
+    if (gif == nullptr)
+        return picture;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1 && gif->SColorMap != nullptr &&
+        gif->SavedImages[0].ImageDesc.Width == gif->SWidth &&
+        gif->SavedImages[0].ImageDesc.Height == gif->SHeight) {
+        picture.decoded = true;
+        picture.width = gif->SWidth;
+        picture.height = gif->SHeight;
+        picture.paletteSize = gif->SColorMap->ColorCount;
+        for (int i = 0; i < picture.paletteSize; ++i) {
+            const GifColorType &colour = gif->SColorMap->Colors[i];
+            picture.palette += qRgb(colour.Red, colour.Green, colour.Blue);
+        }
+        GraphicsControlBlock control;
+        if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK)
+            picture.transparentIndex = control.TransparentColor;
+        picture.indexes = QByteArray(reinterpret_cast<const char *>(gif->SavedImages[0].RasterBits),
+                                     qsizetype(picture.width) * picture.height);
+    }
+    DGifCloseFile(gif, &error);
+    return picture;
+}
+
+// How much of each pixel the letter covers, read back from a black on white picture:
+// the grey level is exactly the page's share.
+int coverageAt(const Picture &picture, int x, int y)
+{
+    return picture.transparentAt(x, y) ? 0 : 255 - qGray(picture.colourAt(x, y));
+}
+
+// The letter's ink: the sum of its coverage, and the pixels it touches.
+struct Ink
+{
+    qint64 sum = 0;
+    qint64 pixels = 0;
+
+    void add(int coverage)
+    {
+        sum += coverage;
+        pixels += coverage > 0 ? 1 : 0;
+    }
+};
+
+Ink inkOf(const Picture &picture)
+{
+    Ink ink;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x)
+            ink.add(coverageAt(picture, x, y));
+    }
+    return ink;
+}
+
+// The rows that hold ink, first and last; -1 for a picture without any.
+std::pair<int, int> inkRows(const Picture &picture)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (coverageAt(picture, x, y) > 0) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The glyph's ink drawn by the test itself, with room all around, so that nothing of it
+// can be cut off.
+Ink inkWithRoom(const QRawFont &font, QChar character)
+{
+    const quint32 glyph = font.glyphIndexesForString(QString(character)).value(0);
+    const QPainterPath outline = font.pathForGlyph(glyph);
+    const QRect room = outline.boundingRect().toAlignedRect().adjusted(-4, -4, 4, 4);
+    QImage mask(room.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-room.topLeft());
+    painter.fillPath(outline, Qt::black);
+    painter.end();
+    Ink ink;
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x)
+            ink.add(mask.constScanLine(y)[x]);
+    }
+    return ink;
+}
+
+int usedColours(const Picture &picture)
+{
+    QSet<char> used(picture.indexes.begin(), picture.indexes.end());
+    return int(used.size());
+}
+
+// Within one step of rounding, `colour` lies between `letter` and `under`.
+bool blendsBetween(QRgb colour, const QColor &letter, const QColor &under)
+{
+    const int span[] = {letter.red() - under.red(), letter.green() - under.green(),
+                        letter.blue() - under.blue()};
+    const int offset[] = {qRed(colour) - under.red(), qGreen(colour) - under.green(),
+                          qBlue(colour) - under.blue()};
+    int longest = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        if (std::abs(span[channel]) > std::abs(span[longest]))
+            longest = channel;
+    }
+    if (span[longest] == 0)
+        return colour == under.rgb();
+    const double share = double(offset[longest]) / span[longest];
+    if (share < -0.01 || share > 1.01)
+        return false;
+    for (int channel = 0; channel < 3; ++channel) {
+        if (std::abs(offset[channel] - share * span[channel]) > 1.01)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestGiessen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void servesEveryCastableCharacter();
+    void reportsTheCast();
+    void picturesLineUp();
+    void keepsEveryLetterWhole_data();
+    void keepsEveryLetterWhole();
+    void lettersHaveTheirOwnShapes();
+    void blendsEdgesOverTheGround_data();
+    void blendsEdgesOverTheGround();
+    void castsWhatTheTextNeeds_data();
+    void castsWhatTheTextNeeds();
+    void leavesOutWhatTheFontLacks();
+    void keepsExistingPictures_data();
+    void keepsExistingPictures();
+    void refusesUnwritableTarget_data();
+    void refusesUnwritableTarget();
+    void interruptedRunLeavesNoHalfPicture();
+    void refusesCharacterOutsideCodePage();
+    void reportsWrongCall_data();
+    void reportsWrongCall();
+    void showsHelp();
+    void showsVersion();
+
+private:
+    QString folder(const QString &name) const { return m_top.filePath(name); }
+
+    QTemporaryDir m_top;
+    QString m_cast; // the default set from DejaVu Sans at the default size
+    ProgramRun m_castRun;
+};
+
+void TestGiessen::initTestCase()
+{
+    QVERIFY(QFileInfo(giessen).isExecutable());
+    QVERIFY(m_top.isValid());
+    // Pictures are for a web server to read, as the user's files are.
+    ::umask(022);
+    m_cast = folder(QStringLiteral("zeichen"));
+    m_castRun = runProgram(giessen, {"--schrift", family, "--ordner", m_cast});
+    QCOMPARE(m_castRun.status, 0);
+}
+
+void TestGiessen::servesEveryCastableCharacter()
+{
+    // The folder holds exactly the pictures the lines ask for, and nothing half-written.
+    QCOMPARE(entriesOf(m_cast), fileNamesOf(castableText()));
+    const ProgramRun check =
+        runProgram(setzenProgram, {"--pruefen", "--ordner", m_cast, castableText()});
+    QCOMPARE(check.out, QByteArray());
+    QCOMPARE(check.err, QByteArray());
+    QCOMPARE(check.status, 0);
+    for (const QString &name : entriesOf(m_cast)) {
+        const QFileInfo picture(inFolder(m_cast, name));
+        QVERIFY2(picture.permissions().testFlag(QFile::ReadOther), qPrintable(name));
+    }
+}
+
+void TestGiessen::reportsTheCast()
+{
+    QCOMPARE(m_castRun.out, QByteArray());
+    // Not on a terminal: no progress line to overwrite.
+    QVERIFY(!m_castRun.err.contains('\r'));
+    const QString report = QString::fromUtf8(m_castRun.err);
+    QVERIFY2(report.contains(QStringLiteral("ruvo-giessen: „%“ (U+0025) gegossen als „%1/%.gif“, "
+                                            "aber: strenge Webserver")
+                                 .arg(m_cast)),
+             qPrintable(report));
+    QVERIFY2(report.endsWith(QStringLiteral("ruvo-giessen: %1 Bilder in „%2“ gegossen, 0 behalten, "
+                                            "0 ausgelassen, 1 mit Warnung.\n")
+                                 .arg(castableText().size())
+                                 .arg(m_cast)),
+             qPrintable(report));
+    QCOMPARE(report.count(u'\n'), 2);
+}
+
+void TestGiessen::picturesLineUp()
+{
+    const QRawFont font = dejaVuSans();
+    QVERIFY(font.isValid());
+    const int leastHeight = int(std::ceil(font.ascent()) + std::ceil(font.descent()));
+
+    const QString text = castableText();
+    int height = -1;
+    for (const QChar character : text) {
+        const Picture picture = readPicture(inFolder(m_cast, fileNameOf(character)));
+        QVERIFY2(picture.decoded, qPrintable(fileNameOf(character)));
+        QCOMPARE(picture.signature, QByteArray("GIF89a"));
+        if (height < 0)
+            height = picture.height;
+        QCOMPARE(picture.height, height);
+    }
+    QVERIFY(height >= leastHeight);
+
+    // Letters that stand flat on the baseline end on one row; descenders reach below it.
+    const auto lastInkRow = [this](QChar character) {
+        return inkRows(readPicture(inFolder(m_cast, fileNameOf(character)))).second;
+    };
+    const int baseline = lastInkRow(u'x');
+    for (const QChar character : QStringLiteral("HEz1ÄÉ"))
+        QCOMPARE(lastInkRow(character), baseline);
+    for (const QChar character : QStringLiteral("gpjÇ"))
+        QVERIFY(lastInkRow(character) > baseline);
+    const auto firstInkRow = [this](QChar character) {
+        return inkRows(readPicture(inFolder(m_cast, fileNameOf(character)))).first;
+    };
+    QVERIFY(firstInkRow(u'Ä') < firstInkRow(u'A'));
+    QVERIFY(firstInkRow(u'A') < firstInkRow(u'a'));
+}
+
+void TestGiessen::keepsEveryLetterWhole_data()
+{
+    QTest::addColumn<QString>("schrift"); // empty: the folder cast from the family
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("family, every castable character") << QString() << castableText();
+    // The oblique face's letters lean beyond their advance and their neighbours.
+    QTest::newRow("oblique font file, overhanging letters")
+        << fontFile(QStringLiteral("DejaVu Sans:style=Oblique")) << QStringLiteral("fjWÅ_ÿ|»");
+    // Its accents and descenders reach beyond the font's own ascent and descent.
+    QTest::newRow("font whose letters outgrow its ascent and descent")
+        << fontFile(QStringLiteral("DejaVu Math TeX Gyre")) << castableText();
+}
+
+void TestGiessen::keepsEveryLetterWhole()
+{
+    QFETCH(QString, schrift);
+    QFETCH(QString, text);
+
+    QString target = m_cast;
+    QRawFont font = dejaVuSans();
+    if (!schrift.isEmpty()) {
+        font = QRawFont(schrift, defaultSize, QFont::PreferNoHinting);
+        QVERIFY2(font.isValid(), qPrintable(schrift));
+        text.removeIf([&font](QChar character) { return !font.supportsCharacter(character); });
+        target = folder(QStringLiteral("whole-") + QTest::currentDataTag());
+        const ProgramRun cast =
+            runProgram(giessen, {"--schrift", schrift, "--ordner", target, "--zeichen", text});
+        QCOMPARE(cast.status, 0);
+    }
+    int height = -1;
+    for (const QChar character : text) {
+        const Picture picture = readPicture(inFolder(target, fileNameOf(character)));
+        QVERIFY2(picture.decoded, qPrintable(QString(character)));
+        height = height < 0 ? picture.height : height;
+        QCOMPARE(picture.height, height);
+        const Ink expected = inkWithRoom(font, character);
+        const Ink ink = inkOf(picture);
+        // The same outline at another whole-pixel offset: rounding alone may differ. The
+        // transparent colour stands exactly where the letter leaves the pixel untouched.
+        QVERIFY2(std::abs(ink.sum - expected.sum) <= std::max<qint64>(expected.sum / 200, 255) &&
+                     std::abs(ink.pixels - expected.pixels) <= 2,
+                 qPrintable(QStringLiteral("„%1“: ink %2 on %3 pixels, drawn with room %4 on %5")
+                                .arg(character)
+                                .arg(ink.sum)
+                                .arg(ink.pixels)
+                                .arg(expected.sum)
+                                .arg(expected.pixels)));
+        const quint32 glyph = font.glyphIndexesForString(QString(character)).value(0);
+        const qreal advance = font.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+        QVERIFY(picture.width >= std::lround(advance));
+    }
+}
+
+void TestGiessen::lettersHaveTheirOwnShapes()
+{
+    const auto picture = [this](QChar character) {
+        return readPicture(inFolder(m_cast, fileNameOf(character)));
+    };
+    QVERIFY(picture(u'W').width > picture(u'i').width);
+    QVERIFY(picture(u'a').indexes != picture(u'b').indexes);
+    QVERIFY(picture(u'e').indexes != picture(u'é').indexes);
+
+    // The blank is a picture of the blank's width, with no ink.
+    const Picture blank = picture(u' ');
+    const QRawFont font = dejaVuSans();
+    const quint32 glyph = font.glyphIndexesForString(QStringLiteral(" ")).value(0);
+    QCOMPARE(blank.width,
+             int(std::lround(font.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x())));
+    QCOMPARE(inkOf(blank).pixels, 0);
+    QCOMPARE(blank.paletteSize, 2);
+}
+
+void TestGiessen::blendsEdgesOverTheGround_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QColor>("letter");
+    QTest::addColumn<QColor>("ground"); // invalid: transparent
+    QTest::addColumn<QColor>("under");  // what the edges are blended over
+
+    QTest::newRow("transparent ground, black letters for a white page")
+        << QStringList{} << QColor(Qt::black) << QColor() << QColor(Qt::white);
+    QTest::newRow("transparent ground, navy letters for a cream page")
+        << QStringList{"--farbe", "navy", "--seitenfarbe", "#fff8e7"} << QColor("navy") << QColor()
+        << QColor("#fff8e7");
+    QTest::newRow("transparent ground named in capitals")
+        << QStringList{"--hintergrund", "Transparent", "--farbe", "#c00000"} << QColor("#c00000")
+        << QColor() << QColor(Qt::white);
+    QTest::newRow("opaque ground: blended over it, the page does not count")
+        << QStringList{"--hintergrund", "yellow", "--farbe", "#ff0000", "--seitenfarbe", "blue"}
+        << QColor("#ff0000") << QColor("yellow") << QColor("yellow");
+    QTest::newRow("opaque ground of the letters' own colour")
+        << QStringList{"--hintergrund", "black"} << QColor(Qt::black) << QColor(Qt::black)
+        << QColor(Qt::black);
+}
+
+void TestGiessen::blendsEdgesOverTheGround()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QColor, letter);
+    QFETCH(QColor, ground);
+    QFETCH(QColor, under);
+
+    const QString target = folder(QStringLiteral("colours-") + QTest::currentDataTag());
+    const QString text = QStringLiteral("aW. ");
+    const ProgramRun cast = runProgram(
+        giessen, QStringList{"--schrift", family, "--ordner", target, "--zeichen", text} + options);
+    QCOMPARE(cast.status, 0);
+
+    bool letterColourSeen = false;
+    for (const QChar character : text) {
+        const Picture picture = readPicture(inFolder(target, fileNameOf(character)));
+        QVERIFY(picture.decoded);
+        // The palette is the smallest power of two that holds the colours used.
+        const int used = usedColours(picture);
+        QVERIFY2(picture.paletteSize == std::max(2, int(std::bit_ceil(unsigned(used)))),
+                 qPrintable(QStringLiteral("„%1“: %2 colours in a palette of %3")
+                                .arg(character)
+                                .arg(used)
+                                .arg(picture.paletteSize)));
+        if (ground.isValid()) {
+            QCOMPARE(picture.transparentIndex, NO_TRANSPARENT_COLOR);
+            QCOMPARE(picture.colourAt(0, 0), ground.rgb());
+        } else {
+            QVERIFY(picture.transparentIndex != NO_TRANSPARENT_COLOR);
+            QVERIFY(picture.transparentAt(0, 0));
+        }
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (picture.transparentAt(x, y))
+                    continue;
+                const QRgb colour = picture.colourAt(x, y);
+                QVERIFY2(blendsBetween(colour, letter, under),
+                         qPrintable(QStringLiteral("„%1“ at %2,%3: %4")
+                                        .arg(character)
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(QColor(colour).name())));
+                letterColourSeen = letterColourSeen || colour == letter.rgb();
+            }
+        }
+    }
+    QVERIFY(letterColourSeen);
+}
+
+void TestGiessen::castsWhatTheTextNeeds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cast"); // the characters that get a picture
+    QTest::addColumn<QStringList>("reportLines");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("words, each character once") << "Hallo Welt!"
+                                                << "Hallo Welt!" << QStringList{} << 0;
+    QTest::newRow("umlauts, sharp s, euro and the named characters")
+        << "äÄöÖüÜß€!?.\"|, "
+        << "äÄöÖüÜß€!?.\"|, " << QStringList{} << 0;
+    QTest::newRow("capital and small letter are two pictures") << "Aa"
+                                                               << "Aa" << QStringList{} << 0;
+    QTest::newRow("a name that looks like a resource path") << ":"
+                                                            << ":" << QStringList{} << 0;
+    QTest::newRow("percent sign is cast, with a warning")
+        << "5%"
+        << "5%"
+        << QStringList{"„%“ (U+0025) gegossen als „%1/%.gif“, aber: strenge Webserver lehnen ein "
+                       "„%“ ohne zwei Hexziffern ab."}
+        << 0;
+    QTest::newRow("number sign never loads")
+        << "a#"
+        << "a"
+        << QStringList{"„#“ (U+0023) ausgelassen: der Browser liest alles ab „#“ als Sprungmarke "
+                       "und lädt den Ordner."}
+        << 3;
+    QTest::newRow("backslash never loads")
+        << "a\\"
+        << "a"
+        << QStringList{"„\\“ (U+005C) ausgelassen: der Browser liest „\\“ in Adressen als „/“."}
+        << 3;
+    QTest::newRow("slash never loads")
+        << "a/"
+        << "a" << QStringList{"„/“ (U+002F) ausgelassen: kein Dateiname kann „/“ enthalten."} << 3;
+    QTest::newRow("tab and line breaks never load, named by code point")
+        << "a\tb\r\nc"
+        << "abc"
+        << QStringList{"U+0009 ausgelassen: der Browser streicht Tabulatoren und Zeilenumbrüche "
+                       "aus Adressen.",
+                       "U+000D ausgelassen: der Browser streicht Tabulatoren und Zeilenumbrüche "
+                       "aus Adressen.",
+                       "U+000A ausgelassen: der Browser streicht Tabulatoren und Zeilenumbrüche "
+                       "aus Adressen."}
+        << 3;
+    QTest::newRow("empty text casts nothing") << ""
+                                              << "" << QStringList{} << 0;
+}
+
+void TestGiessen::castsWhatTheTextNeeds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cast);
+    QFETCH(QStringList, reportLines);
+    QFETCH(int, status);
+
+    const QString target = folder(QStringLiteral("text-") + QTest::currentDataTag());
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", text});
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.status, status);
+    QCOMPARE(entriesOf(target), fileNamesOf(cast));
+
+    QStringList expected;
+    for (const QString &line : reportLines)
+        expected +=
+            QStringLiteral("ruvo-giessen: ") + QString(line).replace(QStringLiteral("%1"), target);
+    QStringList report = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!report.isEmpty());
+    report.removeLast(); // the summary
+    QCOMPARE(report, expected);
+
+    const ProgramRun check = runProgram(setzenProgram, {"--pruefen", "--ordner", target, cast});
+    QCOMPARE(check.out, QByteArray());
+    QCOMPARE(check.status, 0);
+}
+
+void TestGiessen::leavesOutWhatTheFontLacks()
+{
+    // DejaVu Sans ExtraLight has neither the bullet nor the trade mark sign.
+    const QString lightFace = fontFile(QStringLiteral("DejaVu Sans:style=ExtraLight"));
+    QVERIFY2(lightFace.endsWith(QStringLiteral("DejaVuSans-ExtraLight.ttf")),
+             qPrintable(lightFace));
+    const QString target = folder(QStringLiteral("lacking"));
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", lightFace, "--ordner", target, "--zeichen", "a•b™"});
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.status, 3);
+    QCOMPARE(entriesOf(target), fileNamesOf(QStringLiteral("ab")));
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-giessen: „•“ (U+2022) ausgelassen: die Schrift „DejaVu Sans“ hat "
+                            "kein Zeichen dafür.\n"
+                            "ruvo-giessen: „™“ (U+2122) ausgelassen: die Schrift „DejaVu Sans“ hat "
+                            "kein Zeichen dafür.\n"
+                            "ruvo-giessen: 2 Bilder in „%1“ gegossen, 0 behalten, 2 ausgelassen, 0 "
+                            "mit Warnung.\n")
+                 .arg(target));
+}
+
+void TestGiessen::keepsExistingPictures_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("kept without --ueberschreiben") << QStringList{} << false;
+    QTest::newRow("replaced with --ueberschreiben") << QStringList{"--ueberschreiben"} << true;
+}
+
+void TestGiessen::keepsExistingPictures()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, replaced);
+
+    const QString target = folder(QStringLiteral("existing-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(target));
+    const QByteArray own = "das eigene Bild";
+    QFile mine(inFolder(target, QStringLiteral("acap.gif")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write(own);
+    mine.close();
+
+    const ProgramRun run = runProgram(
+        giessen, QStringList{"--schrift", family, "--ordner", target, "--zeichen", "Ab"} + options);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(entriesOf(target), fileNamesOf(QStringLiteral("Ab")));
+    QVERIFY(readPicture(inFolder(target, QStringLiteral("b.gif"))).decoded);
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    const QByteArray now = mine.readAll();
+    if (replaced) {
+        QVERIFY(readPicture(mine.fileName()).decoded);
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("ruvo-giessen: 2 Bilder in „%1“ gegossen, 0 behalten, 0 "
+                                "ausgelassen, 0 mit Warnung.\n")
+                     .arg(target));
+    } else {
+        QCOMPARE(now, own);
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("ruvo-giessen: „A“ (U+0041) behalten: „%1/acap.gif“ gibt es schon "
+                                "(--ueberschreiben ersetzt es).\n"
+                                "ruvo-giessen: 1 Bild in „%1“ gegossen, 1 behalten, 0 "
+                                "ausgelassen, 0 mit Warnung.\n")
+                     .arg(target));
+    }
+}
+
+void TestGiessen::refusesUnwritableTarget_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message"); // %1: the target folder
+    QTest::addColumn<QString>("written"); // the characters whose pictures are whole
+
+    QTest::newRow("folder that cannot be written")
+        << "read-only" << QStringList{}
+        << "ruvo-giessen: „%1/a.gif“ lässt sich nicht schreiben: keine Berechtigung.\n"
+        << "";
+    QTest::newRow("folder whose parent is a file")
+        << "a-file/zeichen" << QStringList{}
+        << "ruvo-giessen: Der Ordner „%1“ lässt sich nicht anlegen: ein Teil des Pfades ist kein "
+           "Ordner.\n"
+        << "";
+    QTest::newRow("folder that is a file")
+        << "a-file" << QStringList{}
+        << "ruvo-giessen: Der Ordner „%1“ lässt sich nicht anlegen: ein Teil des Pfades ist kein "
+           "Ordner.\n"
+        << "";
+    // Fails for root too: no file can replace a folder.
+    QTest::newRow("picture's name taken by a folder, to be replaced")
+        << "taken" << QStringList{"--ueberschreiben"}
+        << "ruvo-giessen: „%1/b.gif“ lässt sich nicht schreiben: das ist ein Ordner.\n"
+        << "a";
+}
+
+void TestGiessen::refusesUnwritableTarget()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    QFETCH(QString, written);
+
+    const QString top = folder(QStringLiteral("unwritable-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(top));
+    const QString target = inFolder(top, name);
+    if (name == QStringLiteral("read-only")) {
+        if (::geteuid() == 0)
+            QSKIP("Root writes into a folder without write permission.");
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (name.startsWith(QStringLiteral("a-file"))) {
+        QFile file(inFolder(top, QStringLiteral("a-file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(inFolder(target, QStringLiteral("b.gif"))));
+    }
+
+    const ProgramRun run = runProgram(
+        giessen,
+        QStringList{"--schrift", family, "--ordner", target, "--zeichen", "abc"} + options);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QString::fromUtf8(run.err), message.arg(target));
+    QCOMPARE(run.status, 4);
+    QCOMPARE(run.out, QByteArray());
+    if (QFileInfo(target).isDir()) {
+        QSet<QString> expected = fileNamesOf(written);
+        if (name == QStringLiteral("taken"))
+            expected.insert(QStringLiteral("b.gif"));
+        QCOMPARE(entriesOf(target), expected);
+        for (const QChar character : written)
+            QVERIFY(readPicture(inFolder(target, fileNameOf(character))).decoded);
+    }
+}
+
+void TestGiessen::interruptedRunLeavesNoHalfPicture()
+{
+    // Large pictures, so that the run is stopped while it casts.
+    const QString target = folder(QStringLiteral("interrupted"));
+    QProcess process;
+    process.start(giessen, {"--schrift", family, "--ordner", target, "--groesse", "700"});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(entriesOf(target).size() >= 3, 60000);
+    process.terminate();
+    QVERIFY(process.waitForFinished(60000));
+
+    const QSet<QString> entries = entriesOf(target);
+    QVERIFY(!entries.isEmpty());
+    for (const QString &name : entries) {
+        QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
+        QVERIFY2(readPicture(inFolder(target, name)).decoded, qPrintable(name));
+    }
+}
+
+void TestGiessen::refusesCharacterOutsideCodePage()
+{
+    const QString target = folder(QStringLiteral("outside"));
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "ab中"});
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-giessen: --zeichen, Spalte 3: „中“ (U+4E2D) gibt es in Codepage "
+                            "1252 nicht.\n"));
+    QCOMPARE(run.status, 1);
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestGiessen::reportsWrongCall_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("withUsage");
+
+    const QString target = folder(QStringLiteral("never-made"));
+    const QStringList font{"--schrift", family, "--ordner", target};
+    const QString colourProblem = QStringLiteral(
+        "ist keine Farbe; gemeint ist #rrggbb oder ein Farbname wie black, white, navy.");
+
+    QTest::newRow("colour that Qt does not know") << font + QStringList{"--farbe", "grünlich"}
+                                                  << "--farbe: „grünlich“ " + colourProblem << true;
+    QTest::newRow("letter colour that lets the page through")
+        << font + QStringList{"--farbe", "#80ff0000"} << "--farbe: „#80ff0000“ " + colourProblem
+        << true;
+    QTest::newRow("ground colour with a digit missing")
+        << font + QStringList{"--hintergrund", "#12345"}
+        << "--hintergrund: „#12345“ " + colourProblem << true;
+    QTest::newRow("transparent page") << font + QStringList{"--seitenfarbe", "transparent"}
+                                      << "--seitenfarbe: „transparent“ " + colourProblem << true;
+    QTest::newRow("size zero") << font + QStringList{"--groesse", "0"}
+                               << "--groesse: „0“ ist keine Pixelzahl von 1 bis 2048." << true;
+    QTest::newRow("size in words")
+        << font + QStringList{"--groesse", "zwölf"}
+        << "--groesse: „zwölf“ ist keine Pixelzahl von 1 bis 2048." << true;
+    QTest::newRow("size too large")
+        << font + QStringList{"--groesse", "5000"}
+        << "--groesse: „5000“ ist keine Pixelzahl von 1 bis 2048." << true;
+    QTest::newRow("no font") << QStringList{"--ordner", target} << "Es fehlt --schrift SCHRIFT."
+                             << true;
+    QTest::newRow("no folder") << QStringList{"--schrift", family} << "Es fehlt --ordner ZIEL."
+                               << true;
+    QTest::newRow("unknown option")
+        << font + QStringList{"--farbig"} << "Unbekannte Option „--farbig“." << true;
+    QTest::newRow("option without its value") << QStringList{"--ordner", target, "--schrift"}
+                                              << "Nach „--schrift“ fehlt der Wert." << true;
+    QTest::newRow("text without --zeichen")
+        << font + QStringList{"abc"}
+        << "Unerwartetes Argument „abc“; die Zeichen stehen hinter --zeichen." << true;
+    QTest::newRow("family that the machine does not have")
+        << QStringList{"--schrift", "Keine Solche Schrift", "--ordner", target}
+        << "Die Schrift „Keine Solche Schrift“ gibt es auf diesem Rechner nicht" << false;
+    // fontconfig hands out Liberation Sans for Arial, a font of other shapes.
+    QTest::newRow("family that fontconfig only stands in for")
+        << QStringList{"--schrift", "Arial", "--ordner", target}
+        << "Die Schrift „Arial“ gibt es auf diesem Rechner nicht (statt ihrer käme" << false;
+    QTest::newRow("font file that does not exist")
+        << QStringList{"--schrift", "/nirgends/schrift.ttf", "--ordner", target}
+        << "Die Schriftdatei „/nirgends/schrift.ttf“ gibt es nicht." << false;
+    QTest::newRow("file that is no font")
+        << QStringList{"--schrift", QStringLiteral(RUVO_GIESSEN), "--ordner", target}
+        << QStringLiteral("„%1“ ist keine TrueType- oder OpenType-Schrift.").arg(RUVO_GIESSEN)
+        << false;
+}
+
+void TestGiessen::reportsWrongCall()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    QFETCH(bool, withUsage);
+
+    const ProgramRun run = runProgram(giessen, arguments);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(QStringLiteral("ruvo-giessen: ") + problem), qPrintable(err));
+    if (withUsage)
+        QVERIFY2(err.endsWith(QString::fromUtf8(usage) +
+                              QStringLiteral("Mehr dazu: ruvo-giessen --help\n")),
+                 qPrintable(err));
+    else
+        QCOMPARE(err.count(u'\n'), 1);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(!QFileInfo::exists(folder(QStringLiteral("never-made"))));
+}
+
+void TestGiessen::showsHelp()
+{
+    const ProgramRun run = runProgram(giessen, {"--help"});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.startsWith(usage));
+    for (const char *part :
+         {"--schrift SCHRIFT", "--ordner ZIEL", "--groesse PIXEL", "--farbe FARBE",
+          "--hintergrund FARBE|transparent", "--seitenfarbe FARBE", "--zeichen TEXT",
+          "--ueberschreiben", "--version", "Beispiele:", "Rückgabewerte:"}) {
+        QVERIFY2(run.out.contains(part), part);
+    }
+}
+
+void TestGiessen::showsVersion()
+{
+    const ProgramRun run = runProgram(giessen, {"--version"});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out,
+             QByteArray("ruvo-giessen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
+}
+
+QTEST_MAIN(TestGiessen)
+#include "tst_giessen.moc"

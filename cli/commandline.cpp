@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString usageLine =
-    QStringLiteral("Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-                   "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
+const QString usageLine = QStringLiteral(
+    "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
+    "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
 

@@ -46,8 +46,9 @@ QString shown(const QUrl &url)
 
 QString server(const QUrl &url)
 {
-    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                        QUrl::RemoveUserInfo)
+    return url
+        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                  QUrl::RemoveUserInfo)
         .toDisplayString();
 }
 
@@ -141,15 +142,16 @@ private:
         m_pending.insert(reply);
         probe.visited = {probe.url};
         probe.loopAt.reset();
-        QObject::connect(reply, &QNetworkReply::redirected, &m_receiver, [&probe, reply](const QUrl &to) {
-            const QUrl next = probe.visited.back().resolved(to);
-            if (probe.visited.contains(next)) {
-                probe.loopAt = next;
-                reply->abort();
-                return;
-            }
-            probe.visited.append(next);
-        });
+        QObject::connect(reply, &QNetworkReply::redirected, &m_receiver,
+                         [&probe, reply](const QUrl &to) {
+                             const QUrl next = probe.visited.back().resolved(to);
+                             if (probe.visited.contains(next)) {
+                                 probe.loopAt = next;
+                                 reply->abort();
+                                 return;
+                             }
+                             probe.visited.append(next);
+                         });
         QObject::connect(reply, &QNetworkReply::finished, &m_receiver,
                          [this, &probe, reply] { answered(probe, *reply); });
     }
@@ -200,8 +202,8 @@ private:
             const QString mediaType = type.section(u';', 0, 0).trimmed().toLower();
             if (mediaType == u"image/gif") {
                 if (redirected)
-                    probe.line = probe.path + QStringLiteral("\tumgeleitet nach „%1“")
-                                                  .arg(shown(reply.url()));
+                    probe.line = probe.path +
+                                 QStringLiteral("\tumgeleitet nach „%1“").arg(shown(reply.url()));
             } else if (type.isEmpty()) {
                 report(probe, QStringLiteral("kein GIF: der Server nennt keinen Typ") + where);
             } else {

@@ -4,39 +4,19 @@
 // ruvo-setzen --alt and --seite: the line with a text alternative, and the preview page.
 
 #include "codepage.h"
+#include "programrun.h"
 #include "ruvoversion.h"
 #include "setzen.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
 const QString program = QStringLiteral(RUVO_SETZEN);
-constexpr int finishTimeout = 60000;
 
-struct Run
+ProgramRun run(const QStringList &arguments, const QByteArray &input = {})
 {
-    QByteArray out;
-    QByteArray err;
-    int status = -1;
-};
-
-Run run(const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(finishTimeout)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {process.readAllStandardOutput(), process.readAllStandardError(), status};
+    return runProgram(program, arguments, {}, input);
 }
 
 // The window's line for the same texts, in UTF-8.
@@ -50,7 +30,8 @@ QByteArray composed(const QString &ordner, const QString &link, const QString &t
 QByteArray pageHead(const QByteArray &charset)
 {
     return "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"" + charset +
-           "\">\n<title>Vorschau – " + QByteArray(ruvo::productName) + "</title>\n</head>\n<body>\n";
+           "\">\n<title>Vorschau – " + QByteArray(ruvo::productName) +
+           "</title>\n</head>\n<body>\n";
 }
 
 const QByteArray pageFoot = "</body>\n</html>\n";
@@ -75,54 +56,76 @@ void TestPage::givesTextAlternative_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("line");
 
-    QTest::newRow("plain word") << "zeichen" << "" << "Hut"
-                                << QByteArray("<p><img src=\"zeichen/hcap.gif\" border =\"0\" alt=\"Hut\">"
-                                              "<img src=\"zeichen/u.gif\" border =\"0\" alt=\"\">"
-                                              "<img src=\"zeichen/t.gif\" border =\"0\" alt=\"\">");
+    QTest::newRow("plain word") << "zeichen"
+                                << ""
+                                << "Hut"
+                                << QByteArray(
+                                       "<p><img src=\"zeichen/hcap.gif\" border =\"0\" alt=\"Hut\">"
+                                       "<img src=\"zeichen/u.gif\" border =\"0\" alt=\"\">"
+                                       "<img src=\"zeichen/t.gif\" border =\"0\" alt=\"\">");
     QTest::newRow("umlauts and sharp s")
-        << "zeichen" << "" << "Öl ß"
+        << "zeichen"
+        << ""
+        << "Öl ß"
         << QByteArray("<p><img src=\"zeichen/oumlcap.gif\" border =\"0\" alt=\"Öl ß\">"
                       "<img src=\"zeichen/l.gif\" border =\"0\" alt=\"\">"
                       "<img src=\"zeichen/space.gif\" border =\"0\" alt=\"\">"
                       "<img src=\"zeichen/ß.gif\" border =\"0\" alt=\"\">");
     QTest::newRow("double quote escaped in the alternative only")
-        << "zeichen" << "" << "a\"b"
+        << "zeichen"
+        << ""
+        << "a\"b"
         << QByteArray("<p><img src=\"zeichen/a.gif\" border =\"0\" alt=\"a&quot;b\">"
                       "<img src=\"zeichen/quote.gif\" border =\"0\" alt=\"\">"
                       "<img src=\"zeichen/b.gif\" border =\"0\" alt=\"\">");
     QTest::newRow("ampersand escaped in the alternative, not in the picture's name")
-        << "zeichen" << "" << "a&"
+        << "zeichen"
+        << ""
+        << "a&"
         << QByteArray("<p><img src=\"zeichen/a.gif\" border =\"0\" alt=\"a&amp;\">"
                       "<img src=\"zeichen/&.gif\" border =\"0\" alt=\"\">");
     QTest::newRow("less-than escaped, greater-than and apostrophe kept")
-        << "zeichen" << "" << "<'>"
+        << "zeichen"
+        << ""
+        << "<'>"
         << QByteArray("<p><img src=\"zeichen/<.gif\" border =\"0\" alt=\"&lt;'>\">"
                       "<img src=\"zeichen/'.gif\" border =\"0\" alt=\"\">"
                       "<img src=\"zeichen/>.gif\" border =\"0\" alt=\"\">");
     QTest::newRow("blanks only say nothing")
-        << "zeichen" << "" << "  "
+        << "zeichen"
+        << ""
+        << "  "
         << QByteArray("<p><img src=\"zeichen/space.gif\" border =\"0\" alt=\"\">"
                       "<img src=\"zeichen/space.gif\" border =\"0\" alt=\"\">");
     QTest::newRow("blanks at the ends are not said")
-        << "zeichen" << "" << " a "
+        << "zeichen"
+        << ""
+        << " a "
         << QByteArray("<p><img src=\"zeichen/space.gif\" border =\"0\" alt=\"a\">"
                       "<img src=\"zeichen/a.gif\" border =\"0\" alt=\"\">"
                       "<img src=\"zeichen/space.gif\" border =\"0\" alt=\"\">");
-    QTest::newRow("empty text has no picture to carry it") << "zeichen" << "" << ""
-                                                           << QByteArray("<p>");
+    QTest::newRow("empty text has no picture to carry it") << "zeichen"
+                                                           << ""
+                                                           << "" << QByteArray("<p>");
     QTest::newRow("inside the unquoted link")
-        << "zeichen" << "seite.html" << "ab"
+        << "zeichen"
+        << "seite.html"
+        << "ab"
         << QByteArray("<p><a href=seite.html><img src=\"zeichen/a.gif\" border =\"0\" alt=\"ab\">"
                       "<img src=\"zeichen/b.gif\" border =\"0\" alt=\"\"></a>");
     QTest::newRow("link that looks like a tag's end")
-        << "zeichen" << "x\">" << "a"
+        << "zeichen"
+        << "x\">"
+        << "a"
         << QByteArray("<p><a href=x\">><img src=\"zeichen/a.gif\" border =\"0\" alt=\"a\"></a>");
     QTest::newRow("no folder, the plain ending")
-        << "" << "" << "Ja"
-        << QByteArray("<p><img src=\"jcap.gif\" alt=\"Ja\"><img src=\"a.gif\" alt=\"\">");
+        << ""
+        << ""
+        << "Ja" << QByteArray("<p><img src=\"jcap.gif\" alt=\"Ja\"><img src=\"a.gif\" alt=\"\">");
     QTest::newRow("folder of the look of a tag")
-        << "<b alt=\"x\">" << "" << "a"
-        << QByteArray("<p><img src=\"<b alt=\"x\">/a.gif\" border =\"0\" alt=\"a\">");
+        << "<b alt=\"x\">"
+        << ""
+        << "a" << QByteArray("<p><img src=\"<b alt=\"x\">/a.gif\" border =\"0\" alt=\"a\">");
 }
 
 void TestPage::givesTextAlternative()
@@ -132,13 +135,13 @@ void TestPage::givesTextAlternative()
     QFETCH(QString, text);
     QFETCH(QByteArray, line);
 
-    const Run withAlt = run({"--alt", "--ordner", ordner, "--link", link, "--", text});
+    const ProgramRun withAlt = run({"--alt", "--ordner", ordner, "--link", link, "--", text});
     QCOMPARE(withAlt.err, QByteArray());
     QCOMPARE(withAlt.status, 0);
     QCOMPARE(withAlt.out, line + '\n');
 
     // Without the option, the line stays the window's, byte for byte.
-    const Run without = run({"--ordner", ordner, "--link", link, "--", text});
+    const ProgramRun without = run({"--ordner", ordner, "--link", link, "--", text});
     QCOMPARE(without.status, 0);
     QCOMPARE(without.out, composed(ordner, link, text) + '\n');
 }
@@ -157,8 +160,7 @@ void TestPage::writesPage_data()
         << 0;
     QTest::newRow("lines in code page 1252, title too")
         << QStringList{"--seite", "--cp1252", "--ordner", "zeichen", "ß"} << QByteArray()
-        << QByteArray(pageHead("windows-1252"))
-                   .replace("–", "\x96") +
+        << QByteArray(pageHead("windows-1252")).replace("–", "\x96") +
                "<p><img src=\"zeichen/\xDF.gif\" border =\"0\">\n" + pageFoot
         << 0;
     QTest::newRow("lines from standard input")
@@ -173,7 +175,8 @@ void TestPage::writesPage_data()
         << pageHead("utf-8") + "<p><img src=\"a.gif\" alt=\"a\">\n" + pageFoot << 0;
     QTest::newRow("stops at a character it cannot set, the page unfinished")
         << QStringList{"--seite", "a", "中"} << QByteArray()
-        << pageHead("utf-8") + composed("", "", "a") + '\n' << 1;
+        << pageHead("utf-8") + composed("", "", "a") + '\n'
+        << 1;
 }
 
 void TestPage::writesPage()
@@ -183,7 +186,7 @@ void TestPage::writesPage()
     QFETCH(QByteArray, out);
     QFETCH(int, status);
 
-    const Run result = run(arguments, input);
+    const ProgramRun result = run(arguments, input);
     QCOMPARE(result.out, out);
     QCOMPARE(result.status, status);
 }

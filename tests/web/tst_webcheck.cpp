@@ -4,7 +4,8 @@
 // ruvo-setzen --pruefen against a real web server on 127.0.0.1 that serves a folder cast
 // by ruvo-giessen, and answers in some folders as servers in the wild do.
 
-#include <QDir>
+#include "programrun.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,37 +15,14 @@ namespace {
 
 const QString setzenProgram = QStringLiteral(RUVO_SETZEN);
 const QString giessenProgram = QStringLiteral(RUVO_GIESSEN);
-constexpr int finishTimeout = 60000;
 
 // The characters the cast folder holds; every other character's picture is missing.
 const QString castCharacters = QStringLiteral("abcAÄäöüß éÉ€%");
 
-struct Run
+ProgramRun run(const QStringList &arguments, const QByteArray &input = {},
+               const QString &workingDirectory = {})
 {
-    QByteArray out;
-    QByteArray err;
-    int status = -1;
-};
-
-Run run(const QStringList &arguments, const QByteArray &input = {},
-        const QString &workingDirectory = {})
-{
-    QProcess process;
-    process.setProgram(setzenProgram);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingDirectory);
-    process.start();
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(finishTimeout)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {process.readAllStandardOutput(), process.readAllStandardError(), status};
+    return runProgram(setzenProgram, arguments, workingDirectory, input);
 }
 
 // What the server was asked, one "METHOD PATH RANGE" a request, sorted: the requests
@@ -83,7 +61,8 @@ private:
     // "%1" stands for the server's address in the tables.
     QString withServer(QString text) const
     {
-        return text.replace(QStringLiteral("%1"), QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+        return text.replace(QStringLiteral("%1"),
+                            QStringLiteral("http://127.0.0.1:%1").arg(m_port));
     }
     QString protocolFile() const { return m_root.filePath(QStringLiteral("protokoll.txt")); }
 
@@ -98,13 +77,12 @@ void TestWebCheck::initTestCase()
     QVERIFY(QFileInfo(setzenProgram).isExecutable());
     QVERIFY(m_root.isValid());
 
-    for (const auto &[folder, characters] :
-         {std::pair{QStringLiteral("zeichen"), castCharacters}, {QStringLiteral("zö"), QStringLiteral("ä")}}) {
-        QProcess caster;
-        caster.start(giessenProgram, {"--schrift", "DejaVu Sans", "--groesse", "16", "--ordner",
-                                      m_root.filePath(folder), "--zeichen", characters});
-        QVERIFY(caster.waitForFinished(finishTimeout));
-        QVERIFY2(caster.exitCode() == 0, caster.readAllStandardError().constData());
+    for (const auto &[folder, characters] : {std::pair{QStringLiteral("zeichen"), castCharacters},
+                                             {QStringLiteral("zö"), QStringLiteral("ä")}}) {
+        const ProgramRun cast =
+            runProgram(giessenProgram, {"--schrift", "DejaVu Sans", "--groesse", "16", "--ordner",
+                                        m_root.filePath(folder), "--zeichen", characters});
+        QVERIFY2(cast.status == 0, cast.err.constData());
     }
 
     // The server stops when its standard input ends, that is with this test, however
@@ -150,10 +128,11 @@ void TestWebCheck::checksWebFolder_data()
         << "%1/zeichen" << QStringList{"Aab", "ÄäöüßéÉ€ c"} << "" << 0 << "";
     QTest::newRow("missing in order of first use, each once")
         << "%1/zeichen" << QStringList{"xay", "yzx"}
-        << "%1/zeichen/x.gif\n%1/zeichen/y.gif\n%1/zeichen/z.gif\n" << 3 << "";
+        << "%1/zeichen/x.gif\n%1/zeichen/y.gif\n%1/zeichen/z.gif\n"
+        << 3 << "";
     QTest::newRow("umlaut in the folder") << "%1/zö" << QStringList{"ä"} << "" << 0 << "";
-    QTest::newRow("gone (410) is missing")
-        << "%1/weg" << QStringList{"a"} << "%1/weg/a.gif\n" << 3 << "";
+    QTest::newRow("gone (410) is missing") << "%1/weg" << QStringList{"a"} << "%1/weg/a.gif\n"
+                                           << 3 << "";
     QTest::newRow("forbidden (403) is refused")
         << "%1/verweigert" << QStringList{"ab"}
         << "%1/verweigert/a.gif\tvom Server verweigert: 403 Forbidden\n"
@@ -161,15 +140,19 @@ void TestWebCheck::checksWebFolder_data()
         << 3 << "";
     QTest::newRow("password asked (401) is refused")
         << "%1/geschuetzt" << QStringList{"a"}
-        << "%1/geschuetzt/a.gif\tvom Server verweigert: 401 Unauthorized\n" << 3 << "";
+        << "%1/geschuetzt/a.gif\tvom Server verweigert: 401 Unauthorized\n"
+        << 3 << "";
     QTest::newRow("server error (500) is refused")
         << "%1/kaputt" << QStringList{"a"}
-        << "%1/kaputt/a.gif\tvom Server verweigert: 500 Internal Server Error\n" << 3 << "";
+        << "%1/kaputt/a.gif\tvom Server verweigert: 500 Internal Server Error\n"
+        << 3 << "";
     QTest::newRow("wrong type")
         << "%1/falsch" << QStringList{"ax"}
-        << "%1/falsch/a.gif\tkein GIF, sondern „text/html“\n%1/falsch/x.gif\n" << 3 << "";
+        << "%1/falsch/a.gif\tkein GIF, sondern „text/html“\n%1/falsch/x.gif\n"
+        << 3 << "";
     QTest::newRow("HEAD refused, asked again by GET")
-        << "%1/kopflos" << QStringList{"aqb"} << "%1/kopflos/q.gif\n" << 3 << "";
+        << "%1/kopflos" << QStringList{"aqb"} << "%1/kopflos/q.gif\n"
+        << 3 << "";
     QTest::newRow("redirected, says where it ended")
         << "%1/umgeleitet" << QStringList{"aß"}
         << "%1/umgeleitet/a.gif\tumgeleitet nach „%1/zeichen/a.gif“\n"
@@ -177,14 +160,18 @@ void TestWebCheck::checksWebFolder_data()
         << 0 << "";
     QTest::newRow("redirected to a missing picture")
         << "%1/umgeleitet" << QStringList{"q"}
-        << "%1/umgeleitet/q.gif\tfehlt (umgeleitet nach „%1/zeichen/q.gif“)\n" << 3 << "";
+        << "%1/umgeleitet/q.gif\tfehlt (umgeleitet nach „%1/zeichen/q.gif“)\n"
+        << 3 << "";
     QTest::newRow("redirect loop")
         << "%1/kreis" << QStringList{"a"}
-        << "%1/kreis/a.gif\tUmleitung im Kreis: führt wieder nach „%1/kreis/a.gif“\n" << 3 << "";
+        << "%1/kreis/a.gif\tUmleitung im Kreis: führt wieder nach „%1/kreis/a.gif“\n"
+        << 3 << "";
     QTest::newRow("folder ending in a slash keeps the doubled slash")
-        << "%1/zeichen/" << QStringList{"q"} << "%1/zeichen//q.gif\n" << 3 << "";
+        << "%1/zeichen/" << QStringList{"q"} << "%1/zeichen//q.gif\n"
+        << 3 << "";
     QTest::newRow("stops at a character it cannot set, after checking the texts before")
-        << "%1/zeichen" << QStringList{"x", "中", "y"} << "%1/zeichen/x.gif\n" << 1
+        << "%1/zeichen" << QStringList{"x", "中", "y"} << "%1/zeichen/x.gif\n"
+        << 1
         << "ruvo-setzen: Text-Argument 2, Spalte 1: „中“ (U+4E2D) gibt es in Codepage 1252 "
            "nicht.\n";
 }
@@ -197,7 +184,7 @@ void TestWebCheck::checksWebFolder()
     QFETCH(int, status);
     QFETCH(QString, message);
 
-    const Run result = run(QStringList{"--pruefen", "--ordner", withServer(folder)} + texts);
+    const ProgramRun result = run(QStringList{"--pruefen", "--ordner", withServer(folder)} + texts);
     QCOMPARE(QString::fromUtf8(result.err), message);
     QCOMPARE(QString::fromUtf8(result.out), withServer(out));
     QCOMPARE(result.status, status);
@@ -235,7 +222,7 @@ void TestWebCheck::asksLikeABrowser()
     QStringList call = {"--pruefen", "--ordner", withServer(QStringLiteral("%1/zeichen"))};
     for (const QString &argument : arguments)
         call += withServer(argument);
-    const Run result = run(call, input);
+    const ProgramRun result = run(call, input);
     QVERIFY(result.status == 0 || result.status == 3);
     QCOMPARE(sortedRequests(protocolFile()), requests);
 }
@@ -277,7 +264,7 @@ void TestWebCheck::namesCharactersThatCannotShow()
     QFETCH(QString, out);
     QFETCH(int, status);
 
-    const Run result =
+    const ProgramRun result =
         run(QStringList{"--pruefen", "--ordner", withServer(folder)} + texts, {}, m_root.path());
     QCOMPARE(QString::fromUtf8(result.err), QString());
     QCOMPARE(QString::fromUtf8(result.out), withServer(out));
@@ -325,7 +312,7 @@ void TestWebCheck::failsOnceForAServerItCannotAsk()
                              QString(message)
                                  .replace(QStringLiteral("%1"), QString::number(m_port))
                                  .replace(QStringLiteral("%2"), QString::number(m_closedPort));
-    const Run result = run(call);
+    const ProgramRun result = run(call);
     const QString err = QString::fromUtf8(result.err);
     // One message: where the problem's own words follow, the start is enough.
     QVERIFY2(expected.endsWith(u'\n') ? err == expected : err.startsWith(expected),

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSet>
@@ -81,6 +82,14 @@ Failure transportFailure(const QNetworkReply &reply, int requestTimeoutMs)
     case QNetworkReply::SslHandshakeFailedError:
         return checkFailure(QStringLiteral("Die verschlüsselte Verbindung (TLS) zu „%1“ "
                                            "scheitert: %2.")
+                                .arg(server(url), reply.errorString()));
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return checkFailure(QStringLiteral("Über den Proxy ist der Webserver „%1“ nicht zu "
+                                           "fragen: %2.")
                                 .arg(server(url), reply.errorString()));
     case QNetworkReply::RemoteHostClosedError:
         return checkFailure(
@@ -290,6 +299,8 @@ QStringList WebFolderCheck::run()
         probeOf[i] = int(probes.size());
         probes.push_back({path, QUrl(path), false, {}, {}, {}, false});
     }
+    // Through the proxy the environment names (http_proxy, no_proxy), as a browser would go.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     Questioning(probes, m_timeLimitMs).run();
 
     QStringList lines;

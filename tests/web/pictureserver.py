@@ -15,6 +15,7 @@ Under /NAME/REST, where REST is the rest of the path:
     kopflos     405 for HEAD, ROOT/zeichen/REST for GET (ignoring Range)
     umgeleitet  301 to /zeichen/REST
     kreis       302 to /kreis2/REST, which leads back to /kreis/REST
+    kette       302 to /kette/1/REST: a chain of redirects without end, and without loop
     schweigt    never answers
 Every other path is a file under ROOT.
 """
@@ -72,6 +73,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return self.redirect(302, "/kreis2/" + rest)
         if first == "kreis2":
             return self.redirect(302, "/kreis/" + rest)
+        if first == "kette":
+            return self.redirect(302, "/kette/1/" + rest)
         if first == "schweigt":
             time.sleep(LIFETIME_SECONDS)
             return None

@@ -76,6 +76,11 @@ void TestWebCheck::initTestCase()
 {
     QVERIFY(QFileInfo(setzenProgram).isExecutable());
     QVERIFY(m_root.isValid());
+    // The check goes through a proxy the environment names; here it talks to the server.
+    for (const char *proxy :
+         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
+        qunsetenv(proxy);
+    }
 
     for (const auto &[folder, characters] : {std::pair{QStringLiteral("zeichen"), castCharacters},
                                              {QStringLiteral("zö"), QStringLiteral("ä")}}) {
@@ -165,6 +170,11 @@ void TestWebCheck::checksWebFolder_data()
     QTest::newRow("redirect loop")
         << "%1/kreis" << QStringList{"a"}
         << "%1/kreis/a.gif\tUmleitung im Kreis: führt wieder nach „%1/kreis/a.gif“\n"
+        << 3 << "";
+    QTest::newRow("redirects without end")
+        << "%1/kette" << QStringList{"a"}
+        << "%1/kette/a.gif\tmehr als 10 Umleitungen, zuletzt nach "
+           "„%1/kette/1/1/1/1/1/1/1/1/1/1/a.gif“\n"
         << 3 << "";
     QTest::newRow("folder ending in a slash keeps the doubled slash")
         << "%1/zeichen/" << QStringList{"q"} << "%1/zeichen//q.gif\n"

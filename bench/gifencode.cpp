@@ -23,8 +23,7 @@ namespace {
 
 constexpr int rounds = 5;
 
-template <typename Work>
-double bestMicrosecondsPerPicture(std::size_t pictures, const Work &work)
+template <typename Work> double bestMicrosecondsPerPicture(std::size_t pictures, const Work &work)
 {
     double best = 0;
     for (int round = 0; round < rounds; ++round) {

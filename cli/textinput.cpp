@@ -24,9 +24,10 @@ const QString lineBreak = QStringLiteral("ein Zeilenumbruch; jede Zeile ist ein 
 [[noreturn]] void refuse(const QString &where, QStringView text, qsizetype index,
                          const QString &problem)
 {
-    throw Failure{exitBadCharacter, QStringLiteral("%1: %2, Spalte %3: %4\n")
-                                        .arg(QString::fromLatin1(programName), where,
-                                             QString::number(characterColumn(text, index)), problem)};
+    throw Failure{exitBadCharacter,
+                  QStringLiteral("%1: %2, Spalte %3: %4\n")
+                      .arg(QString::fromLatin1(programName), where,
+                           QString::number(characterColumn(text, index)), problem)};
 }
 
 // `where` is made only when it is needed, since standard input has many lines.

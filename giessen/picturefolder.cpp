@@ -148,18 +148,19 @@ PictureFolder::Outcome PictureFolder::write(const QString &fileName, const QByte
         throw cannotWrite(target, ENAMETOOLONG);
 
     int fd = -1;
+    int error = 0;
     {
         // The file is made and noted as pending in one step that no signal can split.
         const SignalsHeld held;
         std::memcpy(pendingPath, temporaryPattern.constData(),
                     std::size_t(temporaryPattern.size()) + 1);
         fd = ::mkstemp(pendingPath);
+        error = fd < 0 ? errno : 0;
         pending = fd >= 0;
     }
     if (fd < 0)
-        throw cannotWrite(target, errno);
+        throw cannotWrite(target, error);
 
-    int error = 0;
     if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

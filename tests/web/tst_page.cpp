@@ -8,6 +8,7 @@
 #include "ruvoversion.h"
 #include "setzen.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -45,6 +46,8 @@ class TestPage : public QObject
 private slots:
     void givesTextAlternative_data();
     void givesTextAlternative();
+    void keepsTheLineAroundTheAlternatives_data();
+    void keepsTheLineAroundTheAlternatives();
     void writesPage_data();
     void writesPage();
 };
@@ -144,6 +147,42 @@ void TestPage::givesTextAlternative()
     const ProgramRun without = run({"--ordner", ordner, "--link", link, "--", text});
     QCOMPARE(without.status, 0);
     QCOMPARE(without.out, composed(ordner, link, text) + '\n');
+}
+
+void TestPage::keepsTheLineAroundTheAlternatives_data()
+{
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("link");
+
+    // Tags of every length, in the composer's block copies and past them.
+    QTest::newRow("no folder") << ""
+                               << "";
+    QTest::newRow("folder and link") << "zeichen"
+                                     << "seite.html";
+    QTest::newRow("folder too long for block copies")
+        << QStringLiteral("http://www.ruvo.example/").append(QString(100, u'z')) << "x";
+}
+
+void TestPage::keepsTheLineAroundTheAlternatives()
+{
+    QFETCH(QString, ordner);
+    QFETCH(QString, link);
+
+    // Every character that a line of input can hold, the long glyph names among them.
+    QString text;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '\n' && byte != '\r')
+            text += codepage::toUnicode(std::string(1, char(byte)));
+    }
+    const ProgramRun result =
+        run({"--alt", "--ordner", ordner, "--link", link}, (text + u'\n').toUtf8());
+    QCOMPARE(result.status, 0);
+
+    QString line = QString::fromUtf8(result.out);
+    QCOMPARE(line.count(QStringLiteral(" alt=\"\"")), text.size() - 1);
+    // No picture's name holds a blank or a double quote, so each alt is found whole.
+    line.remove(QRegularExpression(QStringLiteral(" alt=\"[^\"]*\"")));
+    QCOMPARE(line.toUtf8(), composed(ordner, link, text) + '\n');
 }
 
 void TestPage::writesPage_data()

@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString usageLine =
-    QStringLiteral("Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--pruefen]\n"
-                   "                    [--] [TEXT ...]");
+const QString usageLine = QStringLiteral(
+    "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
+    "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
 
@@ -29,16 +29,40 @@ struct Options
                             QStringLiteral("LINK")};
     QCommandLineOption cp1252{QStringLiteral("cp1252"),
                               QStringLiteral("schreibt Codepage 1252 statt UTF-8")};
+    QCommandLineOption alt{QStringLiteral("alt"),
+                           QStringLiteral("gibt jeder Zeile ihren Text als Alternativtext mit")};
+    QCommandLineOption seite{QStringLiteral("seite"),
+                             QStringLiteral("schreibt eine ganze HTML-Seite mit den Zeilen")};
     QCommandLineOption pruefen{
         QStringLiteral("pruefen"),
-        QStringLiteral("nennt statt HTML die Bilddateien, die in ORDNER fehlen")};
+        QStringLiteral("nennt statt HTML die Bilder, die fehlen oder nie zu sehen sind")};
+    QCommandLineOption zeitlimit{
+        QStringLiteral("zeitlimit"),
+        QStringLiteral("wartet mit --pruefen so lange auf den Webserver (sonst 60)"),
+        QStringLiteral("SEKUNDEN")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("zeigt diese Hilfe")};
     QCommandLineOption version{QStringLiteral("version"),
                                QStringLiteral("zeigt Programm und Version")};
 
-    QList<QCommandLineOption> all() const { return {ordner, link, cp1252, pruefen, help, version}; }
+    QList<QCommandLineOption> all() const
+    {
+        return {ordner, link, cp1252, alt, seite, pruefen, zeitlimit, help, version};
+    }
 };
+
+// Whole seconds or a decimal fraction of them; more than an hour is surely a slip.
+int timeLimitFrom(const QString &value)
+{
+    bool isNumber = false;
+    const double seconds = QString(value).replace(u',', u'.').toDouble(&isNumber);
+    if (!isNumber || !(seconds >= 0.001 && seconds <= 3600)) {
+        throw usage.failure(
+            QStringLiteral("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „%1“.")
+                .arg(value));
+    }
+    return int(seconds * 1000 + 0.5);
+}
 
 } // namespace
 
@@ -59,6 +83,13 @@ Settings parseCommandLine(const QStringList &arguments)
     settings.ordner = parser.value(options.ordner);
     settings.link = parser.value(options.link);
     settings.cp1252 = parser.isSet(options.cp1252);
+    settings.page = parser.isSet(options.seite);
+    settings.textAlternative = parser.isSet(options.alt);
+    if (parser.isSet(options.zeitlimit))
+        settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
+    if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
+        throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
+                                           "passen nicht dazu."));
     settings.texts = parser.positionalArguments();
     return settings;
 }
@@ -83,26 +114,46 @@ Texte und Ausgabe sind UTF-8. Jedes Zeichen muss es in Codepage 1252
 (Westeuropa) geben; sonst bricht ruvo-setzen mit einer Meldung ab, die das
 Zeichen und seine Stelle nennt. Die Zeilen davor sind dann schon geschrieben.
 
-Mit --pruefen muss ORDNER ein Ordner auf diesem Rechner sein (ohne ORDNER: der
-aktuelle Ordner). Jede fehlende Datei steht einmal da, in der Reihenfolge, in
-der die Texte sie brauchen; gibt es sie nur in anderer Groß-/Kleinschreibung,
-steht das dabei. Gelesen wird nur die Liste des Ordners: keine Datei wird
-geöffnet oder verändert.
+Mit --alt trägt das erste Bild jeder Zeile den ganzen Text als Alternativtext
+(alt="..."), jedes weitere alt="": ein Screenreader liest den Text einmal vor,
+statt Dateinamen oder gar nichts, Suchmaschinen finden ihn, und lädt ein Bild
+nicht, zeigt der Browser den Text. Nur darin stehen &, < und " als &amp;, &lt;
+und &quot;; sonst bleibt die Zeile, wie sie ohne --alt ist. Für jede Seite, die
+auch lesen können soll, wer die Bilder nicht sieht.
+
+Mit --seite schreibt ruvo-setzen eine ganze HTML-Seite zur Vorschau: Zeichensatz
+(UTF-8, mit --cp1252 windows-1252), Titel und die Zeilen, genau wie ohne --seite.
+Aus einer Datei oder von einem Webserver geladen, zeigt der Browser sie wie die
+eigene Seite.
+
+Mit --pruefen nennt ruvo-setzen jedes Bild, das die Texte brauchen und ORDNER
+nicht hat, einmal, in der Reihenfolge, in der die Texte es brauchen. Von einem
+Ordner auf diesem Rechner (ohne ORDNER: der aktuelle Ordner) wird nur die Liste
+gelesen, keine Datei geöffnet oder verändert; gibt es ein Bild nur in anderer
+Groß-/Kleinschreibung, steht das dabei. Einen Webordner (http:// oder https://)
+fragt ruvo-setzen nach jedem Bild, alle zugleich wie ein Browser, und nennt,
+was fehlt, was der Server verweigert (mit seiner Antwort), was kein GIF ist,
+wohin eine Umleitung führt und Umleitungen im Kreis. Ist der Server nicht zu
+fragen, steht das einmal da. Zeichen, deren Bild kein Browser laden kann (wie
+„#“), stehen mit ihrem Grund dabei, „%“ mit einer Warnung.
 
 Beispiele:
   ruvo-setzen --ordner bilder Ja
   %1
   ruvo-setzen --ordner http://example.org/zeichen --link index.html "Guten Tag!"
   ruvo-setzen --ordner zeichen < zeilen.txt > zeilen.html
+  ruvo-setzen --seite --alt --ordner zeichen < zeilen.txt > vorschau.html
   ruvo-setzen --pruefen --ordner zeichen < zeilen.txt
+  ruvo-setzen --pruefen --ordner https://example.org/zeichen "Guten Tag!"
   ruvo-setzen --ordner zeichen -- "-5 Grad"
 
 Rückgabewerte:
   0  fertig; mit --pruefen: es fehlt kein Bild
   1  ein Zeichen lässt sich nicht setzen: es fehlt in Codepage 1252, ist kein
      gültiges UTF-8 oder ein Zeilenumbruch in TEXT, ORDNER oder LINK
-  2  falscher Aufruf, oder ORDNER lässt sich nicht prüfen
-  3  mit --pruefen: mindestens ein Bild fehlt
+  2  falscher Aufruf, oder ORDNER lässt sich nicht prüfen (auch: der Webserver
+     ist nicht zu erreichen oder antwortet nicht)
+  3  mit --pruefen: mindestens ein Bild fehlt, oder ein Zeichen ist nie zu sehen
   4  Lese- oder Schreibfehler, zu wenig Speicher
 )")
                .arg(exampleLine);

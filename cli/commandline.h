@@ -21,7 +21,10 @@ struct Settings
     QString ordner;
     QString link;
     bool cp1252 = false;
-    QStringList texts; // empty: the texts are the lines of standard input
+    bool page = false;            // a whole HTML page around the lines
+    bool textAlternative = false; // the text as alt of the first picture
+    int timeLimitMs = 60'000;     // for checking a folder on a web server
+    QStringList texts;            // empty: the texts are the lines of standard input
 };
 
 // Throws a Failure with a short usage message when the call is wrong.

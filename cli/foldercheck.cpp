@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "commandline.h"
 #include "failure.h"
+#include "picturetrouble.h"
 #include "setzen.h"
 
 #include <QFile>
@@ -96,6 +97,16 @@ QStringList PictureCheck::missingPictures(std::string_view text)
         if (checked)
             continue;
         checked = true;
+
+        const QString trouble = pictureTroubleLine(character);
+        if (!trouble.isEmpty()) {
+            lines += trouble;
+            // Whether the folder holds such a picture does not matter then.
+            if (webPictureNote(character).trouble == WebPictureTrouble::neverLoads) {
+                m_anyMissing = true;
+                continue;
+            }
+        }
 
         const QString name = codepage::toUnicode(pictureFileName(character));
         if (m_listing.contains(name))

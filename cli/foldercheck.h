@@ -39,9 +39,11 @@ public:
 
     // The report lines for the pictures of `text` that the folder lacks and that no
     // earlier text needed: the path as the HTML line has it, and a note when the folder
-    // holds the name in other letter case.
+    // holds the name in other letter case; and the lines of characters whose pictures
+    // no browser loads, or strict servers refuse.
     QStringList missingPictures(std::string_view text);
 
+    // Pictures missing, or characters that can never show.
     bool anyMissing() const { return m_anyMissing; }
 
 private:

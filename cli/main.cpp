@@ -1,20 +1,24 @@
 // ruvo-setzen: the HTML lines of Ruvo's main switch, for scripts and many lines at once,
 // and a check of a character folder against the texts it is to set.
 
+#include "alttext.h"
 #include "arguments.h"
 #include "commandline.h"
 #include "failure.h"
 #include "foldercheck.h"
 #include "germanparser.h"
 #include "output.h"
+#include "page.h"
 #include "ruvoversion.h"
 #include "setzen.h"
 #include "standardstreams.h"
 #include "textinput.h"
+#include "webcheck.h"
 
 #include <QCoreApplication>
 
 #include <new>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -43,16 +47,47 @@ void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
-    forEachText(settings, output,
-                [&](std::string_view text) { output.writeLine(setzen(ordner, link, text)); });
+    const Output::Encoding encoding =
+        settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
+    if (settings.page)
+        writePageHead(output, encoding);
+    forEachText(settings, output, [&](std::string_view text) {
+        if (settings.textAlternative)
+            output.writeLine(lineWithTextAlternative(ordner, link, text));
+        else
+            output.writeLine(setzen(ordner, link, text));
+    });
+    if (settings.page)
+        writePageFoot(output);
+}
+
+// The server is asked once every text is read, for all pictures at once. A text that
+// cannot be set stops the reading; the texts before it are checked all the same.
+ExitStatus checkWebFolder(const Settings &settings, Output &output)
+{
+    WebFolderCheck check(argumentToComposer(settings.ordner, QStringLiteral("--ordner")),
+                         settings.timeLimitMs);
+    std::optional<Failure> stopped;
+    try {
+        forEachText(settings, output, [&](std::string_view text) { check.addText(text); });
+    } catch (const Failure &failure) {
+        stopped = failure;
+    }
+    for (const QString &line : check.run())
+        output.writeLine(QStringView(line));
+    if (stopped)
+        throw *stopped;
+    return check.anyMissing() ? exitPicturesMissing : exitDone;
 }
 
 ExitStatus checkFolder(const Settings &settings, Output &output)
 {
+    if (isHttpAddress(settings.ordner))
+        return checkWebFolder(settings, output);
     if (isWebAddress(settings.ordner)) {
         throw Failure{exitBadCall,
-                      QStringLiteral("%1: --pruefen prüft nur Ordner auf diesem Rechner; „%2“ "
-                                     "ist eine Webadresse.\n")
+                      QStringLiteral("%1: --pruefen prüft Ordner auf diesem Rechner und Webordner "
+                                     "mit http:// oder https://; „%2“ ist keins von beiden.\n")
                           .arg(QString::fromLatin1(programName), settings.ordner)};
     }
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));

@@ -223,6 +223,14 @@ std::string picturePath(std::string_view ordner, char character)
     return path;
 }
 
+std::size_t pictureRowStart(std::string_view link)
+{
+    std::size_t start = absatz.size();
+    if (!link.empty())
+        start += linkAnfang.size() + link.size() + linkAnfangEnde.size();
+    return start;
+}
+
 void vorbereiten(std::string_view ordner)
 {
     zeile = absatz;

@@ -26,6 +26,10 @@ std::string pictureFileName(char character);
 // that is not empty (whatever it ends with), and the file name.
 std::string picturePath(std::string_view ordner, char character);
 
+// Where the row of pictures begins in a line composed with this link: after the paragraph
+// and the link's opening tag. The tags follow one another from there, each ending in ">".
+std::size_t pictureRowStart(std::string_view link);
+
 // Empties the markup pieces, as the program does when it ends.
 void leeren();
 

@@ -17,8 +17,8 @@ const QString program = QStringLiteral(RUVO_SETZEN);
 constexpr int finishTimeout = 60000;
 
 const QByteArray usage =
-    "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--pruefen]\n"
-    "                    [--] [TEXT ...]\n";
+    "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
+    "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]\n";
 const QByteArray dashHint = "Ein TEXT, der mit „-“ beginnt, steht hinter „--“.\n";
 const QByteArray moreHelp = "Mehr dazu: ruvo-setzen --help\n";
 
@@ -450,14 +450,10 @@ void TestCli::refusesFolderToCheck_data()
     QTest::addColumn<QString>("ordner");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("web address")
-        << "http://example.org/zeichen"
-        << "--pruefen prüft nur Ordner auf diesem Rechner; „http://example.org/zeichen“ ist eine "
-           "Webadresse.";
-    QTest::newRow("address from the server's root without a scheme")
-        << "//example.org/zeichen"
-        << "--pruefen prüft nur Ordner auf diesem Rechner; „//example.org/zeichen“ ist eine "
-           "Webadresse.";
+    QTest::newRow("address of a scheme that is not the web's")
+        << "ftp://example.org/zeichen"
+        << "--pruefen prüft Ordner auf diesem Rechner und Webordner mit http:// oder https://; "
+           "„ftp://example.org/zeichen“ ist keins von beiden.";
     QTest::newRow("folder that does not exist") << "fehlt"
                                                 << "Den Ordner „fehlt“ gibt es nicht.";
     QTest::newRow("a file, not a folder") << "zeichen/a.gif"
@@ -495,6 +491,17 @@ void TestCli::reportsWrongCall_data()
         << QStringList{"--cp1252=ja", "a"} << QByteArray("„--cp1252“ nimmt keinen Wert.") << false;
     QTest::newRow("help given a value")
         << QStringList{"--help=alles"} << QByteArray("„--help“ nimmt keinen Wert.") << false;
+    QTest::newRow("time limit that is no number")
+        << QStringList{"--pruefen", "--zeitlimit", "bald", "a"}
+        << QByteArray("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „bald“.")
+        << false;
+    QTest::newRow("time limit of nothing")
+        << QStringList{"--pruefen", "--zeitlimit", "0", "a"}
+        << QByteArray("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „0“.")
+        << false;
+    QTest::newRow("page while checking")
+        << QStringList{"--pruefen", "--seite", "a"}
+        << QByteArray("--pruefen setzt keine Zeilen: --seite und --alt passen nicht dazu.") << false;
 }
 
 void TestCli::reportsWrongCall()
@@ -527,7 +534,8 @@ void TestCli::showsHelp()
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith(usage));
-    for (const char *part : {"--ordner ORDNER", "--link LINK", "--cp1252", "--pruefen", "--version",
+    for (const char *part : {"--ordner ORDNER", "--link LINK", "--cp1252", "--alt", "--seite",
+                             "--pruefen", "--zeitlimit SEKUNDEN", "--version",
                              "Beispiele:", "Rückgabewerte:"}) {
         QVERIFY2(result.out.contains(part), part);
     }

@@ -241,6 +241,15 @@ bool blendsBetween(QRgb colour, const QColor &letter, const QColor &under)
     return true;
 }
 
+// What ruvo-setzen --pruefen says of a folder that holds every picture of `text`: only
+// the warning that strict servers refuse "%".
+QByteArray checkOfCompleteFolder(const QString &text)
+{
+    if (!text.contains(u'%'))
+        return {};
+    return "Warnung zu „%“ (U+0025): strenge Webserver lehnen ein „%“ ohne zwei Hexziffern ab\n";
+}
+
 } // namespace
 
 class TestGiessen : public QObject
@@ -297,7 +306,7 @@ void TestGiessen::servesEveryCastableCharacter()
     QCOMPARE(entriesOf(m_cast), fileNamesOf(castableText()));
     const ProgramRun check =
         runProgram(setzenProgram, {"--pruefen", "--ordner", m_cast, castableText()});
-    QCOMPARE(check.out, QByteArray());
+    QCOMPARE(check.out, checkOfCompleteFolder(castableText()));
     QCOMPARE(check.err, QByteArray());
     QCOMPARE(check.status, 0);
     for (const QString &name : entriesOf(m_cast)) {
@@ -577,7 +586,7 @@ void TestGiessen::castsWhatTheTextNeeds()
     QCOMPARE(report, expected);
 
     const ProgramRun check = runProgram(setzenProgram, {"--pruefen", "--ordner", target, cast});
-    QCOMPARE(check.out, QByteArray());
+    QCOMPARE(check.out, checkOfCompleteFolder(cast));
     QCOMPARE(check.status, 0);
 }
 

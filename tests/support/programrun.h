@@ -16,8 +16,9 @@ struct ProgramRun
     int status = -1; // -1: did not start, did not end in time, or crashed
 };
 
+// `input` is all the program reads on its standard input.
 inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
-                             const QString &workingDirectory = {})
+                             const QString &workingDirectory = {}, const QByteArray &input = {})
 {
     constexpr int finishTimeout = 120000;
     QProcess process;
@@ -27,6 +28,7 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
     process.start();
     if (!process.waitForStarted())
         return {};
+    process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(finishTimeout)) {
         process.kill();

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# ruvo-setzen --pruefen of a folder on a web server, whole runs, against the baseline a
+# user would otherwise reach for, measured in the same run on the same server:
+#   check      ruvo-setzen --pruefen asking for every picture a check can ask for
+#   baseline   curl --parallel --head over the same addresses, and the same with at most
+#              6 connections, as many as the check keeps to one server
+# The server is the tests' Python server on 127.0.0.1, serving a folder cast by
+# ruvo-giessen; nothing leaves the machine.
+# Usage: bench/bench_webcheck.sh [build folder]   (default: build)
+#        RUNS sets hyperfine's runs (default 30).
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-"$top/build"}
+setzen="$build/cli/ruvo-setzen"
+giessen="$build/giessen/ruvo-giessen"
+runs=${RUNS:-30}
+for program in "$setzen" "$giessen"; do
+    [ -x "$program" ] || { echo "not built: $program" >&2; exit 1; }
+done
+for tool in hyperfine curl python3; do
+    command -v "$tool" > /dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+# Both sides go straight to the server.
+unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY no_proxy NO_PROXY
+
+work=$(mktemp -d)
+server_pids=()
+stop() {
+    for pid in "${server_pids[@]}"; do
+        kill "$pid" 2> /dev/null || true
+    done
+    rm -rf "$work"
+}
+trap stop EXIT
+
+# Every character whose picture a check asks for: each byte of code page 1252 but NUL
+# (no file name holds it), the line breaks, and the characters no browser loads. The
+# caster casts what the font has; the rest get a copy of one of its pictures.
+python3 - "$work/text.txt" << 'EOF'
+import sys
+
+def character(byte):
+    try:
+        return bytes([byte]).decode("cp1252")
+    except UnicodeDecodeError:
+        return chr(byte)  # the five bytes without a character stand for themselves
+
+never = {0, 9, 10, 13} | {ord(c) for c in "#/\\"}
+text = "".join(character(byte) for byte in range(256) if byte not in never)
+open(sys.argv[1], "w", encoding="utf-8").write(text)
+EOF
+"$giessen" --schrift "DejaVu Sans" --groesse 24 --ordner "$work/root/zeichen" 2> /dev/null
+"$setzen" --pruefen --ordner "$work/root/zeichen" < "$work/text.txt" > "$work/uncast.txt" || true
+while IFS= read -r line; do
+    case "$line" in
+    "$work"/*) cp "$work/root/zeichen/a.gif" "$line" ;;
+    esac
+done < "$work/uncast.txt"
+
+# A server runs until its standard input ends, at the latest with this script.
+# "serve NAME [OPTIONS]" starts one and sets NAME_port.
+serve() {
+    local name=$1
+    shift
+    mkfifo "$work/$name-ports" "$work/$name-input"
+    python3 "$top/tests/web/pictureserver.py" "$work/root" "$@" \
+        < "$work/$name-input" > "$work/$name-ports" &
+    server_pids+=("$!")
+    exec {input}> "$work/$name-input"
+    local port
+    read -r port _ < "$work/$name-ports"
+    printf -v "${name}_port" '%s' "$port"
+}
+
+# The addresses as ruvo-setzen asks for them, from a server that notes every request,
+# for curl to ask for the same. The timed runs go to a server that notes nothing.
+serve asked --protokoll "$work/asked.txt"
+"$setzen" --pruefen --ordner "http://127.0.0.1:$asked_port/zeichen" < "$work/text.txt" \
+    > "$work/report.txt" || true
+if grep -qv '^Warnung' "$work/report.txt"; then
+    echo "the check finds pictures missing:" >&2
+    cat "$work/report.txt" >&2
+    exit 1
+fi
+serve timed
+ordner="http://127.0.0.1:$timed_port/zeichen"
+awk -v base="http://127.0.0.1:$timed_port" '{ print "url = \"" base $2 "\"" }' "$work/asked.txt" \
+    > "$work/curl.cfg"
+pictures=$(wc -l < "$work/curl.cfg")
+
+hyperfine --warmup 3 --runs "$runs" --export-json "$work/times.json" \
+    --command-name "ruvo-setzen --pruefen, $pictures pictures" \
+    "'$setzen' --pruefen --ordner '$ordner' < '$work/text.txt'" \
+    --command-name "curl --parallel --head, the same $pictures addresses" \
+    "curl -s -g --parallel --head -K '$work/curl.cfg' > /dev/null" \
+    --command-name "  the same, at most 6 connections at once" \
+    "curl -s -g --parallel --parallel-max 6 --head -K '$work/curl.cfg' > /dev/null"
+
+python3 - "$work/times.json" << 'EOF'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+check = results[0]
+print(f"\n{'run':<52} {'mean ms':>9} {'min ms':>9} {'check/it':>9}")
+for result in results:
+    print(f"{result['command']:<52} {result['mean'] * 1000:9.1f} {result['min'] * 1000:9.1f} "
+          f"{check['mean'] / result['mean']:9.2f}")
+EOF

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturetrouble.h"
+
+#include "arguments.h"
+#include "codepage.h"
+
+QString pictureTroubleLine(char character)
+{
+    const WebPictureNote note = webPictureNote(character);
+    const QString shown = codepage::toUnicode(std::string_view(&character, 1));
+    const QString name = characterName(shown, 0);
+    const QString reason = QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size()));
+    switch (note.trouble) {
+    case WebPictureTrouble::neverLoads:
+        return QStringLiteral("%1 zeigt kein Browser: %2").arg(name, reason);
+    case WebPictureTrouble::strictServersRefuse:
+        return QStringLiteral("Warnung zu %1: %2").arg(name, reason);
+    case WebPictureTrouble::none:
+        break;
+    }
+    return {};
+}

@@ -1,0 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The report line for a character whose picture a browser cannot load with the line as
+// composed, whatever the folder holds; every check of a folder gives these lines.
+
+#include "webpicture.h"
+
+#include <QString>
+
+// Empty when the character's picture has no trouble of that kind.
+QString pictureTroubleLine(char character);

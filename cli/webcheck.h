@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The check of a character folder on a web server: does the server hand out, as GIF,
+// every picture the texts need?
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// An address that starts with http:// or https://, the schemes a page's pictures load by.
+bool isHttpAddress(QStringView ordner);
+
+class WebFolderCheck
+{
+public:
+    // `ordner` is in code page 1252, as in the composed lines. The whole check ends
+    // after `timeLimitMs`, and each request sooner, as a slow server takes one at a time.
+    WebFolderCheck(std::string ordner, int timeLimitMs);
+
+    // Notes the characters of `text` that no earlier text had.
+    void addText(std::string_view text);
+
+    // Asks the server for every picture, all at once, and returns the report lines in
+    // the order the texts first need the pictures. Throws a Failure when the server
+    // cannot be asked at all.
+    QStringList run();
+
+    // Pictures missing, refused or of the wrong type, or characters that can never show.
+    bool anyMissing() const { return m_anyMissing; }
+
+private:
+    std::string m_ordner;
+    int m_timeLimitMs;
+    std::array<bool, 256> m_seen{};
+    std::string m_characters; // in order of first use
+    bool m_anyMissing = false;
+};

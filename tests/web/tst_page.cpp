@@ -1,0 +1,234 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// ruvo-setzen --alt and --seite: the line with a text alternative, and the preview page.
+
+#include "codepage.h"
+#include "programrun.h"
+#include "ruvoversion.h"
+#include "setzen.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QString program = QStringLiteral(RUVO_SETZEN);
+
+ProgramRun run(const QStringList &arguments, const QByteArray &input = {})
+{
+    return runProgram(program, arguments, {}, input);
+}
+
+// The window's line for the same texts, in UTF-8.
+QByteArray composed(const QString &ordner, const QString &link, const QString &text)
+{
+    return codepage::toUnicode(setzen(codepage::fromUnicode(ordner), codepage::fromUnicode(link),
+                                      codepage::fromUnicode(text)))
+        .toUtf8();
+}
+
+QByteArray pageHead(const QByteArray &charset)
+{
+    return "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"" + charset +
+           "\">\n<title>Vorschau – " + QByteArray(ruvo::productName) +
+           "</title>\n</head>\n<body>\n";
+}
+
+const QByteArray pageFoot = "</body>\n</html>\n";
+
+} // namespace
+
+class TestPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void givesTextAlternative_data();
+    void givesTextAlternative();
+    void keepsTheLineAroundTheAlternatives_data();
+    void keepsTheLineAroundTheAlternatives();
+    void writesPage_data();
+    void writesPage();
+};
+
+void TestPage::givesTextAlternative_data()
+{
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("plain word") << "zeichen"
+                                << ""
+                                << "Hut"
+                                << QByteArray(
+                                       "<p><img src=\"zeichen/hcap.gif\" border =\"0\" alt=\"Hut\">"
+                                       "<img src=\"zeichen/u.gif\" border =\"0\" alt=\"\">"
+                                       "<img src=\"zeichen/t.gif\" border =\"0\" alt=\"\">");
+    QTest::newRow("umlauts and sharp s")
+        << "zeichen"
+        << ""
+        << "Öl ß"
+        << QByteArray("<p><img src=\"zeichen/oumlcap.gif\" border =\"0\" alt=\"Öl ß\">"
+                      "<img src=\"zeichen/l.gif\" border =\"0\" alt=\"\">"
+                      "<img src=\"zeichen/space.gif\" border =\"0\" alt=\"\">"
+                      "<img src=\"zeichen/ß.gif\" border =\"0\" alt=\"\">");
+    QTest::newRow("double quote escaped in the alternative only")
+        << "zeichen"
+        << ""
+        << "a\"b"
+        << QByteArray("<p><img src=\"zeichen/a.gif\" border =\"0\" alt=\"a&quot;b\">"
+                      "<img src=\"zeichen/quote.gif\" border =\"0\" alt=\"\">"
+                      "<img src=\"zeichen/b.gif\" border =\"0\" alt=\"\">");
+    QTest::newRow("ampersand escaped in the alternative, not in the picture's name")
+        << "zeichen"
+        << ""
+        << "a&"
+        << QByteArray("<p><img src=\"zeichen/a.gif\" border =\"0\" alt=\"a&amp;\">"
+                      "<img src=\"zeichen/&.gif\" border =\"0\" alt=\"\">");
+    QTest::newRow("less-than escaped, greater-than and apostrophe kept")
+        << "zeichen"
+        << ""
+        << "<'>"
+        << QByteArray("<p><img src=\"zeichen/<.gif\" border =\"0\" alt=\"&lt;'>\">"
+                      "<img src=\"zeichen/'.gif\" border =\"0\" alt=\"\">"
+                      "<img src=\"zeichen/>.gif\" border =\"0\" alt=\"\">");
+    QTest::newRow("blanks only say nothing")
+        << "zeichen"
+        << ""
+        << "  "
+        << QByteArray("<p><img src=\"zeichen/space.gif\" border =\"0\" alt=\"\">"
+                      "<img src=\"zeichen/space.gif\" border =\"0\" alt=\"\">");
+    QTest::newRow("blanks at the ends are not said")
+        << "zeichen"
+        << ""
+        << " a "
+        << QByteArray("<p><img src=\"zeichen/space.gif\" border =\"0\" alt=\"a\">"
+                      "<img src=\"zeichen/a.gif\" border =\"0\" alt=\"\">"
+                      "<img src=\"zeichen/space.gif\" border =\"0\" alt=\"\">");
+    QTest::newRow("empty text has no picture to carry it") << "zeichen"
+                                                           << ""
+                                                           << "" << QByteArray("<p>");
+    QTest::newRow("inside the unquoted link")
+        << "zeichen"
+        << "seite.html"
+        << "ab"
+        << QByteArray("<p><a href=seite.html><img src=\"zeichen/a.gif\" border =\"0\" alt=\"ab\">"
+                      "<img src=\"zeichen/b.gif\" border =\"0\" alt=\"\"></a>");
+    QTest::newRow("link that looks like a tag's end")
+        << "zeichen"
+        << "x\">"
+        << "a"
+        << QByteArray("<p><a href=x\">><img src=\"zeichen/a.gif\" border =\"0\" alt=\"a\"></a>");
+    QTest::newRow("no folder, the plain ending")
+        << ""
+        << ""
+        << "Ja" << QByteArray("<p><img src=\"jcap.gif\" alt=\"Ja\"><img src=\"a.gif\" alt=\"\">");
+    QTest::newRow("folder of the look of a tag")
+        << "<b alt=\"x\">"
+        << ""
+        << "a" << QByteArray("<p><img src=\"<b alt=\"x\">/a.gif\" border =\"0\" alt=\"a\">");
+}
+
+void TestPage::givesTextAlternative()
+{
+    QFETCH(QString, ordner);
+    QFETCH(QString, link);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, line);
+
+    const ProgramRun withAlt = run({"--alt", "--ordner", ordner, "--link", link, "--", text});
+    QCOMPARE(withAlt.err, QByteArray());
+    QCOMPARE(withAlt.status, 0);
+    QCOMPARE(withAlt.out, line + '\n');
+
+    // Without the option, the line stays the window's, byte for byte.
+    const ProgramRun without = run({"--ordner", ordner, "--link", link, "--", text});
+    QCOMPARE(without.status, 0);
+    QCOMPARE(without.out, composed(ordner, link, text) + '\n');
+}
+
+void TestPage::keepsTheLineAroundTheAlternatives_data()
+{
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("link");
+
+    // Tags of every length, in the composer's block copies and past them.
+    QTest::newRow("no folder") << ""
+                               << "";
+    QTest::newRow("folder and link") << "zeichen"
+                                     << "seite.html";
+    QTest::newRow("folder too long for block copies")
+        << QStringLiteral("http://www.ruvo.example/").append(QString(100, u'z')) << "x";
+}
+
+void TestPage::keepsTheLineAroundTheAlternatives()
+{
+    QFETCH(QString, ordner);
+    QFETCH(QString, link);
+
+    // Every character that a line of input can hold, the long glyph names among them.
+    QString text;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '\n' && byte != '\r')
+            text += codepage::toUnicode(std::string(1, char(byte)));
+    }
+    const ProgramRun result =
+        run({"--alt", "--ordner", ordner, "--link", link}, (text + u'\n').toUtf8());
+    QCOMPARE(result.status, 0);
+
+    QString line = QString::fromUtf8(result.out);
+    QCOMPARE(line.count(QStringLiteral(" alt=\"\"")), text.size() - 1);
+    // No picture's name holds a blank or a double quote, so each alt is found whole.
+    line.remove(QRegularExpression(QStringLiteral(" alt=\"[^\"]*\"")));
+    QCOMPARE(line.toUtf8(), composed(ordner, link, text) + '\n');
+}
+
+void TestPage::writesPage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("lines in UTF-8")
+        << QStringList{"--seite", "--ordner", "zeichen", "Öl", "ß"} << QByteArray()
+        << pageHead("utf-8") + composed("zeichen", "", "Öl") + '\n' + composed("zeichen", "", "ß") +
+               '\n' + pageFoot
+        << 0;
+    QTest::newRow("lines in code page 1252, title too")
+        << QStringList{"--seite", "--cp1252", "--ordner", "zeichen", "ß"} << QByteArray()
+        << QByteArray(pageHead("windows-1252")).replace("–", "\x96") +
+               "<p><img src=\"zeichen/\xDF.gif\" border =\"0\">\n" + pageFoot
+        << 0;
+    QTest::newRow("lines from standard input")
+        << QStringList{"--seite", "--link", "x"} << QByteArray("a\r\n\nb")
+        << pageHead("utf-8") + composed("", "x", "a") + '\n' + composed("", "x", "") + '\n' +
+               composed("", "x", "b") + '\n' + pageFoot
+        << 0;
+    QTest::newRow("no input, a page without lines")
+        << QStringList{"--seite"} << QByteArray() << pageHead("utf-8") + pageFoot << 0;
+    QTest::newRow("with text alternatives")
+        << QStringList{"--seite", "--alt", "a"} << QByteArray()
+        << pageHead("utf-8") + "<p><img src=\"a.gif\" alt=\"a\">\n" + pageFoot << 0;
+    QTest::newRow("stops at a character it cannot set, the page unfinished")
+        << QStringList{"--seite", "a", "中"} << QByteArray()
+        << pageHead("utf-8") + composed("", "", "a") + '\n'
+        << 1;
+}
+
+void TestPage::writesPage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, out);
+    QFETCH(int, status);
+
+    const ProgramRun result = run(arguments, input);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.status, status);
+}
+
+QTEST_GUILESS_MAIN(TestPage)
+#include "tst_page.moc"

@@ -42,8 +42,9 @@ void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
-    forEachText(settings, output,
-                [&](std::string_view text) { output.writeLine(setzen(ordner, link, text)); });
+    forEachText(settings, output, [&](std::string_view text) {
+        output.writeComposedLine(ordner, link, text);
+    });
 }
 
 ExitStatus checkFolder(const Settings &settings, Output &output)
@@ -118,10 +119,13 @@ int main(int argc, char *argv[])
         problem = QStringLiteral("%1: Zu wenig Speicher.\n").arg(QString::fromLatin1(programName));
         status = exitReadWriteError;
     }
-    // The lines before the problem stay written.
+    // The lines before the problem stay written. When they cannot be, that is said first,
+    // and a problem after them does not hide it.
     try {
         output.flush();
-    } catch (const Failure &) {
+    } catch (const Failure &writeFailure) {
+        problem = writeFailure.message + problem;
+        status = writeFailure.status;
     }
     writeToStandardError(problem);
     return status;

@@ -96,8 +96,11 @@ Settings parseCommandLine(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            throw usageFailure(
-                QStringLiteral("Unbekannte Option „%1“.").arg(dashed(unknown.first())), dashHint);
+            // Bytes that are not UTF-8 were decoded to NUL; shown, they are the usual
+            // replacement character, and no NUL byte reaches the terminal.
+            QString name = dashed(unknown.first());
+            name.replace(QChar(u'\0'), QChar::ReplacementCharacter);
+            throw usageFailure(QStringLiteral("Unbekannte Option „%1“.").arg(name), dashHint);
         }
         throw usageFailure(parser.errorText());
     }

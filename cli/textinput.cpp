@@ -105,17 +105,15 @@ QStringList decodeArguments(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        const QByteArrayView bytes(argv[i]);
+        // A stateless decoder ends a sequence cut off at the end with U+FFFD, not with the
+        // mark of bad bytes; an argument has no more bytes to come, so a line end after it
+        // makes it bad bytes like any other, and goes again.
         QStringDecoder decoder(QStringConverter::Utf8,
                                QStringConverter::Flag::Stateless |
                                    QStringConverter::Flag::ConvertInitialBom |
                                    QStringConverter::Flag::ConvertInvalidToNull);
-        QString argument = decoder.decode(bytes);
-        // A stateless decoder ends a sequence cut off at the end with U+FFFD, not with the
-        // mark of bad bytes; an argument has no more bytes to come, so it is bad bytes too.
-        if (argument.endsWith(QChar::ReplacementCharacter) &&
-            !bytes.endsWith(QByteArrayView("\xEF\xBF\xBD")))
-            argument.back() = QChar(u'\0');
+        QString argument = decoder.decode(QByteArray(argv[i]) + '\n');
+        argument.chop(1);
         arguments += argument;
     }
     return arguments;

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -195,12 +196,18 @@ Utf8Decoder::Stop Utf8Decoder::decode(std::string_view utf8, char *out) const
             std::uint64_t chunk;
             std::memcpy(&chunk, in, word);
             const std::uint64_t belowBlank = (chunk - ones * 0x20) & ~chunk;
-            if (((chunk | belowBlank) & highBits) == 0) {
+            // A borrow may mark bytes after a true mark, never before one, so the lowest
+            // mark is the first byte that needs the tables.
+            const std::uint64_t marks = (chunk | belowBlank) & highBits;
+            if (marks == 0) {
                 std::memcpy(out, &chunk, word);
                 in += word;
                 out += word;
                 continue;
             }
+            // Byte by byte: a whole word stored here could overwrite input not yet read.
+            for (int plain = std::countr_zero(marks) / 8; plain > 0; --plain)
+                *out++ = char(*in++);
         }
         const unsigned char lead = *in;
         int byte = -1;

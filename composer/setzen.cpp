@@ -371,16 +371,21 @@ void PieceComposer::prepareTags(std::string_view ordner)
 void PieceComposer::begin(std::string_view ordner, std::string_view link, std::string_view text)
 {
     prepareTags(ordner);
-    std::string opening(absatz);
-    std::string closing;
-    if (!link.empty()) {
-        opening += linkAnfang;
-        opening += link;
-        opening += linkAnfangEnde;
-        closing = linkEnde;
+    // Like the folder, the link mostly stays from line to line.
+    if (!m_linkReady || link != m_link) {
+        m_link = link;
+        m_linkReady = true;
+        std::string opening(absatz);
+        std::string closing;
+        if (!link.empty()) {
+            opening += linkAnfang;
+            opening += link;
+            opening += linkAnfangEnde;
+            closing = linkEnde;
+        }
+        m_opening = encoded(opening);
+        m_closing = encoded(closing);
     }
-    m_opening = encoded(opening);
-    m_closing = encoded(closing);
     m_openingView = m_opening;
     m_closingView = m_closing;
     m_text = text;

@@ -87,6 +87,8 @@ private:
     std::array<unsigned char, 256> m_tagLengths{};
     std::array<char, 256 * maxBlock> m_tags{};
 
+    std::string m_link; // the link the opening and closing are made for
+    bool m_linkReady = false;
     std::string m_opening;
     std::string m_closing;
     std::string_view m_openingView;

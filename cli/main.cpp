@@ -42,9 +42,8 @@ void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
-    forEachText(settings, output, [&](std::string_view text) {
-        output.writeComposedLine(ordner, link, text);
-    });
+    forEachText(settings, output,
+                [&](std::string_view text) { output.writeComposedLine(ordner, link, text); });
 }
 
 ExitStatus checkFolder(const Settings &settings, Output &output)

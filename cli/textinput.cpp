@@ -6,9 +6,9 @@
 
 #include <QStringDecoder>
 
-#include <cstdlib>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <unistd.h>
@@ -56,7 +56,8 @@ QString characterName(QStringView text, qsizetype index)
 
 // `where` is made only when it is needed, since standard input has many lines.
 template <typename Where>
-void checkSettable(QStringView text, const Where &where, bool nulIsBadUtf8, qsizetype charactersBefore = 0)
+void checkSettable(QStringView text, const Where &where, bool nulIsBadUtf8,
+                   qsizetype charactersBefore = 0)
 {
     const qsizetype unrepresentable = codepage::firstUnrepresentable(text);
     const QStringView before = unrepresentable < 0 ? text : text.first(unrepresentable);

@@ -37,7 +37,8 @@ QByteArray inLocaleEncoding(const QString &message)
     const char *const codeset = ::nl_langinfo(CODESET);
     if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0)
         return utf8;
-    const iconv_t converter = ::iconv_open((QByteArray(codeset) + "//TRANSLIT").constData(), "UTF-8");
+    const iconv_t converter =
+        ::iconv_open((QByteArray(codeset) + "//TRANSLIT").constData(), "UTF-8");
     if (converter == iconv_t(-1))
         return utf8;
     QByteArray result(utf8.size() * 4 + 16, Qt::Uninitialized);

@@ -58,7 +58,8 @@ struct Table
         for (int byte = 0x80; byte < 256; ++byte) {
             const auto *form = reinterpret_cast<const unsigned char *>(utf8[byte].data());
             if (utf8Lengths[byte] == 2) {
-                twoByteSequences[(form[0] - firstTwoByteLead) * 64 + (form[1] & 0x3F)] = short(byte);
+                twoByteSequences[(form[0] - firstTwoByteLead) * 64 + (form[1] & 0x3F)] =
+                    short(byte);
             } else {
                 Q_ASSERT(utf8Lengths[byte] == 3 && form[0] == threeByteLead);
                 threeByteSequences[(form[1] & 0x3F) * 64 + (form[2] & 0x3F)] = short(byte);
@@ -217,7 +218,8 @@ Utf8Decoder::Stop Utf8Decoder::decode(std::string_view utf8, char *out) const
         } else if (lead >= Table::firstTwoByteLead && lead <= Table::lastTwoByteLead) {
             length = 2;
             if (end - in >= 2 && isContinuation(in[1]))
-                byte = codes.twoByteSequences[(lead - Table::firstTwoByteLead) * 64 + (in[1] & 0x3F)];
+                byte =
+                    codes.twoByteSequences[(lead - Table::firstTwoByteLead) * 64 + (in[1] & 0x3F)];
         } else if (lead == Table::threeByteLead) {
             length = 3;
             if (end - in >= 3 && isContinuation(in[1]) && isContinuation(in[2]))

@@ -15,7 +15,8 @@ constexpr std::string_view bildEndung = ".gif";
 // The endings begin with the picture's file ending, which the tags share with the files.
 constexpr std::string_view bildendeOhneOrdner = ".gif\">";
 constexpr std::string_view bildendeMitOrdner = ".gif\" border =\"0\">";
-static_assert(bildendeOhneOrdner.starts_with(bildEndung) && bildendeMitOrdner.starts_with(bildEndung));
+static_assert(bildendeOhneOrdner.starts_with(bildEndung) &&
+              bildendeMitOrdner.starts_with(bildEndung));
 constexpr std::string_view trennzeichen = "/";
 constexpr std::string_view linkAnfang = "<a href=";
 constexpr std::string_view linkAnfangEnde = ">";
@@ -155,8 +156,8 @@ template <std::size_t Block>
 #define RUVO_VECTOR_CLONES
 #endif
 
-RUVO_VECTOR_CLONES char *
-putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
+RUVO_VECTOR_CLONES char *putTags(char *out, std::string_view text, std::string_view ordner,
+                                 std::string_view trenner)
 {
     const char *store = tagTable.store.data();
     const std::size_t fixedPart = tagTable.fixedPart;
@@ -276,8 +277,7 @@ namespace {
 
 template <std::size_t Block>
 [[gnu::always_inline]] inline char *putFormedBlocks(char *out, std::string_view text,
-                                                    const char *store,
-                                                    const unsigned char *lengths)
+                                                    const char *store, const unsigned char *lengths)
 {
     for (char character : text) {
         const auto byte = static_cast<unsigned char>(character);

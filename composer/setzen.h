@@ -81,9 +81,9 @@ private:
     std::array<std::string, 256> m_names; // the glyph names in their forms
     std::string m_ordner;                 // the folder the tags are made for
     bool m_tagsReady = false;
-    std::string m_tagHead;                // "<img src=\"", the folder and "/", in their forms
+    std::string m_tagHead; // "<img src=\"", the folder and "/", in their forms
     std::string m_tagEnd;
-    std::size_t m_stride = 0;             // 0 when the tags are too long for block copies
+    std::size_t m_stride = 0; // 0 when the tags are too long for block copies
     std::array<unsigned char, 256> m_tagLengths{};
     std::array<char, 256 * maxBlock> m_tags{};
 

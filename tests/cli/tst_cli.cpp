@@ -149,7 +149,8 @@ void TestCli::initTestCase()
     localedef.start(QStringLiteral("localedef"),
                     {"-i", "de_DE", "-f", "ISO-8859-1", locales + "/de_DE.ISO-8859-1"});
     // localedef warns about the sources with a status of its own, but still makes the locale.
-    if (localedef.waitForFinished(finishTimeout) && QFileInfo::exists(locales + "/de_DE.ISO-8859-1"))
+    if (localedef.waitForFinished(finishTimeout) &&
+        QFileInfo::exists(locales + "/de_DE.ISO-8859-1"))
         m_latin1Locales = locales;
 }
 
@@ -564,7 +565,8 @@ void TestCli::showsVersion()
     const Run result = run({"--version"});
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.out, QByteArray("ruvo-setzen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
+    QCOMPARE(result.out,
+             QByteArray("ruvo-setzen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
 }
 
 void TestCli::reportsReadWriteError_data()
@@ -620,19 +622,24 @@ void TestCli::reportsEveryProblemReadably_data()
         << QByteArrayList{"Hi", "中"} << QByteArray() << "/dev/full" << false << noRoom + cjk << 4;
     QTest::newRow("full output, then a bad input line")
         << QByteArrayList{} << QByteArray("Hi\n\xFF\n") << "/dev/full" << false
-        << noRoom + "ruvo-setzen: Eingabezeile 2, Spalte 1: kein gültiges UTF-8.\n" << 4;
+        << noRoom + "ruvo-setzen: Eingabezeile 2, Spalte 1: kein gültiges UTF-8.\n"
+        << 4;
     QTest::newRow("text cut off in a sequence at its end")
         << QByteArrayList{"ok", "ab\xC3"} << QByteArray() << "" << false
-        << "ruvo-setzen: Text-Argument 2, Spalte 3: kein gültiges UTF-8.\n" << 1;
+        << "ruvo-setzen: Text-Argument 2, Spalte 3: kein gültiges UTF-8.\n"
+        << 1;
     QTest::newRow("text cut off in a three-byte sequence at its end")
         << QByteArrayList{"\xE2\x82"} << QByteArray() << "" << false
-        << "ruvo-setzen: Text-Argument 1, Spalte 1: kein gültiges UTF-8.\n" << 1;
+        << "ruvo-setzen: Text-Argument 1, Spalte 1: kein gültiges UTF-8.\n"
+        << 1;
     QTest::newRow("folder cut off in a sequence at its end")
         << QByteArrayList{"--ordner", "z\xC3", "a"} << QByteArray() << "" << false
-        << "ruvo-setzen: --ordner, Spalte 2: kein gültiges UTF-8.\n" << 1;
+        << "ruvo-setzen: --ordner, Spalte 2: kein gültiges UTF-8.\n"
+        << 1;
     QTest::newRow("link cut off in a sequence at its end")
         << QByteArrayList{"--link=x\xF0\x9F\x98", "a"} << QByteArray() << "" << false
-        << "ruvo-setzen: --link, Spalte 2: kein gültiges UTF-8.\n" << 1;
+        << "ruvo-setzen: --link, Spalte 2: kein gültiges UTF-8.\n"
+        << 1;
     QTest::newRow("replacement character at the end of a text is a character")
         << QByteArrayList{"a\xEF\xBF\xBD"} << QByteArray() << "" << false
         << "ruvo-setzen: Text-Argument 1, Spalte 2: „\uFFFD“ (U+FFFD) gibt es in Codepage 1252 "
@@ -646,7 +653,8 @@ void TestCli::reportsEveryProblemReadably_data()
         << QByteArrayList{"Ab"} << QByteArray() << "/dev/full" << true << noRoom << 4;
     QTest::newRow("bad bytes in a Latin-1 locale")
         << QByteArrayList{"a\xFF"} << QByteArray() << "" << true
-        << "ruvo-setzen: Text-Argument 1, Spalte 2: kein gültiges UTF-8.\n" << 1;
+        << "ruvo-setzen: Text-Argument 1, Spalte 2: kein gültiges UTF-8.\n"
+        << 1;
     // Latin-1 lacks the low quotation marks; the locale gives its own German ones instead.
     QTest::newRow("wrong call in a Latin-1 locale")
         << QByteArrayList{"--cp1252=ja"} << QByteArray() << "" << true

@@ -17,6 +17,7 @@
 #include <iconv.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -140,8 +141,9 @@ const ByteForms &referenceUtf8Forms()
 std::string composedInPieces(PieceComposer &composer, std::string_view ordner,
                              std::string_view link, std::string_view text, std::size_t room)
 {
+    static std::vector<char> piece;
+    piece.resize(std::max(piece.size(), room));
     std::string line;
-    std::string piece(room, '\0');
     composer.begin(ordner, link, text);
     while (!composer.finished())
         line.append(piece.data(), composer.next(piece.data(), room));

@@ -434,8 +434,12 @@ std::size_t PieceComposer::next(char *const out, std::size_t room)
     case Stage::Tags:
         if (m_stride > 0) {
             // As many tags as surely fit with their block copies, then one at a time.
-            for (;;) {
-                const std::size_t fit = std::min(m_text.size(), std::size_t(end - at) / m_stride);
+            // Mostly the whole rest fits, and the division is left out.
+            while (!m_text.empty()) {
+                const std::size_t left = std::size_t(end - at);
+                std::size_t fit = m_text.size();
+                if (fit * m_stride > left)
+                    fit = left / m_stride;
                 if (fit == 0)
                     break;
                 at = putFormedTags(at, m_text.substr(0, fit), m_tags.data(), m_stride,

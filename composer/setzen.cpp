@@ -424,6 +424,17 @@ std::size_t PieceComposer::next(char *const out, std::size_t room)
             return std::size_t(at - out);
     }
 
+    // Mostly the whole line fits, with the slack of its block copies: then in one go.
+    if (m_stage == Stage::Opening && m_stride > 0 &&
+        m_opening.size() + m_text.size() * m_stride + m_closing.size() <= room) {
+        at = ::put(at, m_opening);
+        at = putFormedTags(at, m_text, m_tags.data(), m_stride, m_tagLengths.data());
+        at = ::put(at, m_closing);
+        m_text = {};
+        m_stage = Stage::Done;
+        return std::size_t(at - out);
+    }
+
     switch (m_stage) {
     case Stage::Opening:
         at = putPieces(at, end, std::span(&m_openingView, 1));

@@ -56,8 +56,9 @@ public:
         std::size_t written; // bytes of code page 1252 written, one per character
     };
 
-    // Writes the bytes to `out`, which may be `utf8` itself, since no character takes more
-    // bytes in code page 1252 than in UTF-8.
+    // Writes the bytes to `out`, which has room for as many bytes as `utf8` holds and is
+    // either apart from it or `utf8` itself, since no character takes more bytes in code
+    // page 1252 than in UTF-8.
     Stop decode(std::string_view utf8, char *out) const;
 
 private:

@@ -47,11 +47,18 @@ Decoded referenceDecode(const QByteArray &utf8, QByteArrayView refused)
     return result;
 }
 
-// The table decoder's answer, decoded in place as the command line does.
+// The table decoder's answer, decoded in place as the command line does; into a buffer
+// apart, it must be the same.
 Decoded tableDecode(const QByteArray &utf8, const codepage::Utf8Decoder &decoder)
 {
     std::string bytes(utf8.constData(), std::size_t(utf8.size()));
     const codepage::Utf8Decoder::Stop stop = decoder.decode(bytes, bytes.data());
+    std::string apart(std::size_t(utf8.size()), '\0');
+    const codepage::Utf8Decoder::Stop stopApart =
+        decoder.decode(std::string_view(utf8.constData(), std::size_t(utf8.size())), apart.data());
+    if (stopApart.read != stop.read || stopApart.written != stop.written ||
+        apart.compare(0, stop.written, bytes, 0, stop.written) != 0)
+        return {"decoding apart differs from decoding in place", -1};
     return {QByteArray(bytes.data(), qsizetype(stop.written)), qsizetype(stop.read)};
 }
 

@@ -107,8 +107,8 @@ QStringList decodeArguments(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         // A stateless decoder ends a sequence cut off at the end with U+FFFD, not with the
-        // mark of bad bytes; an argument has no more bytes to come, so a line end after it
-        // makes it bad bytes like any other, and goes again.
+        // mark of bad bytes. An argument has no more bytes to come: a line end put after it
+        // makes the cut-off sequence bad bytes like any other, and is taken off again.
         QStringDecoder decoder(QStringConverter::Utf8,
                                QStringConverter::Flag::Stateless |
                                    QStringConverter::Flag::ConvertInitialBom |

@@ -44,15 +44,13 @@ const ByteForms &sameBytes();
 class PieceComposer
 {
 public:
-    // `forms` must outlive the composer; a form is at most maxFormLength bytes.
+    // `forms` must outlive the composer.
     explicit PieceComposer(const ByteForms &forms);
     PieceComposer(const PieceComposer &) = delete;
     PieceComposer &operator=(const PieceComposer &) = delete;
 
-    static constexpr std::size_t maxFormLength = 4;
-
-    // Starts the line of setzen(ordner, link, text). The three texts must stay as they are
-    // until the line is written.
+    // Starts the line of setzen(ordner, link, text). The text must stay as it is until the
+    // line is written; the folder and the link are taken over.
     void begin(std::string_view ordner, std::string_view link, std::string_view text);
 
     // Writes the next bytes of the line to `out`, at most `room` of them, and returns how

@@ -1,60 +1,131 @@
 #!/usr/bin/env bash
 # Whole runs of ruvo-setzen, each against a baseline measured in the same run:
-#   batch      many lines through ruvo-setzen  vs  cat moving its output bytes
-#   per line   the same characters as many short lines  vs  as one long line
-#   memory     peak memory for one long line  vs  the size of its HTML line
+#   batch        200,000 mixed lines through ruvo-setzen  vs  cat moving its output bytes, to
+#                /dev/null and to a file; beside them the floor, plain writes of the same
+#                bytes from memory; and a short Python script of the rule (its output is
+#                checked to be byte for byte the same first)
+#   per line     the same characters as many short lines  vs  as one long line
+#   memory       peak memory for one line of 100 MB with a folder  vs  for a short line
+#   --pruefen    the check of a folder of 100,000 pictures  vs  ls -f of the same folder
+# Times are wall-clock, the best of ROUNDS (default 5) rounds in which the commands take turns.
 # Usage: bench/bench_cli.sh [path to ruvo-setzen]   (default: build/cli/ruvo-setzen)
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=${1:-"$top/build/cli/ruvo-setzen"}
 [ -x "$program" ] || { echo "ruvo-setzen is not built: $program" >&2; exit 1; }
+rounds=${ROUNDS:-5}
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The copies that the floor writes from live in memory, so that no disk read blurs it.
+shm=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$shm"' EXIT
 
 ordner=http://www.ruvo.example/sig/fr-sw20
-sample='Guten Tag, Ärger über Öl! 0123456789 ABC xyz ß?'
 lines=200000
-rounds=3
 
-awk -v n="$lines" -v s="$sample" 'BEGIN { for (i = 0; i < n; i++) print s }' > "$work/lines.txt"
+# Mixed German lines of varied length: umlauts, sharp s, capitals, quotes, digits, euro.
+awk -v n="$lines" 'BEGIN {
+    s[0] = "Guten Tag, Ärger über Öl! 0123456789 ABC xyz ß?"
+    s[1] = "Die Straße führt über den Fluß nach Köln; „Grüß Gott“, sagt die Wirtin."
+    s[2] = "Preis: 12,50 € je Stück – Lieferung frei Haus."
+    s[3] = "Öffnungszeiten Mo.–Fr. 9–18 Uhr | Sa. 10–14 Uhr"
+    s[4] = "Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich."
+    s[5] = "\"Willkommen\" auf unserer Seite!"
+    s[6] = "Neu im Sortiment: Bücher, Zeitschriften & Kalender für 2026 ..."
+    s[7] = "Kontakt"
+    for (i = 0; i < n; i++) print s[i % 8]
+}' > "$work/lines.txt"
 tr -d '\n' < "$work/lines.txt" > "$work/one-line.txt"
+printf 'Kontakt\n' > "$work/short-line.txt"
+# One line of 100 MB.
+: > "$work/huge-line.txt"
+while [ "$(stat -c %s "$work/huge-line.txt")" -lt 100000000 ]; do
+    cat "$work/one-line.txt" >> "$work/huge-line.txt"
+done
+truncate -s 100000000 "$work/huge-line.txt"
+# Cut at a character's start, so the line stays UTF-8.
+while [ "$(tail -c 1 "$work/huge-line.txt" | od -An -tu1 | tr -d ' ')" -ge 128 ]; do
+    truncate -s -1 "$work/huge-line.txt"
+done
 
-# Best of a few rounds: "seconds peak-kilobytes".
-measure() {
-    local best=""
-    for _ in $(seq "$rounds"); do
-        /usr/bin/time -f '%e %M' -o "$work/time" "$@"
-        local now
-        now=$(cat "$work/time")
-        if [ -z "$best" ] || awk -v a="${now%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
-            best=$now
-        fi
-    done
-    echo "$best"
+"$program" --ordner "$ordner" < "$work/lines.txt" > "$work/out.html"
+cp "$work/out.html" "$shm/out.html"
+cc -O2 -o "$work/plainwrite" "$top/bench/plainwrite.c"
+
+PYTHONIOENCODING=utf-8 python3 "$top/bench/setzen_rule.py" "$ordner" < "$work/lines.txt" > "$work/python.html"
+cmp -s "$work/out.html" "$work/python.html" ||
+    { echo "the Python script's lines differ from ruvo-setzen's" >&2; exit 1; }
+
+# time_run NAME COMMAND...: appends the wall-clock seconds of one run to $work/NAME.
+time_run() {
+    local name=$1
+    shift
+    local start=$EPOCHREALTIME
+    "$@"
+    local end=$EPOCHREALTIME
+    echo "$(( ${end/./} - ${start/./} ))" | awk '{ printf "%.4f\n", $1 / 1e6 }' >> "$work/$name"
 }
-seconds() { echo "${1%% *}"; }
-kilobytes() { echo "${1##* }"; }
+best() { sort -n "$work/$1" | head -n 1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
-# Both sides write to /dev/null, so that the disk does not blur the comparison.
-"$program" --ordner "$ordner" < "$work/lines.txt" > "$work/out.html"
-batch=$(measure sh -c '"$0" --ordner "$1" < "$2" > /dev/null' "$program" "$ordner" "$work/lines.txt")
-copy=$(measure sh -c 'cat "$0" > /dev/null' "$work/out.html")
-long=$(measure sh -c '"$0" --ordner "$1" < "$2" > /dev/null' "$program" "$ordner" "$work/one-line.txt")
-quiet=$(measure "$program" --version)
+to_null() { "$program" --ordner "$ordner" < "$work/lines.txt" > /dev/null; }
+cat_null() { cat "$work/out.html" > /dev/null; }
+to_file() { "$program" --ordner "$ordner" < "$work/lines.txt" > "$work/written.html"; }
+cat_file() { cat "$work/out.html" > "$work/written.html"; }
+long_null() { "$program" --ordner "$ordner" < "$work/one-line.txt" > /dev/null; }
+floor_null() { "$work/plainwrite" "$shm/out.html" > /dev/null 2>>"$work/floor-null"; }
+floor_file() { "$work/plainwrite" "$shm/out.html" > "$work/written.html" 2>>"$work/floor-file"; }
 
-out_bytes=$(stat -c %s "$work/out.html")
-line_kilobytes=$(( out_bytes / 1024 ))
+for _ in $(seq "$rounds"); do
+    time_run null to_null
+    time_run catnull cat_null
+    time_run file to_file
+    time_run catfile cat_file
+    time_run long long_null
+    floor_null
+    floor_file
+done
+rm -f "$work/written.html"
+python_rounds=${PYTHON_ROUNDS:-3}
+for _ in $(seq "$python_rounds"); do
+    time_run python sh -c 'PYTHONIOENCODING=utf-8 python3 "$0" "$1" < "$2" > /dev/null' \
+        "$top/bench/setzen_rule.py" "$ordner" "$work/lines.txt"
+    time_run null to_null
+done
 
-printf '%-44s %10s %10s %8s\n' "run" "seconds" "peak KiB" "ratio"
-printf '%-44s %10s %10s %8s\n' "batch: $lines lines, $((out_bytes / 1000000)) MB of HTML" \
-    "$(seconds "$batch")" "$(kilobytes "$batch")" "$(ratio "$(seconds "$batch")" "$(seconds "$copy")")"
-printf '%-44s %10s %10s %8s\n' "  baseline: cat of the same bytes" "$(seconds "$copy")" "$(kilobytes "$copy")" ""
-printf '%-44s %10s %10s %8s\n' "per line: many lines / one long line" "" "" \
-    "$(ratio "$(seconds "$batch")" "$(seconds "$long")")"
-printf '%-44s %10s %10s %8s\n' "memory: one long line, peak / its HTML" "$(seconds "$long")" \
-    "$(kilobytes "$long")" "$(ratio "$(kilobytes "$long")" "$line_kilobytes")"
-printf '%-44s %10s %10s %8s\n' "memory: batch peak / a run that sets nothing" "" "" \
-    "$(ratio "$(kilobytes "$batch")" "$(kilobytes "$quiet")")"
+# Peak memory in KiB of one run.
+peak() { /usr/bin/time -f '%M' -o "$work/peak" "$@" > /dev/null; tail -n 1 "$work/peak"; }
+huge_kb=$(peak sh -c '"$0" --ordner "$1" < "$2"' "$program" "$ordner" "$work/huge-line.txt")
+short_kb=$(peak sh -c '"$0" --ordner "$1" < "$2"' "$program" "$ordner" "$work/short-line.txt")
+huge_line_kb=$(( $(stat -c %s "$work/huge-line.txt") / 1024 ))
+
+# A folder of 100,000 pictures, with those of the text among them.
+mkdir "$work/folder"
+(cd "$work/folder" && seq 0 99999 | sed 's/^/bild/; s/$/.gif/' | xargs touch && touch acap.gif b.gif)
+for _ in $(seq "$rounds"); do
+    time_run check "$program" --pruefen --ordner "$work/folder" Ab
+    time_run ls sh -c 'ls -f "$0" > /dev/null' "$work/folder"
+done
+
+out_mb=$(( $(stat -c %s "$work/out.html") / 1000000 ))
+row() { printf '%-58s %10s %10s %8s\n' "$@"; }
+row "run" "seconds" "baseline" "ratio"
+row "batch to /dev/null: $lines lines, $out_mb MB of HTML" "$(best null)" "$(best catnull)" \
+    "$(ratio "$(best null)" "$(best catnull)")"
+row "  floor: plain writes of the bytes from memory / cat" "$(best floor-null)" "$(best catnull)" \
+    "$(ratio "$(best floor-null)" "$(best catnull)")"
+row "batch to a file  vs  cat to a file" "$(best file)" "$(best catfile)" \
+    "$(ratio "$(best file)" "$(best catfile)")"
+row "  floor: plain writes of the bytes from memory / cat" "$(best floor-file)" "$(best catfile)" \
+    "$(ratio "$(best floor-file)" "$(best catfile)")"
+row "Python script of the rule / batch (times faster)" "$(best python)" "$(best null)" \
+    "$(ratio "$(best python)" "$(best null)")"
+row "per line: many lines / one long line" "$(best null)" "$(best long)" \
+    "$(ratio "$(best null)" "$(best long)")"
+printf '%-58s %10s %10s %8s\n' "memory: 100 MB line, peak KiB / line KiB + 64 MiB" "$huge_kb" \
+    "$(( huge_line_kb + 65536 ))" "$(ratio "$huge_kb" "$(( huge_line_kb + 65536 ))")"
+printf '%-58s %10s %10s %8s\n' "  peak KiB of a short line; 100 MB line above it" "$short_kb" \
+    "$(( huge_kb - short_kb ))" ""
+row "--pruefen, 100,000 files  vs  ls -f" "$(best check)" "$(best ls)" \
+    "$(ratio "$(best check)" "$(best ls)")"

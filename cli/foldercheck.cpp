@@ -10,10 +10,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 
 namespace {
@@ -60,6 +63,7 @@ FolderListing::FolderListing(const QString &folder)
     const std::unique_ptr<DIR, int (*)(DIR *)> directory(::opendir(path.constData()), ::closedir);
     if (!directory)
         throw folderFailure(listingProblem(folder, errno));
+    std::size_t count = 0;
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(directory.get());
@@ -70,15 +74,86 @@ FolderListing::FolderListing(const QString &folder)
         }
         if (isFolder(directory.get(), entry))
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        m_names.insert(name);
-        m_namesByFoldedCase[name.toCaseFolded()].append(name);
+        m_bytes += entry->d_name;
+        m_bytes += '\0';
+        ++count;
+    }
+    if (m_bytes.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw std::bad_alloc();
+
+    // Indexed once the bytes have stopped moving; at most half full, so probes stay short.
+    m_slots.assign(std::bit_ceil(2 * count + 2), 0);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = 0; at < m_bytes.size();) {
+        const std::string_view name(m_bytes.data() + at);
+        std::size_t slot = std::hash<std::string_view>()(name) & mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = std::uint32_t(at + 1);
+        at += name.size() + 1;
     }
 }
 
+std::string_view FolderListing::nameAt(std::uint32_t offset) const
+{
+    return std::string_view(m_bytes.data() + offset);
+}
+
+bool FolderListing::contains(const QString &name) const
+{
+    const QByteArray bytes = QFile::encodeName(name);
+    const std::string_view wanted(bytes.constData(), std::size_t(bytes.size()));
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>()(wanted) & mask; m_slots[slot] != 0;
+         slot = (slot + 1) & mask) {
+        if (nameAt(m_slots[slot] - 1) == wanted)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The name in letter case folded, as bytes; ASCII names, the usual ones, without decoding.
+std::string foldedCase(std::string_view name)
+{
+    if (std::all_of(name.begin(), name.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        std::string folded(name);
+        for (char &byte : folded) {
+            if (byte >= 'A' && byte <= 'Z')
+                byte = char(byte - 'A' + 'a');
+        }
+        return folded;
+    }
+    return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())))
+        .toCaseFolded()
+        .toStdString();
+}
+
+} // namespace
+
 QStringList FolderListing::caseVariants(const QString &name) const
 {
-    QStringList variants = m_namesByFoldedCase.value(name.toCaseFolded());
+    if (!m_foldedCaseReady) {
+        m_foldedCaseReady = true;
+        for (std::size_t at = 0; at < m_bytes.size();) {
+            const std::string_view entry = nameAt(std::uint32_t(at));
+            m_foldedNames.emplace_back(foldedCase(entry), std::uint32_t(at));
+            at += entry.size() + 1;
+        }
+    }
+    const QByteArray bytes = QFile::encodeName(name);
+    const std::string wanted =
+        foldedCase(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // A plain scan: only a missing picture asks, once, and the folded names lie close.
+    QStringList variants;
+    for (const auto &[folded, at] : m_foldedNames) {
+        if (folded == wanted) {
+            const std::string_view entry = nameAt(at);
+            variants += QFile::decodeName(QByteArray(entry.data(), qsizetype(entry.size())));
+        }
+    }
     variants.removeAll(name);
     variants.sort();
     return variants;

@@ -2,14 +2,15 @@
 
 // The check of a character folder: which pictures do the texts need that it lacks?
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // A web address, or any address with a scheme, is no folder of this machine.
 bool isWebAddress(QStringView ordner);
@@ -22,13 +23,23 @@ public:
     // Throws a Failure when the folder cannot be listed.
     explicit FolderListing(const QString &folder);
 
-    bool contains(const QString &name) const { return m_names.contains(name); }
+    bool contains(const QString &name) const;
     // The names that differ from `name` in letter case only, sorted.
     QStringList caseVariants(const QString &name) const;
 
 private:
-    QSet<QString> m_names;
-    QHash<QString, QStringList> m_namesByFoldedCase;
+    std::string_view nameAt(std::uint32_t offset) const;
+
+    // The names as the listing gives them, as bytes, each ended by a NUL, and an open hash
+    // of where each starts (0 for a free slot, else the offset plus one). A folder of
+    // pictures can hold a great many names; neither decoded nor folded, nor held in nodes
+    // of their own, they cost little more than the listing itself.
+    std::string m_bytes;
+    std::vector<std::uint32_t> m_slots;
+    // The names again with letter case folded, made at the first question about letter
+    // case, which only a missing picture raises; beside each, where its name starts.
+    mutable std::vector<std::pair<std::string, std::uint32_t>> m_foldedNames;
+    mutable bool m_foldedCaseReady = false;
 };
 
 class PictureCheck

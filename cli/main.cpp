@@ -55,7 +55,7 @@ void composeLines(const Settings &settings, Output &output)
         if (settings.textAlternative)
             output.writeLine(lineWithTextAlternative(ordner, link, text));
         else
-            output.writeLine(setzen(ordner, link, text));
+            output.writeComposedLine(ordner, link, text);
     });
     if (settings.page)
         writePageFoot(output);
@@ -154,10 +154,13 @@ int main(int argc, char *argv[])
         problem = QStringLiteral("%1: Zu wenig Speicher.\n").arg(QString::fromLatin1(programName));
         status = exitReadWriteError;
     }
-    // The lines before the problem stay written.
+    // The lines before the problem stay written. When they cannot be, that is said first,
+    // and a problem after them does not hide it.
     try {
         output.flush();
-    } catch (const Failure &) {
+    } catch (const Failure &writeFailure) {
+        problem = writeFailure.message + problem;
+        status = writeFailure.status;
     }
     writeToStandardError(problem);
     return status;

@@ -44,6 +44,22 @@ void Output::writeLine(std::string_view line)
     append("\n");
 }
 
+void Output::writeComposedLine(std::string_view ordner, std::string_view link,
+                               std::string_view text)
+{
+    if (!m_composer) {
+        m_composer = std::make_unique<PieceComposer>(
+            m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms());
+    }
+    m_composer->begin(ordner, link, text);
+    while (!m_composer->finished()) {
+        if (m_used == bufferSize)
+            flush();
+        m_used += m_composer->next(m_buffer.get() + m_used, bufferSize - m_used);
+    }
+    append("\n");
+}
+
 void Output::writeLine(QStringView line)
 {
     if (m_encoding == Encoding::Cp1252) {

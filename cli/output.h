@@ -2,6 +2,8 @@
 
 // Standard output, buffered: lines are gathered and written in large pieces.
 
+#include "setzen.h"
+
 #include <QStringView>
 
 #include <memory>
@@ -22,6 +24,10 @@ public:
 
     // A line in code page 1252, and a line break, in the output's encoding.
     void writeLine(std::string_view line);
+    // The HTML line of setzen for the three texts in code page 1252, and a line break, in the
+    // output's encoding; composed straight into the buffer, so that a line of any length
+    // takes no more memory than a short one.
+    void writeComposedLine(std::string_view ordner, std::string_view link, std::string_view text);
     // A line of Unicode text, and a line break, in the output's encoding.
     void writeLine(QStringView line);
     // The program's own texts, such as its help, which are for reading on a terminal.
@@ -38,4 +44,5 @@ private:
     Encoding m_encoding;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
+    std::unique_ptr<PieceComposer> m_composer; // made for the first composed line
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <unistd.h>
@@ -21,18 +22,20 @@ constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 const QString badUtf8 = QStringLiteral("kein gültiges UTF-8.");
 const QString lineBreak = QStringLiteral("ein Zeilenumbruch; jede Zeile ist ein eigener Text.");
 
+// `charactersBefore` counts the characters of the line in front of `text`.
 [[noreturn]] void refuse(const QString &where, QStringView text, qsizetype index,
-                         const QString &problem)
+                         const QString &problem, qsizetype charactersBefore = 0)
 {
     throw Failure{exitBadCharacter,
                   QStringLiteral("%1: %2, Spalte %3: %4\n")
                       .arg(QString::fromLatin1(programName), where,
-                           QString::number(characterColumn(text, index)), problem)};
+                           QString::number(charactersBefore + characterColumn(text, index)), problem)};
 }
 
 // `where` is made only when it is needed, since standard input has many lines.
 template <typename Where>
-void checkSettable(QStringView text, const Where &where, bool nulIsBadUtf8)
+void checkSettable(QStringView text, const Where &where, bool nulIsBadUtf8,
+                   qsizetype charactersBefore = 0)
 {
     const qsizetype unrepresentable = codepage::firstUnrepresentable(text);
     const QStringView before = unrepresentable < 0 ? text : text.first(unrepresentable);
@@ -40,14 +43,15 @@ void checkSettable(QStringView text, const Where &where, bool nulIsBadUtf8)
         const QChar character = before[i];
         // A line break would split the one HTML line of a text in two.
         if (character == u'\n' || character == u'\r')
-            refuse(where(), text, i, lineBreak);
+            refuse(where(), text, i, lineBreak, charactersBefore);
         if (nulIsBadUtf8 && character == u'\0')
-            refuse(where(), text, i, badUtf8);
+            refuse(where(), text, i, badUtf8, charactersBefore);
     }
     if (unrepresentable >= 0) {
         refuse(where(), text, unrepresentable,
                characterName(text, unrepresentable) +
-                   QStringLiteral(" gibt es in Codepage 1252 nicht."));
+                   QStringLiteral(" gibt es in Codepage 1252 nicht."),
+               charactersBefore);
     }
 }
 
@@ -83,32 +87,47 @@ std::string argumentToComposer(QStringView argument, const QString &where)
     return codepage::fromUnicode(argument);
 }
 
-std::string inputLineToComposer(std::string_view line, long long lineNumber)
+std::string_view inputLineToComposer(std::span<char> line, long long lineNumber)
 {
+    // A line break cannot stand in one HTML line; a NUL byte of the input is a character.
+    static const codepage::Utf8Decoder decoder("\r\n");
+    const std::string_view bytes(line.data(), line.size());
+    const codepage::Utf8Decoder::Stop stop = decoder.decode(bytes, line.data());
+    if (stop.read == bytes.size())
+        return std::string_view(line.data(), stop.written);
+
+    // The full converter words the fault. It starts at a character's first byte, and
+    // one character takes at most four, so a few bytes from there tell all.
     const auto where = [lineNumber] { return QStringLiteral("Eingabezeile %1").arg(lineNumber); };
-    const QByteArrayView bytes(line.data(), qsizetype(line.size()));
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        // The message names the first fault of the line, whichever kind it is.
-        const qsizetype bad = firstBadUtf8(bytes, text);
-        checkSettable(QStringView(text).first(bad), where, false);
-        refuse(where(), text, bad, badUtf8);
+    constexpr std::size_t enoughBytes = 8;
+    const std::string_view rest = bytes.substr(stop.read, enoughBytes);
+    const QByteArrayView restBytes(rest.data(), qsizetype(rest.size()));
+    QStringDecoder full(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
+    const QString text = full.decode(restBytes);
+    const auto before = qsizetype(stop.written);
+    if (full.hasError()) {
+        // The message names the first fault, whichever kind it is.
+        const qsizetype bad = firstBadUtf8(restBytes, text);
+        checkSettable(QStringView(text).first(bad), where, false, before);
+        refuse(where(), text, bad, badUtf8, before);
     }
-    checkSettable(text, where, false);
-    return codepage::fromUnicode(text);
+    checkSettable(text, where, false, before);
+    refuse(where(), text, 0, badUtf8, before);
 }
 
 LineReader::LineReader(int fd, std::function<void()> beforeWaiting)
-    : m_fd(fd), m_beforeWaiting(std::move(beforeWaiting)), m_buffer(readSize)
+    : m_fd(fd), m_beforeWaiting(std::move(beforeWaiting)),
+      m_buffer(static_cast<char *>(std::malloc(readSize))), m_capacity(readSize)
 {
+    if (!m_buffer)
+        throw std::bad_alloc();
 }
 
-std::optional<std::string_view> LineReader::next()
+std::optional<std::span<char>> LineReader::next()
 {
     for (;;) {
-        const char *data = m_buffer.data();
+        char *data = m_buffer.get();
         const auto *lineEnd =
             static_cast<const char *>(std::memchr(data + m_scanned, '\n', m_end - m_scanned));
         if (lineEnd == nullptr && !(m_atEnd && m_begin < m_end)) {
@@ -119,13 +138,15 @@ std::optional<std::string_view> LineReader::next()
             continue;
         }
         const std::size_t stop = lineEnd != nullptr ? std::size_t(lineEnd - data) : m_end;
-        std::string_view line(data + m_begin, stop - m_begin);
+        std::span<char> line(data + m_begin, stop - m_begin);
         m_begin = m_scanned = lineEnd != nullptr ? stop + 1 : stop;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (m_lineNumber == 0 && line.starts_with(utf8ByteOrderMark)) {
+        // Only a CR before the LF belongs to the line end; any other is in the text.
+        if (lineEnd != nullptr && !line.empty() && line.back() == '\r')
+            line = line.first(line.size() - 1);
+        if (m_lineNumber == 0 &&
+            std::string_view(line.data(), line.size()).starts_with(utf8ByteOrderMark)) {
             // Editors on Windows start UTF-8 files with a byte order mark; it is no text.
-            line.remove_prefix(utf8ByteOrderMark.size());
+            line = line.subspan(utf8ByteOrderMark.size());
             if (line.empty() && lineEnd == nullptr)
                 return std::nullopt;
         }
@@ -138,18 +159,27 @@ void LineReader::readMore()
 {
     // Keep only the unfinished line, at the front, and make room for a long one.
     if (m_begin > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_scanned -= m_begin;
         m_begin = 0;
     }
-    if (m_buffer.size() - m_end < readSize)
-        m_buffer.resize(std::max(m_buffer.size() * 2, m_end + readSize));
+    if (m_capacity - m_end < readSize) {
+        // realloc moves a large block by remapping its pages, not by copying them, so a
+        // long line does not need twice its size while the buffer grows.
+        const std::size_t capacity = std::max(m_capacity * 2, m_end + readSize);
+        char *grown = static_cast<char *>(std::realloc(m_buffer.get(), capacity));
+        if (!grown)
+            throw std::bad_alloc();
+        (void)m_buffer.release();
+        m_buffer.reset(grown);
+        m_capacity = capacity;
+    }
 
     if (!inputWaiting(m_fd))
         m_beforeWaiting();
     for (;;) {
-        const ssize_t got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        const ssize_t got = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
         if (got > 0) {
             m_end += std::size_t(got);
             return;

@@ -8,11 +8,16 @@ QStringList decodeArguments(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
+        // A stateless decoder ends a sequence cut off at the end with U+FFFD, not with the
+        // mark of bad bytes. An argument has no more bytes to come: a line end put after it
+        // makes the cut-off sequence bad bytes like any other, and is taken off again.
         QStringDecoder decoder(QStringConverter::Utf8,
                                QStringConverter::Flag::Stateless |
                                    QStringConverter::Flag::ConvertInitialBom |
                                    QStringConverter::Flag::ConvertInvalidToNull);
-        arguments += decoder.decode(QByteArrayView(argv[i]));
+        QString argument = decoder.decode(QByteArray(argv[i]) + '\n');
+        argument.chop(1);
+        arguments += argument;
     }
     return arguments;
 }

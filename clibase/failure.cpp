@@ -23,7 +23,34 @@ QString systemErrorText(int error)
         return QStringLiteral("die Gegenseite ist geschlossen");
     case EBADF:
         return QStringLiteral("nicht geöffnet");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
+    case ENOENT:
+        return QStringLiteral("nicht vorhanden");
+    case EFBIG:
+        return QStringLiteral("die Datei wird zu groß");
+    case EDQUOT:
+        return QStringLiteral("das Kontingent auf dem Datenträger ist erschöpft");
+    case ENOMEM:
+        return QStringLiteral("zu wenig Speicher");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("zu viele offene Dateien");
+    case ELOOP:
+        return QStringLiteral("zu viele symbolische Verknüpfungen");
+    case ENAMETOOLONG:
+        return QStringLiteral("der Name ist zu lang");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("kein solches Gerät");
+    case ECONNRESET:
+        return QStringLiteral("die Verbindung wurde zurückgesetzt");
+    case ETIMEDOUT:
+        return QStringLiteral("Zeitüberschreitung");
+    default: {
+        // The system's own wording follows the locale's language, which would break into
+        // a German sentence; the error's name says the same to whoever looks it up.
+        const char *name = ::strerrorname_np(error);
+        return name != nullptr ? QStringLiteral("Systemfehler %1").arg(QString::fromLatin1(name))
+                               : QStringLiteral("Systemfehler %1").arg(error);
+    }
     }
 }

@@ -3,7 +3,10 @@
 #include <QByteArray>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 // A closed standard stream would be taken by the next file Qt opens, and lines would go
@@ -26,9 +29,43 @@ void holdClosedStandardStreams()
 
 namespace {
 
-bool writeAll(int fd, const QString &text)
+// The message in the character encoding of the locale, which is what the terminal shows;
+// a character the encoding lacks becomes its nearest form or "?".
+QByteArray inLocaleEncoding(const QString &message)
 {
-    const QByteArray bytes = text.toUtf8();
+    QByteArray utf8 = message.toUtf8();
+    const char *const codeset = ::nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0)
+        return utf8;
+    const iconv_t converter =
+        ::iconv_open((QByteArray(codeset) + "//TRANSLIT").constData(), "UTF-8");
+    if (converter == iconv_t(-1))
+        return utf8;
+    QByteArray result(utf8.size() * 4 + 16, Qt::Uninitialized);
+    char *in = utf8.data();
+    std::size_t inLeft = std::size_t(utf8.size());
+    char *out = result.data();
+    std::size_t outLeft = std::size_t(result.size());
+    while (inLeft > 0) {
+        if (::iconv(converter, &in, &inLeft, &out, &outLeft) != std::size_t(-1))
+            break;
+        if (errno != EILSEQ || outLeft == 0)
+            break;
+        // Not even transliterated: one "?" for the character, then on.
+        *out++ = '?';
+        --outLeft;
+        do {
+            ++in;
+            --inLeft;
+        } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    }
+    ::iconv_close(converter);
+    result.truncate(qsizetype(out - result.data()));
+    return result;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t written =
@@ -44,10 +81,10 @@ bool writeAll(int fd, const QString &text)
 
 void writeToStandardError(const QString &message)
 {
-    writeAll(STDERR_FILENO, message);
+    writeAll(STDERR_FILENO, inLocaleEncoding(message));
 }
 
 bool writeToStandardOutput(const QString &text)
 {
-    return writeAll(STDOUT_FILENO, text);
+    return writeAll(STDOUT_FILENO, text.toUtf8());
 }

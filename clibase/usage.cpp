@@ -19,8 +19,11 @@ void Usage::parse(QCommandLineParser &parser, const QStringList &arguments,
         return;
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
-        throw failure(QStringLiteral("Unbekannte Option „%1“.").arg(dashed(unknown.first())),
-                      unknownOptionHint);
+        // Bytes that are not UTF-8 were decoded to NUL; shown, they are the usual
+        // replacement character, and no NUL byte reaches the terminal.
+        QString name = dashed(unknown.first());
+        name.replace(QChar(u'\0'), QChar::ReplacementCharacter);
+        throw failure(QStringLiteral("Unbekannte Option „%1“.").arg(name), unknownOptionHint);
     }
     throw failure(parser.errorText());
 }

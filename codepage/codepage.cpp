@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +23,14 @@ struct Table
     std::array<unsigned char, 256> utf8Lengths{};
     // Most characters of a text lie below U+0100; these are looked up without hashing.
     std::array<short, 256> bytesBelow256{};
+    std::array<std::string_view, 256> utf8Forms{};
+    // The bytes of the characters by their UTF-8 sequences, -1 where there is none: two-byte
+    // sequences by lead byte and continuation byte, and the three-byte ones of the 0x80 row,
+    // which all start with threeByteLead.
+    static constexpr unsigned char firstTwoByteLead = 0xC2, lastTwoByteLead = 0xDF;
+    static constexpr unsigned char threeByteLead = 0xE2;
+    std::array<short, (lastTwoByteLead - firstTwoByteLead + 1) * 64> twoByteSequences{};
+    std::array<short, 64 * 64> threeByteSequences{};
 
     Table()
     {
@@ -42,6 +51,19 @@ struct Table
             Q_ASSERT(std::size_t(encoded.size()) <= maxUtf8BytesPerByte);
             std::memcpy(utf8[byte].data(), encoded.constData(), std::size_t(encoded.size()));
             utf8Lengths[byte] = static_cast<unsigned char>(encoded.size());
+            utf8Forms[byte] = std::string_view(utf8[byte].data(), utf8Lengths[byte]);
+        }
+        twoByteSequences.fill(-1);
+        threeByteSequences.fill(-1);
+        for (int byte = 0x80; byte < 256; ++byte) {
+            const auto *form = reinterpret_cast<const unsigned char *>(utf8[byte].data());
+            if (utf8Lengths[byte] == 2) {
+                twoByteSequences[(form[0] - firstTwoByteLead) * 64 + (form[1] & 0x3F)] =
+                    short(byte);
+            } else {
+                Q_ASSERT(utf8Lengths[byte] == 3 && form[0] == threeByteLead);
+                threeByteSequences[(form[1] & 0x3F) * 64 + (form[2] & 0x3F)] = short(byte);
+            }
         }
     }
 
@@ -140,6 +162,75 @@ char *toUtf8(std::string_view bytes, char *out)
         out += codes.utf8Lengths[byte];
     }
     return out;
+}
+
+const std::array<std::string_view, 256> &utf8Forms()
+{
+    return table().utf8Forms;
+}
+
+Utf8Decoder::Utf8Decoder(std::string_view refused)
+{
+    for (int byte = 0; byte < 128; ++byte)
+        m_ascii[byte] = short(byte);
+    for (char character : refused) {
+        Q_ASSERT(static_cast<unsigned char>(character) < 0x20);
+        m_ascii[static_cast<unsigned char>(character)] = -1;
+    }
+}
+
+Utf8Decoder::Stop Utf8Decoder::decode(std::string_view utf8, char *out) const
+{
+    const Table &codes = table();
+    const auto *const begin = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *in = begin;
+    const auto *const end = in + utf8.size();
+    char *const outBegin = out;
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    const auto isContinuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
+    while (in != end) {
+        // Texts are mostly ASCII without control characters: copied by words. The word is
+        // loaded before it is stored, as `out` may trail `in` in the same bytes.
+        if (std::size_t(end - in) >= word) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, in, word);
+            const std::uint64_t belowBlank = (chunk - ones * 0x20) & ~chunk;
+            // A borrow may mark bytes after a true mark, never before one, so the lowest
+            // mark is the first byte that needs the tables.
+            const std::uint64_t marks = (chunk | belowBlank) & highBits;
+            if (marks == 0) {
+                std::memcpy(out, &chunk, word);
+                in += word;
+                out += word;
+                continue;
+            }
+            // Byte by byte: a whole word stored here could overwrite input not yet read.
+            for (int plain = std::countr_zero(marks) / 8; plain > 0; --plain)
+                *out++ = char(*in++);
+        }
+        const unsigned char lead = *in;
+        int byte = -1;
+        std::size_t length = 1;
+        if (lead < 0x80) {
+            byte = m_ascii[lead];
+        } else if (lead >= Table::firstTwoByteLead && lead <= Table::lastTwoByteLead) {
+            length = 2;
+            if (end - in >= 2 && isContinuation(in[1]))
+                byte =
+                    codes.twoByteSequences[(lead - Table::firstTwoByteLead) * 64 + (in[1] & 0x3F)];
+        } else if (lead == Table::threeByteLead) {
+            length = 3;
+            if (end - in >= 3 && isContinuation(in[1]) && isContinuation(in[2]))
+                byte = codes.threeByteSequences[(in[1] & 0x3F) * 64 + (in[2] & 0x3F)];
+        }
+        if (byte < 0)
+            break;
+        *out++ = char(byte);
+        in += length;
+    }
+    return {std::size_t(in - begin), std::size_t(out - outBegin)};
 }
 
 } // namespace codepage

@@ -15,7 +15,8 @@ constexpr std::string_view bildEndung = ".gif";
 // The endings begin with the picture's file ending, which the tags share with the files.
 constexpr std::string_view bildendeOhneOrdner = ".gif\">";
 constexpr std::string_view bildendeMitOrdner = ".gif\" border =\"0\">";
-static_assert(bildendeOhneOrdner.starts_with(bildEndung) && bildendeMitOrdner.starts_with(bildEndung));
+static_assert(bildendeOhneOrdner.starts_with(bildEndung) &&
+              bildendeMitOrdner.starts_with(bildEndung));
 constexpr std::string_view trennzeichen = "/";
 constexpr std::string_view linkAnfang = "<a href=";
 constexpr std::string_view linkAnfangEnde = ">";
@@ -155,8 +156,8 @@ template <std::size_t Block>
 #define RUVO_VECTOR_CLONES
 #endif
 
-RUVO_VECTOR_CLONES char *
-putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
+RUVO_VECTOR_CLONES char *putTags(char *out, std::string_view text, std::string_view ordner,
+                                 std::string_view trenner)
 {
     const char *store = tagTable.store.data();
     const std::size_t fixedPart = tagTable.fixedPart;
@@ -278,4 +279,211 @@ void leeren()
     std::string().swap(bildanfang);
     std::string().swap(bildende);
     tagTable.clear();
+}
+
+namespace {
+
+template <std::size_t Block>
+[[gnu::always_inline]] inline char *putFormedBlocks(char *out, std::string_view text,
+                                                    const char *store, const unsigned char *lengths)
+{
+    for (char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        std::memcpy(out, store + byte * Block, Block);
+        out += lengths[byte];
+    }
+    return out;
+}
+
+// Block copies as in putTags; each may run up to a stride past its tag.
+RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const char *store,
+                                       std::size_t stride, const unsigned char *lengths)
+{
+    switch (stride) {
+    case 16:
+        return putFormedBlocks<16>(out, text, store, lengths);
+    case 32:
+        return putFormedBlocks<32>(out, text, store, lengths);
+    case 48:
+        return putFormedBlocks<48>(out, text, store, lengths);
+    case 64:
+        return putFormedBlocks<64>(out, text, store, lengths);
+    case 80:
+        return putFormedBlocks<80>(out, text, store, lengths);
+    case 96:
+        return putFormedBlocks<96>(out, text, store, lengths);
+    case 112:
+        return putFormedBlocks<112>(out, text, store, lengths);
+    default:
+        return putFormedBlocks<128>(out, text, store, lengths);
+    }
+}
+
+} // namespace
+
+const ByteForms &sameBytes()
+{
+    static const ByteForms forms = [] {
+        static std::array<char, 256> bytes;
+        ByteForms made;
+        for (int byte = 0; byte < 256; ++byte) {
+            bytes[byte] = char(byte);
+            made[byte] = std::string_view(&bytes[byte], 1);
+        }
+        return made;
+    }();
+    return forms;
+}
+
+PieceComposer::PieceComposer(const ByteForms &forms) : m_forms(forms)
+{
+    for (int byte = 0; byte < 256; ++byte)
+        m_names[byte] = encoded(glyphName(char(byte)));
+}
+
+std::string PieceComposer::encoded(std::string_view bytes) const
+{
+    std::string result;
+    result.reserve(bytes.size());
+    for (char byte : bytes)
+        result += m_forms[static_cast<unsigned char>(byte)];
+    return result;
+}
+
+void PieceComposer::prepareTags(std::string_view ordner)
+{
+    if (m_tagsReady && ordner == m_ordner)
+        return;
+    m_ordner = ordner;
+    m_tagsReady = true;
+    m_tagHead = encoded(std::string(bildanfangText) + std::string(ordner) +
+                        std::string(separatorAfter(ordner)));
+    m_tagEnd = encoded(ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner);
+
+    std::size_t longest = 0;
+    for (const std::string &name : m_names)
+        longest = std::max(longest, m_tagHead.size() + name.size() + m_tagEnd.size());
+    m_stride = (longest + blockGranule - 1) / blockGranule * blockGranule;
+    if (m_stride > maxBlock) {
+        m_stride = 0;
+        return;
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        char *tag = m_tags.data() + byte * m_stride;
+        ::put(::put(::put(tag, m_tagHead), m_names[byte]), m_tagEnd);
+        m_tagLengths[byte] =
+            static_cast<unsigned char>(m_tagHead.size() + m_names[byte].size() + m_tagEnd.size());
+    }
+}
+
+void PieceComposer::begin(std::string_view ordner, std::string_view link, std::string_view text)
+{
+    prepareTags(ordner);
+    // Like the folder, the link mostly stays from line to line.
+    if (!m_linkReady || link != m_link) {
+        m_link = link;
+        m_linkReady = true;
+        std::string opening(absatz);
+        std::string closing;
+        if (!link.empty()) {
+            opening += linkAnfang;
+            opening += link;
+            opening += linkAnfangEnde;
+            closing = linkEnde;
+        }
+        m_opening = encoded(opening);
+        m_closing = encoded(closing);
+    }
+    m_openingView = m_opening;
+    m_closingView = m_closing;
+    m_text = text;
+    m_stage = Stage::Opening;
+    m_pendingCount = 0;
+}
+
+char *PieceComposer::putPieces(char *out, char *end, std::span<const std::string_view> pieces)
+{
+    // The pieces are views of the composer's own strings or of the line's texts, so
+    // the rest of them can wait in m_pending until the next call.
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::size_t taken = std::min(pieces[i].size(), std::size_t(end - out));
+        out = ::put(out, pieces[i].substr(0, taken));
+        if (taken < pieces[i].size()) {
+            m_pendingCount = 0;
+            m_pending[m_pendingCount++] = pieces[i].substr(taken);
+            for (++i; i < pieces.size(); ++i)
+                m_pending[m_pendingCount++] = pieces[i];
+            return out;
+        }
+    }
+    return out;
+}
+
+std::size_t PieceComposer::next(char *const out, std::size_t room)
+{
+    char *at = out;
+    char *const end = out + room;
+    if (m_pendingCount > 0) {
+        const std::array<std::string_view, 3> waiting = m_pending;
+        const std::size_t count = m_pendingCount;
+        m_pendingCount = 0;
+        at = putPieces(at, end, std::span(waiting.data(), count));
+        if (m_pendingCount > 0)
+            return std::size_t(at - out);
+    }
+
+    // Mostly the whole line fits, with the slack of its block copies: then in one go.
+    if (m_stage == Stage::Opening && m_stride > 0 &&
+        m_opening.size() + m_text.size() * m_stride + m_closing.size() <= room) {
+        at = ::put(at, m_opening);
+        at = putFormedTags(at, m_text, m_tags.data(), m_stride, m_tagLengths.data());
+        at = ::put(at, m_closing);
+        m_text = {};
+        m_stage = Stage::Done;
+        return std::size_t(at - out);
+    }
+
+    switch (m_stage) {
+    case Stage::Opening:
+        at = putPieces(at, end, std::span(&m_openingView, 1));
+        m_stage = Stage::Tags;
+        if (m_pendingCount > 0)
+            return std::size_t(at - out);
+        [[fallthrough]];
+    case Stage::Tags:
+        if (m_stride > 0) {
+            // As many tags as surely fit with their block copies, then one at a time.
+            // Mostly the whole rest fits, and the division is left out.
+            while (!m_text.empty()) {
+                const std::size_t left = std::size_t(end - at);
+                std::size_t fit = m_text.size();
+                if (fit * m_stride > left)
+                    fit = left / m_stride;
+                if (fit == 0)
+                    break;
+                at = putFormedTags(at, m_text.substr(0, fit), m_tags.data(), m_stride,
+                                   m_tagLengths.data());
+                m_text.remove_prefix(fit);
+            }
+        }
+        while (!m_text.empty() && at != end) {
+            const auto byte = static_cast<unsigned char>(m_text.front());
+            m_text.remove_prefix(1);
+            const std::string_view tag[] = {m_tagHead, m_names[byte], m_tagEnd};
+            at = putPieces(at, end, tag);
+            if (m_pendingCount > 0)
+                return std::size_t(at - out);
+        }
+        if (!m_text.empty())
+            return std::size_t(at - out);
+        m_stage = Stage::Closing;
+        [[fallthrough]];
+    case Stage::Closing:
+        at = putPieces(at, end, std::span(&m_closingView, 1));
+        m_stage = Stage::Done;
+        [[fallthrough]];
+    case Stage::Done:
+        break;
+    }
+    return std::size_t(at - out);
 }

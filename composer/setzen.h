@@ -6,6 +6,9 @@
 // All text is a byte string in code page 1252; every byte is one character, and each
 // of the 256 byte values is a valid character.
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,71 @@ std::size_t pictureRowStart(std::string_view link);
 
 // Empties the markup pieces, as the program does when it ends.
 void leeren();
+
+// How each of the 256 bytes goes out: its UTF-8 form, say, or the byte itself.
+using ByteForms = std::array<std::string_view, 256>;
+
+// Every byte as itself: the line in code page 1252, as setzen has it.
+const ByteForms &sameBytes();
+
+// The line of setzen with each of its bytes written in its form, in pieces of whatever size
+// the caller has room for, so that a line of any length needs no room of its own and no
+// second pass turns it into another encoding.
+class PieceComposer
+{
+public:
+    // `forms` must outlive the composer.
+    explicit PieceComposer(const ByteForms &forms);
+    PieceComposer(const PieceComposer &) = delete;
+    PieceComposer &operator=(const PieceComposer &) = delete;
+
+    // Starts the line of setzen(ordner, link, text). The text must stay as it is until the
+    // line is written; the folder and the link are taken over.
+    void begin(std::string_view ordner, std::string_view link, std::string_view text);
+
+    // Writes the next bytes of the line to `out`, at most `room` of them, and returns how
+    // many; fewer than `room` only at the line's end.
+    std::size_t next(char *out, std::size_t room);
+
+    bool finished() const { return m_stage == Stage::Done && m_pendingCount == 0; }
+
+private:
+    enum class Stage
+    {
+        Opening,
+        Tags,
+        Closing,
+        Done
+    };
+
+    void prepareTags(std::string_view ordner);
+    std::string encoded(std::string_view bytes) const;
+    // Copies the pieces in turn as far as there is room, and keeps the rest for later.
+    char *putPieces(char *out, char *end, std::span<const std::string_view> pieces);
+
+    static constexpr std::size_t maxBlock = 128;
+
+    const ByteForms &m_forms;
+    std::array<std::string, 256> m_names; // the glyph names in their forms
+    std::string m_ordner;                 // the folder the tags are made for
+    bool m_tagsReady = false;
+    std::string m_tagHead; // "<img src=\"", the folder and "/", in their forms
+    std::string m_tagEnd;
+    std::size_t m_stride = 0; // 0 when the tags are too long for block copies
+    std::array<unsigned char, 256> m_tagLengths{};
+    std::array<char, 256 * maxBlock> m_tags{};
+
+    std::string m_link; // the link the opening and closing are made for
+    bool m_linkReady = false;
+    std::string m_opening;
+    std::string m_closing;
+    std::string_view m_openingView;
+    std::string_view m_closingView;
+    std::string_view m_text;
+    Stage m_stage = Stage::Done;
+    std::array<std::string_view, 3> m_pending;
+    std::size_t m_pendingCount = 0;
+};
 
 // The composition's working state: the markup pieces of the last composition, empty
 // until the first one. They are the composer's own; readers take them as they are.

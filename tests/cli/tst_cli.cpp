@@ -114,9 +114,12 @@ private slots:
     void showsVersion();
     void reportsReadWriteError_data();
     void reportsReadWriteError();
+    void reportsEveryProblemReadably_data();
+    void reportsEveryProblemReadably();
 
 private:
     QTemporaryDir m_top;
+    QString m_latin1Locales; // a LOCPATH with de_DE.ISO-8859-1, empty when none can be made
 };
 
 void TestCli::initTestCase()
@@ -138,6 +141,17 @@ void TestCli::initTestCase()
     QCOMPARE(
         ::symlink("nirgends.gif", QFile::encodeName(folder.filePath(QStringLiteral("point.gif")))),
         0);
+
+    // A terminal in Latin-1, made from the system's locale sources where they are at hand.
+    const QString locales = top.filePath(QStringLiteral("locales"));
+    QVERIFY(top.mkpath(locales));
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {"-i", "de_DE", "-f", "ISO-8859-1", locales + "/de_DE.ISO-8859-1"});
+    // localedef warns about the sources with a status of its own, but still makes the locale.
+    if (localedef.waitForFinished(finishTimeout) &&
+        QFileInfo::exists(locales + "/de_DE.ISO-8859-1"))
+        m_latin1Locales = locales;
 }
 
 void TestCli::composesLikeTheComposer_data()
@@ -339,6 +353,18 @@ void TestCli::refusesCharacter_data()
         << QStringList{} << QByteArray("\xEF\xBF\xBDx\xFF") << QByteArray()
         << "ruvo-setzen: Eingabezeile 1, Spalte 1: „\uFFFD“ (U+FFFD) gibt es in Codepage 1252 "
            "nicht.\n";
+    QTest::newRow("carriage return at the very end of the input")
+        << QStringList{} << QByteArray("ok\na\r") << line("", "", "ok")
+        << "ruvo-setzen: Eingabezeile 2, Spalte 2: ein Zeilenumbruch; jede Zeile ist ein eigener "
+           "Text.\n";
+    QTest::newRow("carriage return alone on the last line")
+        << QStringList{} << QByteArray("\r") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 1: ein Zeilenumbruch; jede Zeile ist ein eigener "
+           "Text.\n";
+    QTest::newRow("carriage return before CR LF")
+        << QStringList{} << QByteArray("a\r\r\n") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 2: ein Zeilenumbruch; jede Zeile ist ein eigener "
+           "Text.\n";
     QTest::newRow("carriage return inside an input line")
         << QStringList{} << QByteArray("a\rb\n") << QByteArray()
         << "ruvo-setzen: Eingabezeile 1, Spalte 2: ein Zeilenumbruch; jede Zeile ist ein eigener "
@@ -547,7 +573,8 @@ void TestCli::showsVersion()
     const Run result = run({"--version"});
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.out, QByteArray("ruvo-setzen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
+    QCOMPARE(result.out,
+             QByteArray("ruvo-setzen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
 }
 
 void TestCli::reportsReadWriteError_data()
@@ -581,6 +608,103 @@ void TestCli::reportsReadWriteError()
     const Run result = finish(process, {});
     QCOMPARE(QString::fromUtf8(result.err), message);
     QCOMPARE(result.status, 4);
+}
+
+void TestCli::reportsEveryProblemReadably_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments"); // bytes, as a shell hands them over
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<bool>("latin1");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("status");
+
+    const QString noRoom = "ruvo-setzen: Die Ausgabe lässt sich nicht schreiben: kein Platz mehr "
+                           "auf dem Datenträger.\n";
+    const QString cjk =
+        "ruvo-setzen: Text-Argument 2, Spalte 1: „中“ (U+4E2D) gibt es in Codepage 1252 nicht.\n";
+    const QString unknown = QStringLiteral("ruvo-setzen: Unbekannte Option „--fa\uFFFDbe“.\n") +
+                            QString::fromUtf8(usage + dashHint + moreHelp);
+
+    QTest::newRow("full output, then a character it cannot set")
+        << QByteArrayList{"Hi", "中"} << QByteArray() << "/dev/full" << false << noRoom + cjk << 4;
+    QTest::newRow("full output, then a bad input line")
+        << QByteArrayList{} << QByteArray("Hi\n\xFF\n") << "/dev/full" << false
+        << noRoom + "ruvo-setzen: Eingabezeile 2, Spalte 1: kein gültiges UTF-8.\n"
+        << 4;
+    QTest::newRow("text cut off in a sequence at its end")
+        << QByteArrayList{"ok", "ab\xC3"} << QByteArray() << "" << false
+        << "ruvo-setzen: Text-Argument 2, Spalte 3: kein gültiges UTF-8.\n"
+        << 1;
+    QTest::newRow("text cut off in a three-byte sequence at its end")
+        << QByteArrayList{"\xE2\x82"} << QByteArray() << "" << false
+        << "ruvo-setzen: Text-Argument 1, Spalte 1: kein gültiges UTF-8.\n"
+        << 1;
+    QTest::newRow("folder cut off in a sequence at its end")
+        << QByteArrayList{"--ordner", "z\xC3", "a"} << QByteArray() << "" << false
+        << "ruvo-setzen: --ordner, Spalte 2: kein gültiges UTF-8.\n"
+        << 1;
+    QTest::newRow("link cut off in a sequence at its end")
+        << QByteArrayList{"--link=x\xF0\x9F\x98", "a"} << QByteArray() << "" << false
+        << "ruvo-setzen: --link, Spalte 2: kein gültiges UTF-8.\n"
+        << 1;
+    QTest::newRow("replacement character at the end of a text is a character")
+        << QByteArrayList{"a\xEF\xBF\xBD"} << QByteArray() << "" << false
+        << "ruvo-setzen: Text-Argument 1, Spalte 2: „\uFFFD“ (U+FFFD) gibt es in Codepage 1252 "
+           "nicht.\n"
+        << 1;
+    QTest::newRow("unknown option with bytes that are not UTF-8")
+        << QByteArrayList{"--fa\xFF"
+                          "be"}
+        << QByteArray() << "" << false << unknown << 2;
+    QTest::newRow("write error in a Latin-1 locale")
+        << QByteArrayList{"Ab"} << QByteArray() << "/dev/full" << true << noRoom << 4;
+    QTest::newRow("bad bytes in a Latin-1 locale")
+        << QByteArrayList{"a\xFF"} << QByteArray() << "" << true
+        << "ruvo-setzen: Text-Argument 1, Spalte 2: kein gültiges UTF-8.\n"
+        << 1;
+    // Latin-1 lacks the low quotation marks; the locale gives its own German ones instead.
+    QTest::newRow("wrong call in a Latin-1 locale")
+        << QByteArrayList{"--cp1252=ja"} << QByteArray() << "" << true
+        << "ruvo-setzen: »--cp1252« nimmt keinen Wert.\n" + QString::fromUtf8(usage + moreHelp)
+        << 2;
+}
+
+void TestCli::reportsEveryProblemReadably()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, outputFile);
+    QFETCH(bool, latin1);
+    QFETCH(QString, message);
+    QFETCH(int, status);
+
+    // Each argument goes through printf as octal escapes, so any byte reaches the program.
+    QByteArray script = R"sh(exec "$0")sh";
+    for (const QByteArray &argument : arguments) {
+        script += " \"$(printf '";
+        for (const char byte : argument)
+            script += '\\' + QByteArray::number(static_cast<unsigned char>(byte), 8);
+        script += "')\"";
+    }
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({"-c", QString::fromLatin1(script), program});
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    QByteArray expected = message.toUtf8();
+    if (latin1) {
+        if (m_latin1Locales.isEmpty())
+            QSKIP("no de_DE.ISO-8859-1 locale can be made here");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LOCPATH"), m_latin1Locales);
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.ISO-8859-1"));
+        process.setProcessEnvironment(environment);
+        expected = message.toLatin1();
+    }
+    const Run result = finish(process, input);
+    QCOMPARE(result.err, expected);
+    QCOMPARE(result.status, status);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,6 +1,68 @@
 #include "codepage.h"
 
+#include <QStringDecoder>
 #include <QTest>
+
+namespace {
+
+// The character of each byte, from Qt's own code page 1252 converter.
+QString referenceCharacter(int byte)
+{
+    QStringDecoder decoder("windows-1252");
+    return decoder.decode(QByteArray(1, char(byte)));
+}
+
+struct Decoded
+{
+    QByteArray bytes;
+    qsizetype read = 0;
+};
+
+// Where the table decoder must stop, found with Qt's UTF-8 decoder alone: each character
+// is the shortest run of bytes that Qt decodes without error to one character, and it
+// must have a byte of its own in code page 1252 and not be refused.
+Decoded referenceDecode(const QByteArray &utf8, QByteArrayView refused)
+{
+    Decoded result;
+    while (result.read < utf8.size()) {
+        int byte = -1;
+        qsizetype length = 1;
+        for (; length <= 4 && result.read + length <= utf8.size(); ++length) {
+            QStringDecoder decoder(QStringConverter::Utf8,
+                                   QStringConverter::Flag::Stateless |
+                                       QStringConverter::Flag::ConvertInitialBom);
+            const QString text = decoder.decode(utf8.mid(result.read, length));
+            if (decoder.hasError() || text.isEmpty())
+                continue;
+            const QList<uint> codePoints = text.toUcs4();
+            if (codePoints.size() == 1)
+                byte = codepage::byteOf(codePoints.front());
+            break;
+        }
+        if (byte < 0 || (byte < 0x80 && refused.contains(char(byte))))
+            break;
+        result.bytes += char(byte);
+        result.read += length;
+    }
+    return result;
+}
+
+// The table decoder's answer, decoded in place as the command line does; into a buffer
+// apart, it must be the same.
+Decoded tableDecode(const QByteArray &utf8, const codepage::Utf8Decoder &decoder)
+{
+    std::string bytes(utf8.constData(), std::size_t(utf8.size()));
+    const codepage::Utf8Decoder::Stop stop = decoder.decode(bytes, bytes.data());
+    std::string apart(std::size_t(utf8.size()), '\0');
+    const codepage::Utf8Decoder::Stop stopApart =
+        decoder.decode(std::string_view(utf8.constData(), std::size_t(utf8.size())), apart.data());
+    if (stopApart.read != stop.read || stopApart.written != stop.written ||
+        apart.compare(0, stop.written, bytes, 0, stop.written) != 0)
+        return {"decoding apart differs from decoding in place", -1};
+    return {QByteArray(bytes.data(), qsizetype(stop.written)), qsizetype(stop.read)};
+}
+
+} // namespace
 
 class TestCodepage : public QObject
 {
@@ -14,6 +76,11 @@ private slots:
     void findsFirstUnrepresentable();
     void writesUtf8_data();
     void writesUtf8();
+    void utf8FormOfEveryByte();
+    void decodesEveryCharacter();
+    void decodesLikeTheConverter_data();
+    void decodesLikeTheConverter();
+    void decodesEveryShortSequenceLikeTheConverter();
 };
 
 void TestCodepage::everyByteRoundTrips()
@@ -104,6 +171,109 @@ void TestCodepage::writesUtf8()
     std::string out(view.size() * codepage::maxUtf8BytesPerByte, '\0');
     const char *end = codepage::toUtf8(view, out.data());
     QCOMPARE(QByteArray(out.data(), end - out.data()), codepage::toUnicode(view).toUtf8());
+}
+
+void TestCodepage::utf8FormOfEveryByte()
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string_view form = codepage::utf8Forms()[std::size_t(byte)];
+        QCOMPARE(QByteArray(form.data(), qsizetype(form.size())),
+                 referenceCharacter(byte).toUtf8());
+    }
+}
+
+void TestCodepage::decodesEveryCharacter()
+{
+    const codepage::Utf8Decoder decoder("\r\n");
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '\r' || byte == '\n')
+            continue;
+        // Alone, and between ASCII long enough for the word-wise copy.
+        const QByteArray character = referenceCharacter(byte).toUtf8();
+        for (const QByteArray &utf8 :
+             {character, "abcdefghij" + character + "klmnopqrst" + character}) {
+            const Decoded decoded = tableDecode(utf8, decoder);
+            QCOMPARE(decoded.read, utf8.size());
+            const std::string expected = codepage::fromUnicode(QString::fromUtf8(utf8));
+            QCOMPARE(decoded.bytes, QByteArray(expected.data(), qsizetype(expected.size())));
+        }
+    }
+}
+
+void TestCodepage::decodesLikeTheConverter_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+
+    const QList<std::pair<const char *, QByteArray>> faults = {
+        {"overlong two bytes", "\xC0\x80"},
+        {"overlong two bytes of the last below 0x80", "\xC1\xBF"},
+        {"overlong three bytes", "\xE0\x80\xAF"},
+        {"overlong three bytes of the euro sign", "\xE0\x82\xAC"},
+        {"overlong four bytes", "\xF0\x80\x82\xAC"},
+        {"high surrogate", "\xED\xA0\x80"},
+        {"low surrogate", "\xED\xBF\xBF"},
+        {"surrogate pair encoded apart", "\xED\xA0\xBD\xED\xB8\x80"},
+        {"two-byte sequence cut off at the end", "\xC3"},
+        {"three-byte sequence cut off at the end", "\xE2\x82"},
+        {"four-byte sequence cut off at the end", "\xF0\x9F\x98"},
+        {"two-byte sequence cut off in the middle", "\xC3x"},
+        {"three-byte sequence cut off in the middle", "\xE2\x82x"},
+        {"three-byte sequence cut off after its lead", "\xE2xy"},
+        {"stray continuation byte", "\x80"},
+        {"stray last continuation byte", "\xBF"},
+        {"continuation after a whole character", "\xC3\xA4\xA4"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+        {"lead byte beyond U+10FFFF", "\xF5\x80\x80\x80"},
+        {"five-byte form", "\xF8\x88\x80\x80\x80"},
+        {"six-byte form", "\xFC\x84\x80\x80\x80\x80"},
+        {"byte FE", "\xFE"},
+        {"byte FF", "\xFF"},
+        {"character outside the code page", "\xE4\xB8\xAD"},
+        {"character beyond the BMP", "\xF0\x9F\x98\x80"},
+        {"character of the same lead as the 0x80 row", "\xE2\x86\x92"},
+        {"replacement character of the input", "\xEF\xBF\xBD"},
+        {"byte order mark", "\xEF\xBB\xBF"},
+        {"refused carriage return", "\r"},
+        {"refused line feed", "\n"},
+    };
+    for (const auto &[name, fault] : faults) {
+        QTest::addRow("%s alone", name) << fault;
+        QTest::addRow("%s after text", name) << "Gr\xC3\xBC\xC3\x9F Gott \xE2\x82\xAC " + fault;
+        QTest::addRow("%s before text", name) << fault + "abcdefghijklmnop";
+    }
+    QTest::newRow("NUL and tab are characters") << QByteArray("a\0b\tcdefghijkl", 14);
+    QTest::newRow("every control character but the line ends")
+        << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F\x10\x1F\x7F");
+}
+
+void TestCodepage::decodesLikeTheConverter()
+{
+    QFETCH(QByteArray, utf8);
+
+    const codepage::Utf8Decoder decoder("\r\n");
+    const Decoded expected = referenceDecode(utf8, "\r\n");
+    const Decoded decoded = tableDecode(utf8, decoder);
+    QCOMPARE(decoded.read, expected.read);
+    QCOMPARE(decoded.bytes, expected.bytes);
+}
+
+void TestCodepage::decodesEveryShortSequenceLikeTheConverter()
+{
+    // Every lead byte with every second byte, and a third that continues, ends or breaks.
+    const codepage::Utf8Decoder decoder("\r\n");
+    for (int lead = 0x80; lead < 256; ++lead) {
+        for (int second = 0; second < 256; ++second) {
+            for (const char third : {'\x80', '\x82', '\xA0', '\xAC', '\xBF', '\xC3', 'x'}) {
+                const char sequence[] = {char(lead), char(second), third, 'y'};
+                const QByteArray utf8(sequence, sizeof sequence);
+                const Decoded expected = referenceDecode(utf8, "\r\n");
+                const Decoded decoded = tableDecode(utf8, decoder);
+                if (decoded.read != expected.read || decoded.bytes != expected.bytes)
+                    QFAIL(qPrintable(QStringLiteral("differs for %1")
+                                         .arg(QString::fromLatin1(utf8.toHex(' ')))));
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCodepage)

@@ -14,6 +14,45 @@ QByteArray bytes(const std::string &text)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
+std::string_view view(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// Forms of more than one byte, as UTF-8 has them: every byte as the Latin-1 character of
+// its value, and a few of the longest, so that tags grow past their cp1252 length.
+const ByteForms &wideForms()
+{
+    static std::array<std::string, 256> texts;
+    static const ByteForms forms = [] {
+        ByteForms made;
+        for (int byte = 0; byte < 256; ++byte) {
+            if (byte < 0x80)
+                texts[byte] = std::string(1, char(byte));
+            else if (byte < 0x90)
+                texts[byte] = std::string{'\xE2', '\x80', char(0x80 + byte - 0x80)};
+            else
+                texts[byte] = std::string{char(0xC0 | (byte >> 6)), char(0x80 | (byte & 0x3F))};
+            if (byte == 'q')
+                texts[byte] = "\xF0\x9F\x98\x80";
+            made[byte] = texts[byte];
+        }
+        return made;
+    }();
+    return forms;
+}
+
+// What composing then converting gives: setzen's line with each byte in its form.
+QByteArray inForms(const std::string &line, const ByteForms &forms)
+{
+    QByteArray result;
+    for (char byte : line) {
+        const std::string_view form = forms[static_cast<unsigned char>(byte)];
+        result.append(form.data(), qsizetype(form.size()));
+    }
+    return result;
+}
+
 } // namespace
 
 class TestComposer : public QObject
@@ -23,6 +62,8 @@ class TestComposer : public QObject
 private slots:
     void composesLine_data();
     void composesLine();
+    void composesInPieces_data();
+    void composesInPieces();
     void glyphNameOfEveryByte_data();
     void glyphNameOfEveryByte();
     void vorbereitenSetsPieces_data();
@@ -107,6 +148,67 @@ void TestComposer::composesLine()
                                          std::string_view(link.constData(), link.size()),
                                          std::string_view(text.constData(), text.size()));
     QCOMPARE(bytes(composed), line);
+}
+
+void TestComposer::composesInPieces_data()
+{
+    QTest::addColumn<QByteArray>("ordner");
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<int>("room");
+
+    QByteArray everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte += char(byte);
+    struct Texts
+    {
+        const char *name;
+        QByteArray ordner, link, text;
+    };
+    const Texts cases[] = {
+        {"no folder, no link", {}, {}, "Ab"},
+        {"empty everything", {}, {}, {}},
+        {"empty text with link", {}, "x\xE4", {}},
+        {"every byte with folder and link", "zf\xFC", "l\x80", everyByte},
+        {"folder at the longest block", QByteArray(70, 'f'), {}, everyByte},
+        {"folder past the longest block", QByteArray(150, '\xE9'), "l", "Aq\xE4"},
+        {"long text", "http://www.ruvo.example/sig/fr-sw20", "index.html", everyByte.repeated(40)},
+    };
+    for (const Texts &texts : cases) {
+        for (bool wide : {false, true}) {
+            for (int room : {1, 5, 80, 4096, 1 << 20}) {
+                QTest::addRow("%s, %s, room %d", texts.name, wide ? "wide forms" : "same bytes",
+                              room)
+                    << texts.ordner << texts.link << texts.text << wide << room;
+            }
+        }
+    }
+}
+
+void TestComposer::composesInPieces()
+{
+    QFETCH(QByteArray, ordner);
+    QFETCH(QByteArray, link);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, wide);
+    QFETCH(int, room);
+
+    const ByteForms &forms = wide ? wideForms() : sameBytes();
+    const QByteArray expected = inForms(setzen(view(ordner), view(link), view(text)), forms);
+    PieceComposer composer(forms);
+    // Twice, so that the second line reuses the tags made for the first.
+    for (int round = 0; round < 2; ++round) {
+        composer.begin(view(ordner), view(link), view(text));
+        QByteArray written;
+        std::string piece(std::size_t(room), '\0');
+        while (!composer.finished()) {
+            const std::size_t got = composer.next(piece.data(), piece.size());
+            QVERIFY(got == piece.size() || composer.finished());
+            written.append(piece.data(), qsizetype(got));
+        }
+        QCOMPARE(written, expected);
+    }
 }
 
 void TestComposer::glyphNameOfEveryByte_data()

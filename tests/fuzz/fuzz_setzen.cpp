@@ -1,5 +1,6 @@
 // Feeds arbitrary folder, link and text bytes to setzen and holds every line against a
-// composition written the slow, obvious way.
+// composition written the slow, obvious way; and the line composed in pieces straight into
+// UTF-8 against setzen's line converted afterwards by the system's converter.
 //
 // How an input is split: its first byte is the length of the folder and its second the
 // length of the link, each cut to the bytes that are left; the folder's bytes follow,
@@ -10,11 +11,14 @@
 #include "setzen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iconv.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,57 @@ std::size_t predictedLength(std::string_view ordner, std::string_view link, std:
     for (char character : text)
         length += perTag + glyphName(character).size();
     return length;
+}
+
+// Code page 1252 to UTF-8 by iconv. It leaves the five unassigned bytes out; they are the
+// C1 control characters of their value, as for every converter that maps all 256.
+std::string referenceUtf8(std::string_view bytes)
+{
+    static const iconv_t converter = iconv_open("UTF-8", "WINDOWS-1252");
+    std::string result(bytes.size() * 3, '\0');
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char *out = result.data();
+    std::size_t outLeft = result.size();
+    while (inLeft > 0) {
+        if (iconv(converter, &in, &inLeft, &out, &outLeft) != std::size_t(-1))
+            break;
+        if (errno != EILSEQ)
+            std::abort();
+        const auto byte = static_cast<unsigned char>(*in++);
+        --inLeft;
+        *out++ = char(0xC0 | (byte >> 6));
+        *out++ = char(0x80 | (byte & 0x3F));
+        outLeft -= 2;
+    }
+    result.resize(std::size_t(out - result.data()));
+    return result;
+}
+
+const ByteForms &referenceUtf8Forms()
+{
+    static std::array<std::string, 256> texts;
+    static const ByteForms forms = [] {
+        ByteForms made;
+        for (int byte = 0; byte < 256; ++byte) {
+            texts[byte] = referenceUtf8(std::string(1, char(byte)));
+            made[byte] = texts[byte];
+        }
+        return made;
+    }();
+    return forms;
+}
+
+std::string composedInPieces(PieceComposer &composer, std::string_view ordner,
+                             std::string_view link, std::string_view text, std::size_t room)
+{
+    static std::vector<char> piece;
+    piece.resize(std::max(piece.size(), room));
+    std::string line;
+    composer.begin(ordner, link, text);
+    while (!composer.finished())
+        line.append(piece.data(), composer.next(piece.data(), room));
+    return line;
 }
 
 void require(bool holds, const char *what)
@@ -103,5 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     require(setzen(ordner, link, text) == first, "composing again gives another line");
     require(zeile == first, "zeile does not hold the line");
+
+    // The composers live on from input to input, so their tables are reused or made afresh.
+    static PieceComposer sameBytesComposer(sameBytes());
+    static PieceComposer utf8Composer(referenceUtf8Forms());
+    const std::size_t room = 1 + (text.size() * 31 + ordner.size() * 7 + link.size()) % 200;
+    require(composedInPieces(sameBytesComposer, ordner, link, text, room) == first,
+            "line in pieces differs from setzen's");
+    const std::string utf8 = referenceUtf8(first);
+    require(composedInPieces(utf8Composer, ordner, link, text, room) == utf8,
+            "UTF-8 line in small pieces differs from setzen's line converted");
+    require(composedInPieces(utf8Composer, ordner, link, text, 1 << 16) == utf8,
+            "UTF-8 line in large pieces differs from setzen's line converted");
     return 0;
 }

@@ -4,7 +4,9 @@
 #include "tform.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStyle>
 
 #include <exception>
@@ -60,7 +62,9 @@ void TApplication::Initialize()
     for (const char *className : themedWidgetClasses)
         setPalette(standard, className);
 
-    setWindowIcon(QIcon(mainIconResource));
+    // The icon's PNG form: Qt reads it itself, with no plugin to load and no colour table
+    // to build, as the icon file's 16 colours would need.
+    setWindowIcon(QIcon(QPixmap::fromImage(QImage(mainIconResource, "PNG"))));
 
     installTranslator(new StandardTexts(this));
 }

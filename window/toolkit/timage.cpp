@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResource>
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
@@ -22,10 +23,17 @@ void TImage::setPicture(const QImage &picture)
 
 void TImage::setPicture(const QString &jpegResource)
 {
-    QFile file(jpegResource);
+    // Read where the resource lies, without a copy, unless it was stored compressed.
+    const QResource resource(jpegResource);
     QImage picture;
-    if (file.open(QIODevice::ReadOnly))
-        picture = decodeJpeg(file.readAll());
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        picture = decodeJpegForPainting(
+            QByteArrayView(reinterpret_cast<const char *>(resource.data()), resource.size()));
+    } else {
+        QFile file(jpegResource);
+        if (file.open(QIODevice::ReadOnly))
+            picture = decodeJpegForPainting(file.readAll());
+    }
     setPicture(picture);
 }
 

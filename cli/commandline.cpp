@@ -40,10 +40,8 @@ struct Options
         QStringLiteral("zeitlimit"),
         QStringLiteral("wartet mit --pruefen so lange auf den Webserver (sonst 60)"),
         QStringLiteral("SEKUNDEN")};
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("zeigt diese Hilfe")};
-    QCommandLineOption version{QStringLiteral("version"),
-                               QStringLiteral("zeigt Programm und Version")};
+    QCommandLineOption help = helpOption();
+    QCommandLineOption version = versionOption();
 
     QList<QCommandLineOption> all() const
     {

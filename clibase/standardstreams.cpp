@@ -64,6 +64,8 @@ QByteArray inLocaleEncoding(const QString &message)
     return result;
 }
 
+} // namespace
+
 bool writeAll(int fd, const QByteArray &bytes)
 {
     qsizetype done = 0;
@@ -76,8 +78,6 @@ bool writeAll(int fd, const QByteArray &bytes)
     }
     return true;
 }
-
-} // namespace
 
 void writeToStandardError(const QString &message)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A closed standard stream would be taken by the next file the program opens, and its
@@ -13,3 +14,7 @@ void writeToStandardError(const QString &message);
 // Writes the whole text to standard output, unbuffered; false when that failed, with the
 // reason in errno.
 bool writeToStandardOutput(const QString &text);
+
+// Writes all of `bytes` to the file, going on after a signal; false with errno set when
+// the file takes no more.
+bool writeAll(int fd, const QByteArray &bytes);

@@ -28,6 +28,16 @@ void Usage::parse(QCommandLineParser &parser, const QStringList &arguments,
     throw failure(parser.errorText());
 }
 
+QCommandLineOption helpOption()
+{
+    return {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("zeigt diese Hilfe")};
+}
+
+QCommandLineOption versionOption()
+{
+    return {QStringLiteral("version"), QStringLiteral("zeigt Programm und Version")};
+}
+
 QString dashed(const QString &name)
 {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;

@@ -27,6 +27,10 @@ struct Usage
                const QString &unknownOptionHint = {}) const;
 };
 
+// The two options every tool has, worded alike.
+QCommandLineOption helpOption();
+QCommandLineOption versionOption();
+
 // An option's name as it is typed: the parser reports names without their dashes.
 QString dashed(const QString &name);
 

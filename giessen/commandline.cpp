@@ -46,10 +46,8 @@ struct Options
                                QStringLiteral("TEXT")};
     QCommandLineOption ueberschreiben{QStringLiteral("ueberschreiben"),
                                       QStringLiteral("ersetzt Bilder, die es in ZIEL schon gibt")};
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("zeigt diese Hilfe")};
-    QCommandLineOption version{QStringLiteral("version"),
-                               QStringLiteral("zeigt Programm und Version")};
+    QCommandLineOption help = helpOption();
+    QCommandLineOption version = versionOption();
 
     QList<QCommandLineOption> all() const
     {

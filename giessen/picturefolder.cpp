@@ -4,6 +4,7 @@
 
 #include "commandline.h"
 #include "failure.h"
+#include "standardstreams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,18 +77,6 @@ Failure cannotWrite(const QString &what, int error)
                 .arg(QString::fromLatin1(programName), what, systemErrorText(error))};
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written =
-            ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (written < 0 && errno != EINTR)
-            return false;
-        done += written > 0 ? written : 0;
-    }
-    return true;
-}
 
 // Renames without replacing where the file system can; elsewhere the check before the
 // rename has to do.

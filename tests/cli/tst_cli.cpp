@@ -1,4 +1,5 @@
 #include "codepage.h"
+#include "programrun.h"
 #include "ruvoversion.h"
 #include "setzen.h"
 
@@ -22,28 +23,11 @@ const QByteArray usage =
 const QByteArray dashHint = "Ein TEXT, der mit „-“ beginnt, steht hinter „--“.\n";
 const QByteArray moreHelp = "Mehr dazu: ruvo-setzen --help\n";
 
-struct Run
-{
-    QByteArray out;
-    QByteArray err;
-    int status = -1;
-};
+using Run = ProgramRun;
 
 Run finish(QProcess &process, const QByteArray &input)
 {
-    process.start();
-    if (!process.waitForStarted())
-        return {};
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(finishTimeout)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {process.readAllStandardOutput(), process.readAllStandardError(), status};
+    return finishProgram(process, input);
 }
 
 Run run(const QStringList &arguments, const QByteArray &input = {},

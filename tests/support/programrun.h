@@ -16,19 +16,16 @@ struct ProgramRun
     int status = -1; // -1: did not start, did not end in time, or crashed
 };
 
-// `input` is all the program reads on its standard input.
-inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
-                             const QString &workingDirectory = {}, const QByteArray &input = {})
+// Starts the process as it is set up, gives it `input` as all it reads on its standard
+// input, and waits for its end.
+inline ProgramRun finishProgram(QProcess &process, const QByteArray &input = {})
 {
     constexpr int finishTimeout = 120000;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingDirectory);
     process.start();
     if (!process.waitForStarted())
         return {};
-    process.write(input);
+    if (!input.isEmpty())
+        process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(finishTimeout)) {
         process.kill();
@@ -37,4 +34,14 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
     }
     const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return {process.readAllStandardOutput(), process.readAllStandardError(), status};
+}
+
+inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                             const QString &workingDirectory = {}, const QByteArray &input = {})
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingDirectory);
+    return finishProgram(process, input);
 }

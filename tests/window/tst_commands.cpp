@@ -1,6 +1,7 @@
 #include "formtest.h"
 #include "setzen.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -74,9 +75,26 @@ QStringList visibleSwitchable()
     return visible;
 }
 
+// A key event as the window system sends it, with its time stamp in milliseconds.
+struct KeyStroke
+{
+    QEvent::Type type;
+    Qt::Key key;
+    bool autoRepeat;
+    quint64 timestamp;
+};
+using KeyStrokes = QList<KeyStroke>;
+
+// Long enough to tell a repeat sent during the click from one sent after it.
+constexpr int slowClickMs = 40;
+constexpr quint64 firstPress = 1000;
+constexpr quint64 whileClicking = firstPress + slowClickMs / 4;
+constexpr quint64 longAfterTheClick = firstPress + 100 * slowClickMs;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(KeyStrokes)
 
 class TestCommands : public QObject
 {
@@ -90,6 +108,8 @@ private slots:
     void stateTable();
     void everyWayOfPressingClicks_data();
     void everyWayOfPressingClicks();
+    void heldKeyDoesNotPileUpClicks_data();
+    void heldKeyDoesNotPileUpClicks();
     void tabOrder_data();
     void tabOrder();
     void initialFocusSelectsWholeText();
@@ -190,6 +210,71 @@ void TestCommands::everyWayOfPressingClicks()
 
     QCOMPARE(spy.count(), clicks);
     QVERIFY(stop->hasFocus());
+    QVERIFY(!stop->isDown());
+}
+
+void TestCommands::heldKeyDoesNotPileUpClicks_data()
+{
+    QTest::addColumn<KeyStrokes>("strokes");
+    QTest::addColumn<int>("clicks");
+
+    constexpr auto press = QEvent::KeyPress;
+    constexpr auto release = QEvent::KeyRelease;
+    QTest::newRow("Enter repeats sent during the click are dropped")
+        << KeyStrokes{{press, Qt::Key_Return, false, firstPress},
+                      {press, Qt::Key_Return, true, whileClicking},
+                      {press, Qt::Key_Return, true, whileClicking + 1},
+                      {press, Qt::Key_Return, true, firstPress + slowClickMs / 2},
+                      {release, Qt::Key_Return, false, firstPress + slowClickMs / 2 + 1}}
+        << 1;
+    QTest::newRow("Enter repeat after the click clicks again")
+        << KeyStrokes{{press, Qt::Key_Enter, false, firstPress},
+                      {press, Qt::Key_Enter, true, whileClicking},
+                      {press, Qt::Key_Enter, true, longAfterTheClick},
+                      {press, Qt::Key_Enter, true, longAfterTheClick + 1},
+                      {release, Qt::Key_Enter, false, longAfterTheClick + 2}}
+        << 2;
+    QTest::newRow("a new Enter press is never dropped")
+        << KeyStrokes{{press, Qt::Key_Return, false, firstPress},
+                      {release, Qt::Key_Return, false, whileClicking},
+                      {press, Qt::Key_Return, false, whileClicking + 1},
+                      {release, Qt::Key_Return, false, whileClicking + 2}}
+        << 2;
+    QTest::newRow("Space held clicks once, on release")
+        << KeyStrokes{{press, Qt::Key_Space, false, firstPress},
+                      {release, Qt::Key_Space, true, whileClicking},
+                      {press, Qt::Key_Space, true, whileClicking},
+                      {release, Qt::Key_Space, true, longAfterTheClick},
+                      {press, Qt::Key_Space, true, longAfterTheClick},
+                      {release, Qt::Key_Space, false, longAfterTheClick + 1}}
+        << 1;
+}
+
+// A click that takes its time, as composing a long line does, while the key is held.
+void TestCommands::heldKeyDoesNotPileUpClicks()
+{
+    QFETCH(KeyStrokes, strokes);
+    QFETCH(int, clicks);
+
+    TBitBtn *stop = Form1->BitBtn2;
+    stop->setFocus(Qt::TabFocusReason);
+    QSignalSpy spy(stop, &TBitBtn::OnClick);
+    connect(stop, &TBitBtn::OnClick, this, [] {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < slowClickMs) {
+        }
+    });
+
+    for (const KeyStroke &stroke : strokes) {
+        const QString text = stroke.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QKeyEvent event(stroke.type, stroke.key,
+                        stroke.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, text,
+                        stroke.autoRepeat);
+        event.setTimestamp(stroke.timestamp);
+        QApplication::sendEvent(stop, &event);
+    }
+    QCOMPARE(spy.count(), clicks);
     QVERIFY(!stop->isDown());
 }
 

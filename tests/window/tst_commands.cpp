@@ -113,6 +113,7 @@ private slots:
     void tabOrder_data();
     void tabOrder();
     void initialFocusSelectsWholeText();
+    void clickBeforeFirstActivationKeepsItsFocus();
     void autoSelect_data();
     void autoSelect();
     void selectionHiddenWithoutFocus();
@@ -267,7 +268,8 @@ void TestCommands::heldKeyDoesNotPileUpClicks()
     });
 
     for (const KeyStroke &stroke : strokes) {
-        const QString text = stroke.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        const QString text =
+            stroke.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
         QKeyEvent event(stroke.type, stroke.key,
                         stroke.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, text,
                         stroke.autoRepeat);
@@ -325,6 +327,25 @@ void TestCommands::initialFocusSelectsWholeText()
 {
     QCOMPARE(QApplication::focusWidget(), Form1->Edit2);
     QCOMPARE(Form1->Edit2->selectedText(), QStringLiteral("http://www.ruvo.example"));
+}
+
+// Without a window manager a click can come before the window's first activation; the
+// initial focus must not take the focus away from where the click put it.
+void TestCommands::clickBeforeFirstActivationKeepsItsFocus()
+{
+    formtest::destroyForm();
+    Application->CreateForm(Form1);
+    QVERIFY(!Form1->isActiveWindow());
+    QTest::mouseClick(Form1->Edit1, Qt::LeftButton, {},
+                      QPoint(2, formtest::centreOf(Form1->Edit1).y()));
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QVERIFY(!Form1->Edit1->hasSelectedText());
+    QVERIFY(!Form1->Edit2->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), "xy");
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("xyHier Textzeile eingeben"));
+    QCOMPARE(Form1->Edit2->text(), QStringLiteral("http://www.ruvo.example"));
 }
 
 void TestCommands::autoSelect_data()

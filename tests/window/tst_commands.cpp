@@ -91,6 +91,20 @@ constexpr quint64 firstPress = 1000;
 constexpr quint64 whileClicking = firstPress + slowClickMs / 4;
 constexpr quint64 longAfterTheClick = firstPress + 100 * slowClickMs;
 
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -117,6 +131,8 @@ private slots:
     void autoSelect_data();
     void autoSelect();
     void selectionHiddenWithoutFocus();
+    void idleInputLinePaintsOnlyWhileShort_data();
+    void idleInputLinePaintsOnlyWhileShort();
     void inputLineKeepsWhatCanBeComposed_data();
     void inputLineKeepsWhatCanBeComposed();
     void paneTakesEnterAsLineBreak();
@@ -410,6 +426,38 @@ void TestCommands::selectionHiddenWithoutFocus()
     const QImage withoutSelection = pane->grab().toImage();
     QCOMPARE(withSelection, withoutSelection);
     QVERIFY(focusedWithSelection != withoutSelection);
+}
+
+void TestCommands::idleInputLinePaintsOnlyWhileShort_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("blinks");
+
+    QTest::newRow("a usual text, the caret blinks") << 40 << true;
+    QTest::newRow("a long text, the caret stays lit") << 100'000 << false;
+}
+
+// Each paint of an input line shapes its whole text, so an idle field with a long text
+// must not paint at all: that is what keeps the idle window's processor time at nothing.
+void TestCommands::idleInputLinePaintsOnlyWhileShort()
+{
+    QFETCH(int, length);
+    QFETCH(bool, blinks);
+
+    TEdit *line = Form1->Edit1;
+    line->setText(QString(length, u'x'));
+    line->setFocus(Qt::MouseFocusReason);
+    line->setCursorPosition(length / 2);
+    QTRY_VERIFY(line->hasFocus());
+    QTest::qWait(QApplication::cursorFlashTime() / 4);
+    PaintCounter counter(line);
+    QTest::qWait(QApplication::cursorFlashTime() * 2);
+    QCOMPARE(counter.paints > 0, blinks);
+
+    // A key still paints at once.
+    QTest::keyClick(line, Qt::Key_A);
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(line->text().size(), length + 1);
 }
 
 void TestCommands::inputLineKeepsWhatCanBeComposed_data()

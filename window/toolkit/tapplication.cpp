@@ -56,10 +56,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 {
     if (type == QtFatalMsg) {
         const char *slash = std::strrchr(commandLine[0], '/');
-        const QByteArray line =
-            (QString::fromLocal8Bit(slash ? slash + 1 : commandLine[0]) +
-             QString::fromUtf8(noDisplayMessage))
-                .toLocal8Bit();
+        const QByteArray line = (QString::fromLocal8Bit(slash ? slash + 1 : commandLine[0]) +
+                                 QString::fromUtf8(noDisplayMessage))
+                                    .toLocal8Bit();
         std::fprintf(stderr, "%s\n", line.constData());
         std::fflush(stderr);
         std::_Exit(noDisplayStatus);

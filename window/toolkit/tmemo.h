@@ -2,6 +2,8 @@
 
 #include "tcustomedit.h"
 
+class PaneLayout;
+
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -43,7 +45,9 @@ private:
 };
 
 // A multi-line field that wraps its text at its width and never scrolls sideways or shows
-// a scroll bar. It holds any Unicode text: what the user types stays as typed.
+// a scroll bar. It holds any Unicode text: what the user types stays as typed. A paragraph
+// of millions of characters costs no more to write or to show than a short one: only its
+// first lines are laid out, drawn and reached by the mouse (see PaneLayout).
 class TMemo : public TCustomEdit<QPlainTextEdit>
 {
     Q_OBJECT
@@ -62,8 +66,22 @@ public:
     void setLines(const QStringList &lines);
     void Clear();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
     friend class TMemoLines::Line;
+
+    PaneLayout *paneLayout() const;
+    void paintFirstLines(QPainter &painter, const QTextBlock &block, QPointF topLeft);
+    // The position in the text under a point of the viewport that lies on a long
+    // paragraph's shown lines, or -1.
+    int longParagraphPositionAt(QPointF point) const;
+    bool m_selectingLongParagraph = false;
 
     struct ShownLine
     {

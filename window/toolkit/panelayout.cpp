@@ -73,13 +73,13 @@ PaneLayout::FirstLines PaneLayout::firstLines(const QTextBlock &block, int until
     }
     Prefix &prefix = *m_prefix;
     int length = std::max(prefix.laidOut, std::min(firstPart, paragraphLength));
-    while (prefix.laidOut < length ||
-           (prefix.laidOut < paragraphLength && (prefix.length < until || prefix.height < height))) {
+    while (prefix.laidOut < length || (prefix.laidOut < paragraphLength &&
+                                       (prefix.length < until || prefix.height < height))) {
         if (prefix.laidOut >= length)
             length = int(std::min<qint64>(qint64(length) * 2, paragraphLength));
         layOut(prefix, block, length);
     }
-    return {prefix.layout, prefix.lineCount, prefix.length, prefix.height};
+    return {&prefix.layout, prefix.lineCount, prefix.length, prefix.height};
 }
 
 // As Qt's plain text layout lays out a paragraph, but of its first `length` characters;

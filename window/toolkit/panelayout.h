@@ -32,7 +32,7 @@ public:
 
     struct FirstLines
     {
-        const QTextLayout &layout;
+        const QTextLayout *layout;
         // How many of the layout's lines, and the characters and height they take, are
         // as they are in the whole paragraph.
         int lineCount;

@@ -87,10 +87,15 @@ TMemo::ShownLine TMemo::shownLine(int index) const
     for (QTextBlock block = document()->firstBlock(); block.isValid() && index >= 0;
          block = block.next()) {
         if (PaneLayout::isLong(block)) {
-            const PaneLayout::FirstLines lines =
-                layout->firstLines(block, 0, (index + 1) * lineHeight + 1);
+            // Laid out far enough down to hold the line, or to the paragraph's end.
+            qreal height = (index + 1) * lineHeight;
+            PaneLayout::FirstLines lines = layout->firstLines(block, 0, height);
+            while (index >= lines.lineCount && lines.length < block.length() - 1) {
+                height *= 2;
+                lines = layout->firstLines(block, 0, height);
+            }
             if (index < lines.lineCount) {
-                const QTextLine line = lines.layout.lineAt(index);
+                const QTextLine line = lines.layout->lineAt(index);
                 return {block.position() + line.textStart(),
                         std::min(line.textLength(), maxLineLength)};
             }
@@ -183,7 +188,7 @@ void TMemo::paintFirstLines(QPainter &painter, const QTextBlock &block, QPointF 
         // Up to the end of what is laid out, so that a selection that goes on past the
         // shown lines is drawn to the end of the last of them, as Qt does.
         const int to = std::min(selection.cursor.selectionEnd() - block.position(),
-                                int(lines.layout.text().size()));
+                                int(lines.layout->text().size()));
         if (from < to)
             selections.append({from, to - from, selection.format});
     }
@@ -192,10 +197,10 @@ void TMemo::paintFirstLines(QPainter &painter, const QTextBlock &block, QPointF 
     painter.setClipRect(QRectF(0, topLeft.y(), viewport()->width(), lines.height),
                         Qt::IntersectClip);
     painter.setPen(context.palette.text().color());
-    lines.layout.draw(&painter, topLeft, selections);
+    lines.layout->draw(&painter, topLeft, selections);
     const int caret = context.cursorPosition - block.position();
     if (context.cursorPosition >= 0 && caret >= 0 && caret <= lines.length)
-        lines.layout.drawCursor(&painter, topLeft, caret, cursorWidth());
+        lines.layout->drawCursor(&painter, topLeft, caret, cursorWidth());
     painter.restore();
 }
 
@@ -215,9 +220,9 @@ int TMemo::longParagraphPositionAt(QPointF point) const
         // Below the shown lines counts as their last line.
         const qreal y = point.y() - bounds.top();
         int index = 0;
-        while (index + 1 < lines.lineCount && lines.layout.lineAt(index + 1).y() <= y)
+        while (index + 1 < lines.lineCount && lines.layout->lineAt(index + 1).y() <= y)
             ++index;
-        const QTextLine line = lines.layout.lineAt(index);
+        const QTextLine line = lines.layout->lineAt(index);
         return block.position() + line.xToCursor(point.x() - bounds.left());
     }
     return -1;
@@ -277,7 +282,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     const QTextBlock block = document()->findBlock(position);
     const PaneLayout::FirstLines lines =
         paneLayout()->firstLines(block, position - block.position() + 1, 0);
-    const QString shown = lines.layout.text().left(lines.length);
+    const QString shown = lines.layout->text().left(lines.length);
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
     words.setPosition(position - block.position());
     const qsizetype start = words.isAtBoundary() ? words.position() : words.toPreviousBoundary();

@@ -12,9 +12,9 @@
 
 namespace {
 
-// A paragraph up to this many characters is laid out whole, as Qt does it; that costs a
-// few hundredths of a second at most.
-constexpr int longParagraph = 16 * 1024;
+// A paragraph up to this many characters is laid out whole, as Qt does it, which costs
+// half a second at most; the view then scrolls through all of it.
+constexpr int longParagraph = 256 * 1024;
 // The first part of a long paragraph laid out at once: more than the pane shows.
 constexpr int firstPart = 4 * 1024;
 constexpr qreal noWidth = 0;

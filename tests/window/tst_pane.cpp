@@ -75,6 +75,9 @@ private slots:
     void longLineGoesWholeThroughTheClipboard();
     void mouseOnLongParagraph_data();
     void mouseOnLongParagraph();
+    void keysOnLongParagraph_data();
+    void keysOnLongParagraph();
+    void viewFollowsCaretIntoLongParagraph();
     void instructions_data();
     void instructions();
     void notice();
@@ -299,6 +302,62 @@ void TestPane::mouseOnLongParagraph()
     const QList<int> expected = selectionAfterGesture(longLine(beginningLength));
     QCOMPARE(selectionAfterGesture(longLine(longLineLength)), expected);
     QVERIFY(expected[1] > 0);
+}
+
+void TestPane::keysOnLongParagraph_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+
+    QTest::newRow("down twice") << QKeySequence(Qt::Key_Down, Qt::Key_Down);
+    QTest::newRow("down, then up") << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Up);
+    QTest::newRow("end of a wrapped line") << QKeySequence(Qt::Key_Down, Qt::Key_End);
+    QTest::newRow("start of a line") << QKeySequence(Qt::Key_Down, Qt::Key_Right, Qt::Key_Home);
+    QTest::newRow("page down") << QKeySequence(Qt::Key_PageDown);
+    QTest::newRow("selecting lines with shift") << QKeySequence(
+        QKeyCombination(Qt::Key_Right), Qt::SHIFT | Qt::Key_Down, Qt::SHIFT | Qt::Key_Down);
+    QTest::newRow("selecting to the line's end") << QKeySequence(Qt::SHIFT | Qt::Key_End);
+}
+
+// The caret moves through a long paragraph's lines as Qt moves it through its beginning.
+void TestPane::keysOnLongParagraph()
+{
+    QFETCH(QKeySequence, keys);
+    TMemo *pane = Form1->Memo3;
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+
+    const auto selectionAfterKeys = [&](const QString &text) {
+        pane->setPlainText(text);
+        QTextCursor start(pane->document());
+        start.setPosition(5);
+        pane->setTextCursor(start);
+        for (int i = 0; i < keys.count(); ++i)
+            QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+        const QTextCursor cursor = pane->textCursor();
+        return QList<int>{cursor.anchor(), cursor.position()};
+    };
+    const QList<int> expected = selectionAfterKeys(longLine(beginningLength));
+    QCOMPARE(selectionAfterKeys(longLine(longLineLength)), expected);
+    QVERIFY(expected[1] != 5);
+}
+
+// Pages down, the pane shows the caret's line: a click at its top lands near the caret.
+void TestPane::viewFollowsCaretIntoLongParagraph()
+{
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(longLine(longLineLength));
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    pane->moveCursor(QTextCursor::Start);
+    constexpr int pages = 6;
+    for (int i = 0; i < pages; ++i)
+        QTest::keyClick(pane, Qt::Key_PageDown);
+    const int caret = pane->textCursor().position();
+
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(2, 5));
+    const int top = pane->textCursor().position();
+    QVERIFY2(top > caret * (pages - 2) / pages && top < caret,
+             qPrintable(QStringLiteral("caret %1, top %2").arg(caret).arg(top)));
 }
 
 void TestPane::instructions_data()

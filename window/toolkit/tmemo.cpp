@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "panelayout.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -19,6 +20,9 @@ constexpr char lineBreak = '\n';
 // A shown line is read at most this long, as on the toolkit's home platform.
 constexpr int maxLineLength = 4096;
 constexpr std::size_t insertedPiece = 1 << 20;
+// The view follows the caret into a long paragraph this far; further down, laying the
+// paragraph out to the caret would take seconds.
+constexpr int followReach = 1 << 20;
 
 // Where each character of a text starts, in UTF-16 units, with the text's end last: a
 // character is a code point, the unit of code page 1252's conversion.
@@ -59,6 +63,7 @@ TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemo::followCaret);
 }
 
 void TMemo::setLines(const QStringList &lines)
@@ -179,6 +184,8 @@ void TMemo::paintEvent(QPaintEvent *event)
 void TMemo::paintFirstLines(QPainter &painter, const QTextBlock &block, QPointF topLeft)
 {
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const qreal shift = longParagraphShift(block);
+    topLeft.ry() -= shift;
     const PaneLayout::FirstLines lines =
         paneLayout()->firstLines(block, 0, viewport()->height() - topLeft.y());
 
@@ -213,12 +220,13 @@ int TMemo::longParagraphPositionAt(QPointF point) const
         offset.ry() += bounds.height();
         if (!PaneLayout::isLong(block) || point.y() < bounds.top() || point.y() >= offset.y())
             continue;
+        const qreal top = bounds.top() - longParagraphShift(block);
         const PaneLayout::FirstLines lines =
-            paneLayout()->firstLines(block, 0, viewport()->height() - bounds.top());
+            paneLayout()->firstLines(block, 0, viewport()->height() - top);
         if (lines.lineCount == 0)
             return block.position();
         // Below the shown lines counts as their last line.
-        const qreal y = point.y() - bounds.top();
+        const qreal y = point.y() - top;
         int index = 0;
         while (index + 1 < lines.lineCount && lines.layout->lineAt(index + 1).y() <= y)
             ++index;
@@ -295,4 +303,110 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     setTextCursor(cursor);
     m_selectingLongParagraph = true;
     event->accept();
+}
+
+int TMemo::shownLineCount() const
+{
+    return std::max(1, viewport()->height() / fontMetrics().lineSpacing());
+}
+
+qreal TMemo::longParagraphShift(const QTextBlock &block) const
+{
+    if (m_topLine == 0 || block != firstVisibleBlock())
+        return 0;
+    const PaneLayout::FirstLines lines = paneLayout()->firstLines(block, 0, 0);
+    if (m_topLine >= lines.lineCount)
+        return 0;
+    return lines.layout->lineAt(m_topLine).y() - lines.layout->lineAt(0).y();
+}
+
+void TMemo::followCaret()
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (block != firstVisibleBlock() || !PaneLayout::isLong(block)) {
+        m_topLine = 0;
+        return;
+    }
+    const int caret = cursor.position() - block.position();
+    if (caret > followReach)
+        return;
+    const PaneLayout::FirstLines lines = paneLayout()->firstLines(block, caret + 1, 0);
+    const int line = lines.layout->lineForTextPosition(caret).lineNumber();
+    const int before = m_topLine;
+    if (line < m_topLine)
+        m_topLine = line;
+    else if (line >= m_topLine + shownLineCount())
+        m_topLine = line - shownLineCount() + 1;
+    if (m_topLine != before)
+        viewport()->update();
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (!moveByLines(event))
+        TCustomEdit::keyPressEvent(event);
+}
+
+bool TMemo::moveByLines(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (!PaneLayout::isLong(block))
+        return false;
+    const bool select = event->modifiers() & Qt::ShiftModifier;
+    int lineStep = 0;
+    bool toStart = false;
+    bool toEnd = false;
+    if (event->matches(QKeySequence::MoveToNextLine) ||
+        event->matches(QKeySequence::SelectNextLine))
+        lineStep = 1;
+    else if (event->matches(QKeySequence::MoveToPreviousLine) ||
+             event->matches(QKeySequence::SelectPreviousLine))
+        lineStep = -1;
+    else if (event->matches(QKeySequence::MoveToNextPage) ||
+             event->matches(QKeySequence::SelectNextPage))
+        lineStep = shownLineCount();
+    else if (event->matches(QKeySequence::MoveToPreviousPage) ||
+             event->matches(QKeySequence::SelectPreviousPage))
+        lineStep = -shownLineCount();
+    else if (event->matches(QKeySequence::MoveToStartOfLine) ||
+             event->matches(QKeySequence::SelectStartOfLine))
+        toStart = true;
+    else if (event->matches(QKeySequence::MoveToEndOfLine) ||
+             event->matches(QKeySequence::SelectEndOfLine))
+        toEnd = true;
+    else
+        return false;
+
+    const int caret = cursor.position() - block.position();
+    PaneLayout::FirstLines lines = paneLayout()->firstLines(block, caret + 1, 0);
+    const QTextLine line = lines.layout->lineForTextPosition(caret);
+    if (!line.isValid())
+        return false;
+    const int target = line.lineNumber() + lineStep;
+    // Past the paragraph's first or last line, Qt goes on into the next paragraph.
+    if (target < 0 && line.lineNumber() == 0)
+        return false;
+    while (target >= lines.lineCount && lines.length < block.length() - 1)
+        lines = paneLayout()->firstLines(block, lines.length + 1, 0);
+    if (target >= lines.lineCount && line.lineNumber() == lines.lineCount - 1)
+        return false;
+
+    const QTextLine to = lines.layout->lineAt(std::clamp(target, 0, lines.lineCount - 1));
+    int position = to.xToCursor(line.cursorToX(caret));
+    if (toStart)
+        position = line.textStart();
+    if (toEnd) {
+        // A wrapped line ends before the blank it wraps at, as in Qt's own move.
+        position = line.textStart() + line.textLength();
+        const bool wrapped = line.lineNumber() + 1 < lines.lineCount;
+        if (wrapped && line.textLength() > 0 && lines.layout->text().at(position - 1).isSpace())
+            --position;
+    }
+    cursor.setPosition(block.position() + position,
+                       select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    event->accept();
+    return true;
 }

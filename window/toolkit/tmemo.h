@@ -72,6 +72,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class TMemoLines::Line;
@@ -81,7 +82,17 @@ private:
     // The position in the text under a point of the viewport that lies on a long
     // paragraph's shown lines, or -1.
     int longParagraphPositionAt(QPointF point) const;
+    // Moves the caret by a line or a page, or to a line's start or end, within a long
+    // paragraph, where Qt's own moves know no lines; false for any other key.
+    bool moveByLines(QKeyEvent *event);
+    // Scrolls a long paragraph at the top of the view so that the caret's line shows.
+    void followCaret();
+    qreal longParagraphShift(const QTextBlock &block) const;
+    int shownLineCount() const;
+
     bool m_selectingLongParagraph = false;
+    // The first shown line of a long paragraph at the top of the view.
+    int m_topLine = 0;
 
     struct ShownLine
     {

@@ -2,9 +2,12 @@
 // bench_window_runs.sh) and for the memory the program keeps from one press of the main
 // switch to the next:
 //
-//   bench_largeline window [PRESSES]   the window composes a text of 100,000 characters
-//                                      PRESSES times (default 1) and prints its resident
-//                                      memory after the first press and after the last
+//   bench_largeline window [PRESSES [LENGTH]]
+//                                      the window composes a text of LENGTH characters
+//                                      (default 100,000) PRESSES times (default 1) and
+//                                      prints its resident memory after the first press and
+//                                      after the last; on standard error, the seconds from
+//                                      the first click to the painted pane
 //   bench_largeline bare               a bare QPlainTextEdit set up as the pane takes the
 //                                      same line once, as the pane does
 //
@@ -26,20 +29,24 @@ namespace {
 
 constexpr qsizetype textLength = 100'000;
 
-int window(int presses)
+int window(int presses, qsizetype length)
 {
     Application->Initialize();
     Application->CreateForm(Form1);
     if (!QTest::qWaitForWindowExposed(Form1))
         return EXIT_FAILURE;
     windowbench::PaintCounter painted(Form1->Memo3->viewport());
-    Form1->Edit1->setText(windowbench::typedText(textLength));
+    Form1->Edit1->setText(windowbench::typedText(length));
+    // The input line paints its long text before the click, as it would while typed.
+    QCoreApplication::processEvents();
 
     long afterFirst = 0;
     for (int press = 1; press <= presses; ++press) {
-        windowbench::secondsToPaint(Form1->BitBtn1, painted);
-        if (press == 1)
+        const double seconds = windowbench::secondsToPaint(Form1->BitBtn1, painted);
+        if (press == 1) {
             afterFirst = windowbench::residentKilobytes();
+            std::fprintf(stderr, "click to painted pane: %.3f s\n", seconds);
+        }
     }
     std::printf("%ld %ld %lld\n", afterFirst, windowbench::residentKilobytes(),
                 static_cast<long long>(Form1->Memo3->document()->characterCount()));
@@ -84,6 +91,7 @@ int main(int argc, char *argv[])
 {
     const bool isBare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
     const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    const qsizetype length = argc > 3 ? std::max(1L, std::atol(argv[3])) : textLength;
     TApplication application(argc, argv);
-    return isBare ? bare() : window(presses);
+    return isBare ? bare() : window(presses, length);
 }

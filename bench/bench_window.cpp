@@ -100,6 +100,11 @@ void mainSwitch(benchmark::State &state)
 BENCHMARK(mainSwitch)->Arg(100)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(mainSwitch)->Arg(10'000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(mainSwitch)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(mainSwitch)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {

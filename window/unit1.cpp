@@ -98,7 +98,11 @@ void ausgeben(std::string_view text)
         return;
     }
     const std::string ersteZeile = pane->Lines[0];
-    pane->Lines[0] = std::string(text) + ersteZeile;
+    // A long line is not copied once more only to put nothing behind it.
+    if (ersteZeile.empty())
+        pane->Lines[0] = text;
+    else
+        pane->Lines[0] = std::string(text) + ersteZeile;
     pane->setVisible(true);
 }
 

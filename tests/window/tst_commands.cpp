@@ -2,6 +2,7 @@
 #include "formtest.h"
 #include "setzen.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -70,9 +71,40 @@ QStringList visibleSwitchable()
     return visible;
 }
 
+// A key event as the window system sends it, with its time stamp in milliseconds.
+struct KeyStroke
+{
+    QEvent::Type type;
+    Qt::Key key;
+    bool autoRepeat;
+    quint64 timestamp;
+};
+using KeyStrokes = QList<KeyStroke>;
+
+// Long enough to tell a repeat sent during the click from one sent after it.
+constexpr int slowClickMs = 40;
+constexpr quint64 firstPress = 1000;
+constexpr quint64 whileClicking = firstPress + slowClickMs / 4;
+constexpr quint64 longAfterTheClick = firstPress + 100 * slowClickMs;
+
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(KeyStrokes)
 
 class TestCommands : public QObject
 {
@@ -86,12 +118,17 @@ private slots:
     void stateTable();
     void everyWayOfPressingClicks_data();
     void everyWayOfPressingClicks();
+    void heldKeyDoesNotPileUpClicks_data();
+    void heldKeyDoesNotPileUpClicks();
     void tabOrder_data();
     void tabOrder();
     void initialFocusSelectsWholeText();
+    void clickBeforeFirstActivationKeepsItsFocus();
     void autoSelect_data();
     void autoSelect();
     void selectionHiddenWithoutFocus();
+    void idleInputLinePaintsOnlyWhileShort_data();
+    void idleInputLinePaintsOnlyWhileShort();
     void inputLineKeepsWhatCanBeComposed_data();
     void inputLineKeepsWhatCanBeComposed();
     void paneTakesEnterAsLineBreak();
@@ -189,6 +226,72 @@ void TestCommands::everyWayOfPressingClicks()
     QVERIFY(!stop->isDown());
 }
 
+void TestCommands::heldKeyDoesNotPileUpClicks_data()
+{
+    QTest::addColumn<KeyStrokes>("strokes");
+    QTest::addColumn<int>("clicks");
+
+    constexpr auto press = QEvent::KeyPress;
+    constexpr auto release = QEvent::KeyRelease;
+    QTest::newRow("Enter repeats sent during the click are dropped")
+        << KeyStrokes{{press, Qt::Key_Return, false, firstPress},
+                      {press, Qt::Key_Return, true, whileClicking},
+                      {press, Qt::Key_Return, true, whileClicking + 1},
+                      {press, Qt::Key_Return, true, firstPress + slowClickMs / 2},
+                      {release, Qt::Key_Return, false, firstPress + slowClickMs / 2 + 1}}
+        << 1;
+    QTest::newRow("Enter repeat after the click clicks again")
+        << KeyStrokes{{press, Qt::Key_Enter, false, firstPress},
+                      {press, Qt::Key_Enter, true, whileClicking},
+                      {press, Qt::Key_Enter, true, longAfterTheClick},
+                      {press, Qt::Key_Enter, true, longAfterTheClick + 1},
+                      {release, Qt::Key_Enter, false, longAfterTheClick + 2}}
+        << 2;
+    QTest::newRow("a new Enter press is never dropped")
+        << KeyStrokes{{press, Qt::Key_Return, false, firstPress},
+                      {release, Qt::Key_Return, false, whileClicking},
+                      {press, Qt::Key_Return, false, whileClicking + 1},
+                      {release, Qt::Key_Return, false, whileClicking + 2}}
+        << 2;
+    QTest::newRow("Space held clicks once, on release")
+        << KeyStrokes{{press, Qt::Key_Space, false, firstPress},
+                      {release, Qt::Key_Space, true, whileClicking},
+                      {press, Qt::Key_Space, true, whileClicking},
+                      {release, Qt::Key_Space, true, longAfterTheClick},
+                      {press, Qt::Key_Space, true, longAfterTheClick},
+                      {release, Qt::Key_Space, false, longAfterTheClick + 1}}
+        << 1;
+}
+
+// A click that takes its time, as composing a long line does, while the key is held.
+void TestCommands::heldKeyDoesNotPileUpClicks()
+{
+    QFETCH(KeyStrokes, strokes);
+    QFETCH(int, clicks);
+
+    TBitBtn *stop = Form1->BitBtn2;
+    stop->setFocus(Qt::TabFocusReason);
+    QSignalSpy spy(stop, &TBitBtn::OnClick);
+    connect(stop, &TBitBtn::OnClick, this, [] {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < slowClickMs) {
+        }
+    });
+
+    for (const KeyStroke &stroke : strokes) {
+        const QString text =
+            stroke.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QKeyEvent event(stroke.type, stroke.key,
+                        stroke.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, text,
+                        stroke.autoRepeat);
+        event.setTimestamp(stroke.timestamp);
+        QApplication::sendEvent(stop, &event);
+    }
+    QCOMPARE(spy.count(), clicks);
+    QVERIFY(!stop->isDown());
+}
+
 void TestCommands::tabOrder_data()
 {
     QTest::addColumn<QStringList>("before");
@@ -236,6 +339,25 @@ void TestCommands::initialFocusSelectsWholeText()
 {
     QCOMPARE(QApplication::focusWidget(), Form1->Edit2);
     QCOMPARE(Form1->Edit2->selectedText(), expected::link);
+}
+
+// Without a window manager a click can come before the window's first activation; the
+// initial focus must not take the focus away from where the click put it.
+void TestCommands::clickBeforeFirstActivationKeepsItsFocus()
+{
+    formtest::destroyForm();
+    Application->CreateForm(Form1);
+    QVERIFY(!Form1->isActiveWindow());
+    QTest::mouseClick(Form1->Edit1, Qt::LeftButton, {},
+                      QPoint(2, formtest::centreOf(Form1->Edit1).y()));
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QVERIFY(!Form1->Edit1->hasSelectedText());
+    QVERIFY(!Form1->Edit2->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), "xy");
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("xyHier Textzeile eingeben"));
+    QCOMPARE(Form1->Edit2->text(), QStringLiteral("http://www.ruvo.example"));
 }
 
 void TestCommands::autoSelect_data()
@@ -298,6 +420,38 @@ void TestCommands::selectionHiddenWithoutFocus()
     const QImage withoutSelection = pane->grab().toImage();
     QCOMPARE(withSelection, withoutSelection);
     QVERIFY(focusedWithSelection != withoutSelection);
+}
+
+void TestCommands::idleInputLinePaintsOnlyWhileShort_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("blinks");
+
+    QTest::newRow("a usual text, the caret blinks") << 40 << true;
+    QTest::newRow("a long text, the caret stays lit") << 100'000 << false;
+}
+
+// Each paint of an input line shapes its whole text, so an idle field with a long text
+// must not paint at all: that is what keeps the idle window's processor time at nothing.
+void TestCommands::idleInputLinePaintsOnlyWhileShort()
+{
+    QFETCH(int, length);
+    QFETCH(bool, blinks);
+
+    TEdit *line = Form1->Edit1;
+    line->setText(QString(length, u'x'));
+    line->setFocus(Qt::MouseFocusReason);
+    line->setCursorPosition(length / 2);
+    QTRY_VERIFY(line->hasFocus());
+    QTest::qWait(QApplication::cursorFlashTime() / 4);
+    PaintCounter counter(line);
+    QTest::qWait(QApplication::cursorFlashTime() * 2);
+    QCOMPARE(counter.paints > 0, blinks);
+
+    // A key still paints at once.
+    QTest::keyClick(line, Qt::Key_A);
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(line->text().size(), length + 1);
 }
 
 void TestCommands::inputLineKeepsWhatCanBeComposed_data()

@@ -4,6 +4,7 @@
 #include "resourcefile.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 
 using namespace buttonpixels;
 
@@ -113,6 +114,8 @@ private slots:
     void background_data();
     void background();
     void formColourOnlyBehindTheControls();
+    void longParagraphLooksLikeItsBeginning_data();
+    void longParagraphLooksLikeItsBeginning();
 
 private:
     QPalette palette;
@@ -285,3 +288,52 @@ void TestPainting::formColourOnlyBehindTheControls()
 
 RUVO_FORM_TEST_MAIN(TestPainting)
 #include "tst_painting.moc"
+
+void TestPainting::longParagraphLooksLikeItsBeginning_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("focused");
+
+    QTest::newRow("no selection") << 0 << 0 << false;
+    QTest::newRow("selection within the shown lines") << 50 << 700 << true;
+    // The caret is in the shown lines: Qt would scroll to it, which a long paragraph
+    // does not.
+    QTest::newRow("selection running past the shown lines") << 1'000'000 << 120 << true;
+    QTest::newRow("hidden selection without focus") << 1'000'000 << 120 << false;
+}
+
+// A paragraph far longer than the pane shows is drawn as Qt draws its beginning alone:
+// the same wrap points, selection and colours, to the pixel.
+void TestPainting::longParagraphLooksLikeItsBeginning()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(bool, focused);
+
+    TMemo *pane = Form1->Memo3;
+    // The caret blinks; hidden, it cannot make the two pictures differ by their timing.
+    pane->setCursorWidth(0);
+    const QString unit = QStringLiteral("<img src=\"zeichen/acap.gif\" border =\"0\">Wörter ");
+    const QString paragraph = unit.repeated(1'000'000 / unit.size() + 1);
+    // Long enough to fill the pane many times over, short enough for Qt's own layout.
+    const QString beginning = paragraph.left(8'000);
+
+    const auto shownWith = [&](const QString &text) {
+        pane->setPlainText(text);
+        QTextCursor cursor(pane->document());
+        cursor.setPosition(std::min<int>(anchor, int(text.size())));
+        cursor.setPosition(std::min<int>(position, int(text.size())), QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+        if (focused)
+            pane->setFocus(Qt::MouseFocusReason);
+        else
+            Form1->BitBtn1->setFocus(Qt::TabFocusReason);
+        [&] { QTRY_COMPARE(pane->hasFocus(), focused); }();
+        return shownOf(pane);
+    };
+    const QImage whole = shownWith(paragraph);
+    QVERIFY(pane->document()->firstBlock().length() > 1'000'000);
+    const QImage begun = shownWith(beginning);
+    QCOMPARE(whole, begun);
+}

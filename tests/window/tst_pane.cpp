@@ -1,6 +1,9 @@
 #include "expectations.h"
 #include "formtest.h"
 
+#include <QClipboard>
+#include <QTextBlock>
+
 #include <stdexcept>
 
 namespace {
@@ -14,6 +17,28 @@ QByteArray firstLineBytes()
 // A paragraph far wider than the pane, so that it wraps into several lines.
 const QString longParagraph =
     QStringLiteral("Ein Absatz, der viel breiter ist als das Feld. ").repeated(8);
+
+// A line of HTML as the main switch writes it for a long text: far longer than the pane
+// lays out whole, and wrapping at blanks.
+QString longLine(qsizetype length)
+{
+    const QString unit = QStringLiteral("<img src=\"zeichen/acap.gif\" border =\"0\">Grüße ");
+    return unit.repeated(length / unit.size() + 1).left(length);
+}
+
+constexpr qsizetype longLineLength = 2'000'000;
+// Long enough to fill the pane many times over, short enough for Qt's own layout.
+constexpr qsizetype beginningLength = 8'000;
+// Zero-width spaces never fill a line, so a line of them is as long as the read allows.
+constexpr qsizetype longestReadLine = 4096;
+
+QStringList firstShownLines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << codepage::toUnicode(std::string(Form1->Memo3->Lines[i]));
+    return lines;
+}
 
 } // namespace
 
@@ -32,6 +57,16 @@ private slots:
     void firstLineEndsAtWrapPoint();
     void replacingFirstLineKeepsTheRest();
     void lineBeyondTheLastThrows();
+    void longParagraphWrapsAsItsBeginning_data();
+    void longParagraphWrapsAsItsBeginning();
+    void writeRuleOnLongFirstLine_data();
+    void writeRuleOnLongFirstLine();
+    void longLineGoesWholeThroughTheClipboard();
+    void mouseOnLongParagraph_data();
+    void mouseOnLongParagraph();
+    void keysOnLongParagraph_data();
+    void keysOnLongParagraph();
+    void viewFollowsCaretIntoLongParagraph();
     void instructions_data();
     void instructions();
     void notice();
@@ -129,6 +164,189 @@ void TestPane::lineBeyondTheLastThrows()
     std::string line;
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, line = Form1->Memo3->Lines[1]);
     QVERIFY(line.empty());
+}
+
+void TestPane::longParagraphWrapsAsItsBeginning_data()
+{
+    QTest::addColumn<QString>("before");
+
+    QTest::newRow("alone") << QString();
+    QTest::newRow("after a short paragraph") << QStringLiteral("kurz\n");
+    QTest::newRow("after a wrapped paragraph") << longParagraph + "\n";
+}
+
+// The lines of a long paragraph, the shown ones and those past the pane's end, break where
+// Qt breaks the paragraph's beginning alone.
+void TestPane::longParagraphWrapsAsItsBeginning()
+{
+    QFETCH(QString, before);
+    constexpr int lineCount = 60;
+
+    Form1->Memo3->setPlainText(before + longLine(beginningLength));
+    const QStringList expected = firstShownLines(lineCount);
+    Form1->Memo3->setPlainText(before + longLine(longLineLength));
+    QCOMPARE(Form1->Memo3->document()->lastBlock().length(), longLineLength + 1);
+    QCOMPARE(firstShownLines(lineCount), expected);
+}
+
+void TestPane::writeRuleOnLongFirstLine_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<qsizetype>("firstLineLength");
+
+    QTest::newRow("a long HTML line") << longLine(longLineLength) << qsizetype(-1);
+    QTest::newRow("a long HTML line and more") << longLine(longLineLength) + "\nzweite Zeile\n"
+                                               << qsizetype(-1);
+    QTest::newRow("a line that never fills the pane")
+        << QString(longestReadLine * 3, QChar(0x200B)) + "Ende" << longestReadLine;
+}
+
+// The first line as shown, read and replaced, however long its paragraph is.
+void TestPane::writeRuleOnLongFirstLine()
+{
+    QFETCH(QString, content);
+    QFETCH(qsizetype, firstLineLength);
+
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(content);
+    const std::string firstLine = pane->Lines[0];
+    if (firstLineLength >= 0) {
+        QCOMPARE(qsizetype(firstLine.size()), firstLineLength);
+    } else {
+        QVERIFY(!firstLine.empty());
+        QVERIFY(firstLine.size() < 200);
+        QVERIFY(content.startsWith(codepage::toUnicode(firstLine)));
+    }
+
+    ausgeben("vorn ");
+    const QString written = "vorn " + content;
+    QVERIFY(pane->toPlainText() == written);
+    const std::string shown = pane->Lines[0];
+    QVERIFY(codepage::representable(written).startsWith(codepage::toUnicode(shown)));
+    pane->Lines[0] = "neu";
+    QVERIFY(pane->toPlainText() == "neu" + written.mid(qsizetype(shown.size())));
+}
+
+void TestPane::longLineGoesWholeThroughTheClipboard()
+{
+    TMemo *pane = Form1->Memo3;
+    const QString line = longLine(longLineLength);
+    pane->setPlainText(line);
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+
+    QTest::keySequence(pane, QKeySequence::SelectAll);
+    QCOMPARE(pane->textCursor().selectedText().size(), line.size());
+    QTest::keySequence(pane, QKeySequence::Copy);
+    QVERIFY(QApplication::clipboard()->text() == line);
+
+    QTest::keySequence(pane, QKeySequence::Cut);
+    QVERIFY(pane->toPlainText().isEmpty());
+    QTest::keySequence(pane, QKeySequence::Paste);
+    QTest::keySequence(pane, QKeySequence::Paste);
+    QVERIFY(pane->toPlainText() == line + line);
+}
+
+void TestPane::mouseOnLongParagraph_data()
+{
+    QTest::addColumn<QString>("gesture");
+
+    QTest::newRow("click") << "click";
+    QTest::newRow("shift click") << "shift click";
+    QTest::newRow("drag across the shown lines") << "drag";
+    QTest::newRow("double click on a word") << "double click";
+}
+
+// A long paragraph's shown lines are reached by the mouse as Qt reaches its beginning.
+void TestPane::mouseOnLongParagraph()
+{
+    QFETCH(QString, gesture);
+    TMemo *pane = Form1->Memo3;
+    QWidget *view = pane->viewport();
+    const QPoint first(150, 30);
+    const QPoint second(400, view->height() - 30);
+    const QPoint middle(300, view->height() / 2);
+
+    const auto selectionAfterGesture = [&](const QString &text) {
+        pane->setPlainText(text);
+        QTextCursor start(pane->document());
+        start.setPosition(3);
+        pane->setTextCursor(start);
+        if (gesture == "click") {
+            QTest::mouseClick(view, Qt::LeftButton, {}, second);
+        } else if (gesture == "shift click") {
+            QTest::mouseClick(view, Qt::LeftButton, {}, first);
+            QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, second);
+        } else if (gesture == "drag") {
+            QTest::mousePress(view, Qt::LeftButton, {}, first);
+            QTest::mouseMove(view, middle);
+            QTest::mouseMove(view, second);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, second);
+        } else {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, second);
+        }
+        const QTextCursor cursor = pane->textCursor();
+        return QList<int>{cursor.anchor(), cursor.position()};
+    };
+    const QList<int> expected = selectionAfterGesture(longLine(beginningLength));
+    QCOMPARE(selectionAfterGesture(longLine(longLineLength)), expected);
+    QVERIFY(expected[1] > 0);
+}
+
+void TestPane::keysOnLongParagraph_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+
+    QTest::newRow("down twice") << QKeySequence(Qt::Key_Down, Qt::Key_Down);
+    QTest::newRow("down, then up") << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Up);
+    QTest::newRow("end of a wrapped line") << QKeySequence(Qt::Key_Down, Qt::Key_End);
+    QTest::newRow("start of a line") << QKeySequence(Qt::Key_Down, Qt::Key_Right, Qt::Key_Home);
+    QTest::newRow("page down") << QKeySequence(Qt::Key_PageDown);
+    QTest::newRow("selecting lines with shift") << QKeySequence(
+        QKeyCombination(Qt::Key_Right), Qt::SHIFT | Qt::Key_Down, Qt::SHIFT | Qt::Key_Down);
+    QTest::newRow("selecting to the line's end") << QKeySequence(Qt::SHIFT | Qt::Key_End);
+}
+
+// The caret moves through a long paragraph's lines as Qt moves it through its beginning.
+void TestPane::keysOnLongParagraph()
+{
+    QFETCH(QKeySequence, keys);
+    TMemo *pane = Form1->Memo3;
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+
+    const auto selectionAfterKeys = [&](const QString &text) {
+        pane->setPlainText(text);
+        QTextCursor start(pane->document());
+        start.setPosition(5);
+        pane->setTextCursor(start);
+        for (int i = 0; i < keys.count(); ++i)
+            QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+        const QTextCursor cursor = pane->textCursor();
+        return QList<int>{cursor.anchor(), cursor.position()};
+    };
+    const QList<int> expected = selectionAfterKeys(longLine(beginningLength));
+    QCOMPARE(selectionAfterKeys(longLine(longLineLength)), expected);
+    QVERIFY(expected[1] != 5);
+}
+
+// Pages down, the pane shows the caret's line: a click at its top lands near the caret.
+void TestPane::viewFollowsCaretIntoLongParagraph()
+{
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(longLine(longLineLength));
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    pane->moveCursor(QTextCursor::Start);
+    constexpr int pages = 6;
+    for (int i = 0; i < pages; ++i)
+        QTest::keyClick(pane, Qt::Key_PageDown);
+    const int caret = pane->textCursor().position();
+
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(2, 5));
+    const int top = pane->textCursor().position();
+    QVERIFY2(top > caret * (pages - 2) / pages && top < caret,
+             qPrintable(QStringLiteral("caret %1, top %2").arg(caret).arg(top)));
 }
 
 void TestPane::instructions_data()

@@ -9,7 +9,11 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <vector>
 
 TApplication *Application = nullptr;
 
@@ -33,9 +37,51 @@ constexpr const char *themedWidgetClasses[] = {
 int commandLineCount = 1;
 char *commandLine[2] = {};
 
+// Where Qt reaches no display it explains in English and aborts, leaving a core file.
+// While the application object is made, Qt's messages are held back: a fatal one ends the
+// program with one line of its own, the others are passed on once the display is there.
+constexpr char noDisplayMessage[] =
+    ": Das Programm braucht eine grafische Arbeitsfläche (X11 oder Wayland), hier ist keine "
+    "erreichbar.";
+constexpr int noDisplayStatus = 1;
+
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler passOn = nullptr;
+
+void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        const char *slash = std::strrchr(commandLine[0], '/');
+        const QByteArray line = (QString::fromLocal8Bit(slash ? slash + 1 : commandLine[0]) +
+                                 QString::fromUtf8(noDisplayMessage))
+                                    .toLocal8Bit();
+        std::fprintf(stderr, "%s\n", line.constData());
+        std::fflush(stderr);
+        std::_Exit(noDisplayStatus);
+    }
+    heldMessages.push_back({type, context.category, text});
+}
+
+void passOnHeldMessages()
+{
+    qInstallMessageHandler(passOn);
+    for (const HeldMessage &message : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
+    heldMessages.clear();
+}
+
 char **programNameOnly(char **argv)
 {
     commandLine[0] = argv && argv[0] ? argv[0] : const_cast<char *>("ruvo");
+    passOn = qInstallMessageHandler(holdMessage);
     return commandLine;
 }
 
@@ -44,6 +90,7 @@ char **programNameOnly(char **argv)
 TApplication::TApplication(int &, char **argv)
     : QApplication(commandLineCount, programNameOnly(argv))
 {
+    passOnHeldMessages();
     Application = this;
 }
 

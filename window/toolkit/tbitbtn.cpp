@@ -3,6 +3,7 @@
 #include "buttonpainter.h"
 #include "tapplication.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -58,11 +59,18 @@ void TBitBtn::paintEvent(QPaintEvent *)
 
 // Space is the push button's own key and clicks on release; Enter clicks at once, and
 // again with every repeat, as a focused push button does on the toolkit's home platform.
+// Repeats that the keyboard sent while a click was still being handled are dropped, so a
+// held key never piles up clicks behind a slow one.
 void TBitBtn::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
         event->accept();
+        if (event->isAutoRepeat() && qint64(event->timestamp()) <= m_clickHandledUntil)
+            return;
+        QElapsedTimer handling;
+        handling.start();
+        click();
+        m_clickHandledUntil = qint64(event->timestamp()) + handling.elapsed();
         return;
     }
     QAbstractButton::keyPressEvent(event);

@@ -60,4 +60,6 @@ private:
     int m_margin = -1;
     int m_spacing = 4;
     int m_tabOrder = -1;
+    // The time, on the clock of the key events, until which the last Enter was handled.
+    qint64 m_clickHandledUntil = -1;
 };

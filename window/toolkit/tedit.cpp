@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QValidator>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -53,12 +54,24 @@ bool selectsOnEntry(Qt::FocusReason reason)
            reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
+// Qt's line edit shapes its whole text anew for every paint, and a blink of the caret is a
+// paint twice a second: beyond this length the caret stays lit rather than blink, so that
+// an idle field costs nothing.
+constexpr qsizetype steadyCaretLength = 10'000;
+constexpr char lineControlClass[] = "QWidgetLineControl";
+
 } // namespace
 
 TEdit::TEdit(QWidget *parent) : TCustomEdit(parent)
 {
     setValidator(new CodePageValidator(this));
     setMaxLength(std::numeric_limits<int>::max());
+    for (QObject *child : children()) {
+        if (std::strcmp(child->metaObject()->className(), lineControlClass) == 0) {
+            m_lineControl = child;
+            m_lineControl->installEventFilter(this);
+        }
+    }
 }
 
 std::string TEdit::Text() const
@@ -71,4 +84,14 @@ void TEdit::focusInEvent(QFocusEvent *event)
     TCustomEdit::focusInEvent(event);
     if (selectsOnEntry(event->reason()))
         selectAll();
+}
+
+// The line control's only timer in a plain field is the caret's blink; every key or move
+// relights the caret, so a held-back blink leaves it shown.
+bool TEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lineControl && event->type() == QEvent::Timer &&
+        text().size() > steadyCaretLength)
+        return true;
+    return TCustomEdit::eventFilter(watched, event);
 }

@@ -26,4 +26,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Qt's editor under the field, whose timer makes the caret blink.
+    QObject *m_lineControl = nullptr;
 };

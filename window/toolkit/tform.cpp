@@ -141,7 +141,9 @@ bool TForm::event(QEvent *event)
         m_activatedBefore = true;
         QWidget *active =
             m_activeControl.isEmpty() ? nullptr : findChild<QWidget *>(m_activeControl);
-        if (active)
+        // A click into a control before the first activation came (as without a window
+        // manager) has put the focus there already, and the user's choice wins.
+        if (active && !focusWidget())
             active->setFocus(Qt::OtherFocusReason);
     }
     return QScrollArea::event(event);

@@ -54,7 +54,8 @@ public:
     int FontHeight() const { return font().pixelSize(); }
     void setFontHeight(int pixels);
 
-    // The control, by name, that has the focus when the window is first activated.
+    // The control, by name, that has the focus when the window is first activated, unless
+    // the user has put the focus elsewhere before.
     QString ActiveControl() const { return m_activeControl; }
     void setActiveControl(const QString &name) { m_activeControl = name; }
 

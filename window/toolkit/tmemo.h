@@ -2,6 +2,8 @@
 
 #include "tcustomedit.h"
 
+class PaneLayout;
+
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -43,7 +45,9 @@ private:
 };
 
 // A multi-line field that wraps its text at its width and never scrolls sideways or shows
-// a scroll bar. It holds any Unicode text: what the user types stays as typed.
+// a scroll bar. It holds any Unicode text: what the user types stays as typed. A paragraph
+// of millions of characters costs no more to write or to show than a short one: only its
+// first lines are laid out, drawn and reached by the mouse (see PaneLayout).
 class TMemo : public TCustomEdit<QPlainTextEdit>
 {
     Q_OBJECT
@@ -62,8 +66,33 @@ public:
     void setLines(const QStringList &lines);
     void Clear();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     friend class TMemoLines::Line;
+
+    PaneLayout *paneLayout() const;
+    void paintFirstLines(QPainter &painter, const QTextBlock &block, QPointF topLeft);
+    // The position in the text under a point of the viewport that lies on a long
+    // paragraph's shown lines, or -1.
+    int longParagraphPositionAt(QPointF point) const;
+    // Moves the caret by a line or a page, or to a line's start or end, within a long
+    // paragraph, where Qt's own moves know no lines; false for any other key.
+    bool moveByLines(QKeyEvent *event);
+    // Scrolls a long paragraph at the top of the view so that the caret's line shows.
+    void followCaret();
+    qreal longParagraphShift(const QTextBlock &block) const;
+    int shownLineCount() const;
+
+    bool m_selectingLongParagraph = false;
+    // The first shown line of a long paragraph at the top of the view.
+    int m_topLine = 0;
 
     struct ShownLine
     {

@@ -216,10 +216,13 @@ void TestVersionRecord::fixedPart_data()
 
     // Offsets into VS_FIXEDFILEINFO.
     QTest::newRow("signature") << 0 << fixedInfoSignature;
-    QTest::newRow("file version 1.1") << 8 << 0x00010001u;
-    QTest::newRow("file version .0.0") << 12 << 0u;
-    QTest::newRow("product version 1.1") << 16 << 0x00010001u;
-    QTest::newRow("product version .0.0") << 20 << 0u;
+    // The version's four parts, two in each double word, the higher part first.
+    const quint32 high = ruvo::versionParts[0] << 16 | ruvo::versionParts[1];
+    const quint32 low = ruvo::versionParts[2] << 16 | ruvo::versionParts[3];
+    QTest::newRow("file version, high parts") << 8 << high;
+    QTest::newRow("file version, low parts") << 12 << low;
+    QTest::newRow("product version, high parts") << 16 << high;
+    QTest::newRow("product version, low parts") << 20 << low;
     QTest::newRow("file flags mask") << 24 << 0x3Fu;
     QTest::newRow("file flags") << 28 << 0u;
     QTest::newRow("operating system: 32-bit Windows") << 32 << 4u;

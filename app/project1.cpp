@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Project1, the program module: starts the application, creates the main window, runs
 // the message loop until the window is closed, and ends the program.
 

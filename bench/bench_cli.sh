@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Whole runs of ruvo-setzen, each against a baseline measured in the same run:
 #   batch        200,000 mixed lines through ruvo-setzen  vs  cat moving its output bytes, to
 #                /dev/null and to a file; beside them the floor, plain writes of the same

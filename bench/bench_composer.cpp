@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Composing a line against copying a line of the same length: composing should cost
 // about what the copy costs, at every size. Compare bytes_per_second within one run.
 

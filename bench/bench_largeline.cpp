@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One run with a long line, for the whole run's peak memory (taken from outside, by
 // bench_window_runs.sh) and for the memory the program keeps from one press of the main
 // switch to the next:

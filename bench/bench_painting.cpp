@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Painting the window against drawing its pictures alone: a repaint of the whole view
 // (picture, fields, buttons) against one copy of the background picture, and a button
 // in each state against one copy of its cell. The window's own work (the form's colour,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main switch end to end: from the click to the pane holding and having painted the
 // HTML line. The baseline is a bare QPlainTextEdit of the pane's size, font and wrapping
 // that, on a click of a plain button, is cleared and takes the same line through a text

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Whole runs of the window, each against a baseline measured in the same run:
 #   start-up   from process start to the first painted window, then quit: the program's
 #              start-up  vs  a bare Qt Widgets window in the same style with as many

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The baseline of the start-up: a bare Qt Widgets window in the program's style, with as
 // many controls of the same kinds, sizes, fonts and texts, but no pictures, no picture
 // buttons and no scrolling; it ends once it has painted for the first time.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's start-up exactly as app/project1.cpp runs it, ending once the window has
 // painted for the first time.
 

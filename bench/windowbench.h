@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What the window's benchmarks share: the text they set, a bare QPlainTextEdit set up as

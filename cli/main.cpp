@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ruvo-setzen: the HTML lines of Ruvo's main switch, for scripts and many lines at once,
 // and a check of a character folder against the texts it is to set.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package: `cpack -G DEB` in the build folder, or tools/package.sh.
 include(GNUInstallDirs)
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer for every target of
 # the project. Set for the whole build rather than per target: code built with and without
 # the sanitizers must not be mixed, and targets added later are covered without wiring.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The one place where text crosses between Qt's Unicode and code page 1252, the byte

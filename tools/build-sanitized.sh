@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Configures (once) and builds the project with the sanitizers in build-asan/, incrementally.
 # Clang builds it, since the composer's fuzzer needs libFuzzer.
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The module of the main window: its form class, the output pane's write rule, and the

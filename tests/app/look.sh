@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program's look, from screenshots of its window: the background picture 1:1
 # around the controls at start and through the empty left column in automatic mode, each
 # button's picture at its place, the lit lamp while the main switch is held down, the

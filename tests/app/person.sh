@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A person's path through the real program: types a line, pastes more, presses the main
 # switch, copies the HTML line from the pane with the keyboard and closes the window. The
 # program runs with its home and every XDG folder in an empty folder, which stays empty.

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program's window as the window manager sees it: caption, class, position,
 # fixed size, the frame its hints ask for, its icon; and closing it ends the program.
 #

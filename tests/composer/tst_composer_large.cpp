@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The composer at sizes far beyond a typed line: a million characters compose exactly,
 // and composing again and again keeps memory where the longest line put it.
 

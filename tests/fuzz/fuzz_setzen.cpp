@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary folder, link and text bytes to setzen and holds every line against a
 // composition written the slow, obvious way; and the line composed in pieces straight into
 // UTF-8 against setzen's line converted afterwards by the system's converter.

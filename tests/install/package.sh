@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package from a finished build, has Debian's checker lintian pass it,
 # unpacks it into a folder of its own, and checks what lands where, what it depends on, and
 # that the packaged program starts and names itself to the desktop as its menu entry says.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Read by ctest in the sanitized build before it starts any test: the options set here
 # go into ctest's own environment, so every test inherits them, however it was added.
 # Options already in the environment come last and so win, for a one-off change.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Expected pixels of the window's picture buttons and of classic 3-D edges, computed from

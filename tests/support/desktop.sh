@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the tests of the real program: a private X server with a window manager,
 # the program started on it, and a few checks. Source it, then call start_desktop.
 #

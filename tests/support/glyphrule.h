@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The glyph-name rule as a person reads it, one case at a time: the tests' own reference,

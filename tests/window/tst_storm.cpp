@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Long random runs of what a person can do to the window, each step held against a model
 // of the window written apart from the program; and texts of 100,000 characters.
 //

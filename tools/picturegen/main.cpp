@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the window's five pictures and the program icon (as .ico for the program and as
 // .png for the desktop, and in icons/ at the icon theme's other sizes and as SVG) and writes them
 // into a folder:

@@ -378,6 +378,22 @@ void PieceComposer::prepareTags(std::string_view ordner)
 
 void PieceComposer::begin(std::string_view ordner, std::string_view link, std::string_view text)
 {
+    prepare(ordner, link);
+    m_text = text;
+    m_stage = Stage::Opening;
+    m_pendingCount = 0;
+}
+
+std::size_t PieceComposer::writeWhole(char *const out, std::string_view text) const
+{
+    char *at = ::put(out, m_opening);
+    at = putFormedTags(at, text, m_tags.data(), m_stride, m_tagLengths.data());
+    at = ::put(at, m_closing);
+    return std::size_t(at - out);
+}
+
+void PieceComposer::prepare(std::string_view ordner, std::string_view link)
+{
     prepareTags(ordner);
     // Like the folder, the link mostly stays from line to line.
     if (!m_linkReady || link != m_link) {
@@ -396,9 +412,6 @@ void PieceComposer::begin(std::string_view ordner, std::string_view link, std::s
     }
     m_openingView = m_opening;
     m_closingView = m_closing;
-    m_text = text;
-    m_stage = Stage::Opening;
-    m_pendingCount = 0;
 }
 
 char *PieceComposer::putPieces(char *out, char *end, std::span<const std::string_view> pieces)

@@ -57,6 +57,18 @@ public:
     // line is written; the folder and the link are taken over.
     void begin(std::string_view ordner, std::string_view link, std::string_view text);
 
+    // Makes the tags and the link's pieces for lines with this folder and link, as begin does.
+    void prepare(std::string_view ordner, std::string_view link);
+
+    // For a stream of lines that share the folder and the link of the last prepare or begin:
+    // the room that writeWhole needs for a text of `textSize` bytes, or 0 when such a line
+    // is only written in pieces; and the whole line, written in one go, with its length.
+    std::size_t wholeRoom(std::size_t textSize) const
+    {
+        return m_stride == 0 ? 0 : m_opening.size() + textSize * m_stride + m_closing.size();
+    }
+    std::size_t writeWhole(char *out, std::string_view text) const;
+
     // Writes the next bytes of the line to `out`, at most `room` of them, and returns how
     // many; fewer than `room` only at the line's end.
     std::size_t next(char *out, std::size_t room);

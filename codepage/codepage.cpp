@@ -1,7 +1,6 @@
 #include "codepage.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <array>
 #include <bit>
@@ -17,8 +16,18 @@ namespace {
 
 constexpr char replacement = '?';
 
-// Both directions come from the system's code page 1252 converter: the decoding of
-// all 256 bytes, and its inverse, so that every encoded text decodes back unchanged.
+// Code page 1252 is Latin-1 but for the row from 0x80 to 0x9F, where it has its own
+// characters; the five bytes it leaves free there stand for the control characters of
+// the same number, as with the system's converter. Kept here rather than asked of that
+// converter, whose data would weigh a megabyte in the window's memory.
+constexpr std::array<char16_t, 32> row80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Both directions: the decoding of all 256 bytes, and its inverse, so that every encoded
+// text decodes back unchanged.
 struct Table
 {
     std::array<char16_t, 256> characters{};
@@ -38,16 +47,9 @@ struct Table
 
     Table()
     {
-        QByteArray all(256, Qt::Uninitialized);
-        for (int byte = 0; byte < 256; ++byte)
-            all[byte] = char(byte);
-        QStringDecoder decoder("windows-1252");
-        const QString decoded = decoder.decode(all);
-        Q_ASSERT_X(decoder.isValid() && decoded.size() == 256, "codepage",
-                   "Qt was built without a code page 1252 converter");
         bytesBelow256.fill(-1);
         for (int byte = 0; byte < 256; ++byte) {
-            characters[byte] = decoded.at(byte).unicode();
+            characters[byte] = byte >= 0x80 && byte < 0xA0 ? row80[byte - 0x80] : char16_t(byte);
             if (characters[byte] < 256)
                 bytesBelow256[characters[byte]] = short(byte);
             bytes.insert(characters[byte], static_cast<unsigned char>(byte));

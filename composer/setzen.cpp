@@ -1,6 +1,7 @@
 #include "setzen.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 std::string zeile;
@@ -319,6 +320,52 @@ RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const c
     }
 }
 
+template <std::size_t Block>
+[[gnu::always_inline]] inline char *putJoinedBlocks(char *out, std::string_view text,
+                                                    const std::uint64_t *names,
+                                                    const unsigned char *nameLengths,
+                                                    const char *jointBytes, std::size_t jointLength)
+{
+    // Held in registers: stores to the line cannot change a copy of its own.
+    std::array<char, Block> joint;
+    std::memcpy(joint.data(), jointBytes, Block);
+    for (char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        std::memcpy(out, &names[byte], sizeof names[byte]);
+        out += nameLengths[byte];
+        std::memcpy(out, joint.data(), Block);
+        out += jointLength;
+    }
+    return out;
+}
+
+// Each glyph name and the joint after it, a word and a block each, which may run past
+// their bytes; the line's end needs that much slack.
+RUVO_VECTOR_CLONES char *putJoinedNames(char *out, std::string_view text,
+                                        const std::uint64_t *names,
+                                        const unsigned char *nameLengths, const char *joint,
+                                        std::size_t block, std::size_t jointLength)
+{
+    switch (block) {
+    case 16:
+        return putJoinedBlocks<16>(out, text, names, nameLengths, joint, jointLength);
+    case 32:
+        return putJoinedBlocks<32>(out, text, names, nameLengths, joint, jointLength);
+    case 48:
+        return putJoinedBlocks<48>(out, text, names, nameLengths, joint, jointLength);
+    case 64:
+        return putJoinedBlocks<64>(out, text, names, nameLengths, joint, jointLength);
+    case 80:
+        return putJoinedBlocks<80>(out, text, names, nameLengths, joint, jointLength);
+    case 96:
+        return putJoinedBlocks<96>(out, text, names, nameLengths, joint, jointLength);
+    case 112:
+        return putJoinedBlocks<112>(out, text, names, nameLengths, joint, jointLength);
+    default:
+        return putJoinedBlocks<128>(out, text, names, nameLengths, joint, jointLength);
+    }
+}
+
 } // namespace
 
 const ByteForms &sameBytes()
@@ -360,6 +407,22 @@ void PieceComposer::prepareTags(std::string_view ordner)
                         std::string(separatorAfter(ordner)));
     m_tagEnd = encoded(ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner);
 
+    const std::size_t jointLength = m_tagEnd.size() + m_tagHead.size();
+    m_jointBlock = (jointLength + blockGranule - 1) / blockGranule * blockGranule;
+    for (const std::string &name : m_names) {
+        if (name.size() >= nameBlock)
+            m_jointBlock = 0;
+    }
+    if (m_jointBlock > maxBlock)
+        m_jointBlock = 0;
+    if (m_jointBlock > 0) {
+        ::put(::put(m_joint.data(), m_tagEnd), m_tagHead);
+        for (int byte = 0; byte < 256; ++byte) {
+            std::memcpy(&m_nameWords[byte], m_names[byte].data(), m_names[byte].size());
+            m_nameLengths[byte] = static_cast<unsigned char>(m_names[byte].size());
+        }
+    }
+
     std::size_t longest = 0;
     for (const std::string &name : m_names)
         longest = std::max(longest, m_tagHead.size() + name.size() + m_tagEnd.size());
@@ -387,7 +450,13 @@ void PieceComposer::begin(std::string_view ordner, std::string_view link, std::s
 std::size_t PieceComposer::writeWhole(char *const out, std::string_view text) const
 {
     char *at = ::put(out, m_opening);
-    at = putFormedTags(at, text, m_tags.data(), m_stride, m_tagLengths.data());
+    if (!text.empty()) {
+        at = ::put(at, m_tagHead);
+        at = putJoinedNames(at, text, m_nameWords.data(), m_nameLengths.data(), m_joint.data(),
+                            m_jointBlock, m_tagEnd.size() + m_tagHead.size());
+        // The last joint's head has no name after it: its end closes the last tag.
+        at -= m_tagHead.size();
+    }
     at = ::put(at, m_closing);
     return std::size_t(at - out);
 }

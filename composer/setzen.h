@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,7 +66,10 @@ public:
     // is only written in pieces; and the whole line, written in one go, with its length.
     std::size_t wholeRoom(std::size_t textSize) const
     {
-        return m_stride == 0 ? 0 : m_opening.size() + textSize * m_stride + m_closing.size();
+        if (m_jointBlock == 0)
+            return 0;
+        return m_opening.size() + m_tagHead.size() + textSize * (nameBlock + m_jointBlock) +
+               m_tagEnd.size() + m_closing.size();
     }
     std::size_t writeWhole(char *out, std::string_view text) const;
 
@@ -100,6 +104,14 @@ private:
     std::size_t m_stride = 0; // 0 when the tags are too long for block copies
     std::array<unsigned char, 256> m_tagLengths{};
     std::array<char, 256 * maxBlock> m_tags{};
+
+    // For whole lines: between two glyph names stands the end of one tag and the head of
+    // the next, the same every time, which is written as one block; the names as words.
+    static constexpr std::size_t nameBlock = sizeof(std::uint64_t);
+    std::array<std::uint64_t, 256> m_nameWords{};
+    std::array<unsigned char, 256> m_nameLengths{};
+    std::array<char, maxBlock> m_joint{};
+    std::size_t m_jointBlock = 0; // 0 when the names or the joint are too long for blocks
 
     std::string m_link; // the link the opening and closing are made for
     bool m_linkReady = false;

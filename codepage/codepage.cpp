@@ -248,6 +248,9 @@ Utf8Decoder::Stop Utf8Decoder::decode(std::string_view utf8, char *out) const
             if (marks != 0)
                 break;
         }
+        // The line's last bytes, fewer than a chunk.
+        while (in != end && *in >= 0x20 && *in < 0x80 && std::size_t(end - in) < chunk)
+            *out++ = char(*in++);
         if (in == end)
             break;
         const unsigned char lead = *in;

@@ -13,8 +13,9 @@
 
 namespace {
 
-// Large enough that a pipe takes few writes, small enough to stay in the cache.
-constexpr std::size_t bufferSize = 256 * 1024;
+// Large enough that few writes are made, each of which costs about as much as composing
+// twenty kilobytes; small enough to stay in the second-level cache.
+constexpr std::size_t bufferSize = 512 * 1024;
 
 } // namespace
 

@@ -153,8 +153,12 @@ template <std::size_t Block>
 // Function clones need an ELF loader's indirect functions, so other targets get the one loop.
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
 #define RUVO_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+// A block of 64 bytes at an odd place always straddles two cache lines: there two stores
+// of 32 bytes are quicker than one of 64.
+#define RUVO_256_BIT_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define RUVO_VECTOR_CLONES
+#define RUVO_256_BIT_CLONES
 #endif
 
 RUVO_VECTOR_CLONES char *putTags(char *out, std::string_view text, std::string_view ordner,
@@ -341,7 +345,7 @@ template <std::size_t Block>
 
 // Each glyph name and the joint after it, a word and a block each, which may run past
 // their bytes; the line's end needs that much slack.
-RUVO_VECTOR_CLONES char *putJoinedNames(char *out, std::string_view text,
+RUVO_256_BIT_CLONES char *putJoinedNames(char *out, std::string_view text,
                                         const std::uint64_t *names,
                                         const unsigned char *nameLengths, const char *joint,
                                         std::size_t block, std::size_t jointLength)

@@ -54,12 +54,15 @@ void composeLines(const Settings &settings, Output &output)
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
         writePageHead(output, encoding);
-    forEachText(settings, output, [&](std::string_view text) {
-        if (settings.textAlternative)
+    if (settings.textAlternative) {
+        forEachText(settings, output, [&](std::string_view text) {
             output.writeLine(lineWithTextAlternative(ordner, link, text));
-        else
-            output.writeComposedLine(ordner, link, text);
-    });
+        });
+    } else {
+        output.composeWith(ordner, link);
+        forEachText(settings, output,
+                    [&output](std::string_view text) { output.writeComposedLine(text); });
+    }
     if (settings.page)
         writePageFoot(output);
 }

@@ -16,8 +16,9 @@
 
 namespace {
 
-// Large enough that a pipe takes few writes, small enough to stay in the cache.
-constexpr std::size_t bufferSize = 256 * 1024;
+// Large enough that few writes are made, each of which costs about as much as composing
+// twenty kilobytes; small enough to stay in the second-level cache.
+constexpr std::size_t bufferSize = 512 * 1024;
 
 } // namespace
 
@@ -50,11 +51,35 @@ void Output::writeLine(std::string_view line)
 void Output::writeComposedLine(std::string_view ordner, std::string_view link,
                                std::string_view text)
 {
+    composeWith(ordner, link);
+    writeComposedLine(text);
+}
+
+void Output::composeWith(std::string_view ordner, std::string_view link)
+{
     if (!m_composer) {
         m_composer = std::make_unique<PieceComposer>(
             m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms());
     }
-    m_composer->begin(ordner, link, text);
+    m_composer->prepare(ordner, link);
+    m_ordner = ordner;
+    m_link = link;
+}
+
+void Output::writeComposedLine(std::string_view text)
+{
+    // Mostly the line and its line end fit the buffer whole: then in one go, without the
+    // bookkeeping of pieces.
+    if (const std::size_t whole = m_composer->wholeRoom(text.size()); whole != 0) {
+        if (whole >= bufferSize - m_used && whole < bufferSize)
+            flush();
+        if (whole < bufferSize - m_used) {
+            m_used += m_composer->writeWhole(m_buffer.get() + m_used, text);
+            m_buffer[m_used++] = '\n';
+            return;
+        }
+    }
+    m_composer->begin(m_ordner, m_link, text);
     while (!m_composer->finished()) {
         if (m_used == bufferSize)
             flush();

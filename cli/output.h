@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 class Output
@@ -31,6 +32,9 @@ public:
     // output's encoding; composed straight into the buffer, so that a line of any length
     // takes no more memory than a short one.
     void writeComposedLine(std::string_view ordner, std::string_view link, std::string_view text);
+    // The same for lines that share the folder and the link, set once beforehand.
+    void composeWith(std::string_view ordner, std::string_view link);
+    void writeComposedLine(std::string_view text);
     // A line of Unicode text, and a line break, in the output's encoding.
     void writeLine(QStringView line);
     // The program's own texts, such as its help, which are for reading on a terminal.
@@ -48,4 +52,6 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     std::unique_ptr<PieceComposer> m_composer; // made for the first composed line
+    std::string m_ordner;                      // of the composed lines
+    std::string m_link;
 };

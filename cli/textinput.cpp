@@ -20,6 +20,7 @@
 namespace {
 
 constexpr std::size_t readSize = 64 * 1024;
+constexpr std::size_t apartSize = 64 * 1024;
 constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 const QString badUtf8 = QStringLiteral("kein gültiges UTF-8.");
@@ -94,10 +95,14 @@ std::string_view inputLineToComposer(std::span<char> line, long long lineNumber)
 {
     // A line break cannot stand in one HTML line; a NUL byte of the input is a character.
     static const codepage::Utf8Decoder decoder("\r\n");
+    // A line of common length decodes into a buffer apart, where the decoder can store
+    // whole chunks; a longer one in place, so that it is not held twice.
+    static const std::unique_ptr<char[]> apart(new char[apartSize]);
+    char *const out = line.size() <= apartSize ? apart.get() : line.data();
     const std::string_view bytes(line.data(), line.size());
-    const codepage::Utf8Decoder::Stop stop = decoder.decode(bytes, line.data());
+    const codepage::Utf8Decoder::Stop stop = decoder.decode(bytes, out);
     if (stop.read == bytes.size())
-        return std::string_view(line.data(), stop.written);
+        return std::string_view(out, stop.written);
 
     // The full converter words the fault. It starts at a character's first byte, and
     // one character takes at most four, so a few bytes from there tell all.

@@ -22,8 +22,8 @@
 std::string argumentToComposer(QStringView argument, const QString &where);
 
 // The same for line `lineNumber` of standard input, which may hold NUL bytes as characters.
-// Decodes the line in place, since the bytes are never more than the UTF-8 that held them,
-// and returns them there.
+// The bytes are valid until the next call. A long line is decoded in place, since the bytes
+// are never more than the UTF-8 that held them.
 std::string_view inputLineToComposer(std::span<char> line, long long lineNumber);
 
 // Standard input, a line at a time, however long a line is.

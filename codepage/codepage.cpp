@@ -4,20 +4,33 @@
 #include "codepage.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace codepage {
 namespace {
 
 constexpr char replacement = '?';
 
-// Both directions come from the system's code page 1252 converter: the decoding of
-// all 256 bytes, and its inverse, so that every encoded text decodes back unchanged.
+// Code page 1252 is Latin-1 but for the row from 0x80 to 0x9F, where it has its own
+// characters; the five bytes it leaves free there stand for the control characters of
+// the same number, as with the system's converter. Kept here rather than asked of that
+// converter, whose data would weigh a megabyte in the window's memory.
+constexpr std::array<char16_t, 32> row80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Both directions: the decoding of all 256 bytes, and its inverse, so that every encoded
+// text decodes back unchanged.
 struct Table
 {
     std::array<char16_t, 256> characters{};
@@ -37,16 +50,9 @@ struct Table
 
     Table()
     {
-        QByteArray all(256, Qt::Uninitialized);
-        for (int byte = 0; byte < 256; ++byte)
-            all[byte] = char(byte);
-        QStringDecoder decoder("windows-1252");
-        const QString decoded = decoder.decode(all);
-        Q_ASSERT_X(decoder.isValid() && decoded.size() == 256, "codepage",
-                   "Qt was built without a code page 1252 converter");
         bytesBelow256.fill(-1);
         for (int byte = 0; byte < 256; ++byte) {
-            characters[byte] = decoded.at(byte).unicode();
+            characters[byte] = byte >= 0x80 && byte < 0xA0 ? row80[byte - 0x80] : char16_t(byte);
             if (characters[byte] < 256)
                 bytesBelow256[characters[byte]] = short(byte);
             bytes.insert(characters[byte], static_cast<unsigned char>(byte));
@@ -182,6 +188,41 @@ Utf8Decoder::Utf8Decoder(std::string_view refused)
     }
 }
 
+namespace {
+
+// How many bytes from `in` on are printable ASCII (0x20 to 0x7F), looking at no more than
+// `count` of them: the run that the decoder copies as it is.
+#if defined(__SSE2__)
+constexpr std::size_t chunk = 16;
+
+// The bits of the bytes of one chunk that need the tables: a signed compare takes the
+// bytes from 0x80 up, which are negative, with the control characters.
+inline unsigned marksOf(const unsigned char *in)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    return unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
+}
+#else
+constexpr std::size_t chunk = 8;
+
+inline unsigned marksOf(const unsigned char *in)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    std::uint64_t word;
+    std::memcpy(&word, in, sizeof word);
+    const std::uint64_t belowBlank = (word - ones * 0x20) & ~word;
+    // A borrow may mark bytes after a true mark, never before one, so the lowest mark is
+    // the first byte that needs the tables, which is all that is asked.
+    const std::uint64_t marks = (word | belowBlank) & highBits;
+    if (marks == 0)
+        return 0;
+    return 1u << (std::countr_zero(marks) / 8);
+}
+#endif
+
+} // namespace
+
 Utf8Decoder::Stop Utf8Decoder::decode(std::string_view utf8, char *out) const
 {
     const Table &codes = table();
@@ -189,30 +230,32 @@ Utf8Decoder::Stop Utf8Decoder::decode(std::string_view utf8, char *out) const
     const auto *in = begin;
     const auto *const end = in + utf8.size();
     char *const outBegin = out;
-    constexpr std::size_t word = sizeof(std::uint64_t);
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    // In place, a whole chunk stored behind the reading could overwrite input not yet
+    // read; apart, the output has room for a chunk wherever the input has one.
+    const bool inPlace = out == utf8.data();
     const auto isContinuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
     while (in != end) {
-        // Texts are mostly ASCII without control characters: copied by words. The word is
-        // loaded before it is stored, as `out` may trail `in` in the same bytes.
-        if (std::size_t(end - in) >= word) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, in, word);
-            const std::uint64_t belowBlank = (chunk - ones * 0x20) & ~chunk;
-            // A borrow may mark bytes after a true mark, never before one, so the lowest
-            // mark is the first byte that needs the tables.
-            const std::uint64_t marks = (chunk | belowBlank) & highBits;
-            if (marks == 0) {
-                std::memcpy(out, &chunk, word);
-                in += word;
-                out += word;
-                continue;
+        // Texts are mostly ASCII without control characters: copied by chunks. The chunk
+        // is loaded before it is stored, as `out` may trail `in` in the same bytes.
+        while (std::size_t(end - in) >= chunk) {
+            const unsigned marks = marksOf(in);
+            const std::size_t plain = marks == 0 ? chunk : std::size_t(std::countr_zero(marks));
+            if (!inPlace || std::size_t(in - reinterpret_cast<const unsigned char *>(out)) >= chunk) {
+                std::memcpy(out, in, chunk);
+            } else if (reinterpret_cast<const unsigned char *>(out) != in) {
+                for (std::size_t i = 0; i < plain; ++i)
+                    out[i] = char(in[i]);
             }
-            // Byte by byte: a whole word stored here could overwrite input not yet read.
-            for (int plain = std::countr_zero(marks) / 8; plain > 0; --plain)
-                *out++ = char(*in++);
+            in += plain;
+            out += plain;
+            if (marks != 0)
+                break;
         }
+        // The line's last bytes, fewer than a chunk.
+        while (in != end && *in >= 0x20 && *in < 0x80 && std::size_t(end - in) < chunk)
+            *out++ = char(*in++);
+        if (in == end)
+            break;
         const unsigned char lead = *in;
         int byte = -1;
         std::size_t length = 1;

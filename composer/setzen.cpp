@@ -4,6 +4,7 @@
 #include "setzen.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 std::string zeile;
@@ -155,8 +156,12 @@ template <std::size_t Block>
 // Function clones need an ELF loader's indirect functions, so other targets get the one loop.
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
 #define RUVO_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+// A block of 64 bytes at an odd place always straddles two cache lines: there two stores
+// of 32 bytes are quicker than one of 64.
+#define RUVO_256_BIT_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define RUVO_VECTOR_CLONES
+#define RUVO_256_BIT_CLONES
 #endif
 
 RUVO_VECTOR_CLONES char *putTags(char *out, std::string_view text, std::string_view ordner,
@@ -322,6 +327,52 @@ RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const c
     }
 }
 
+template <std::size_t Block>
+[[gnu::always_inline]] inline char *putJoinedBlocks(char *out, std::string_view text,
+                                                    const std::uint64_t *names,
+                                                    const unsigned char *nameLengths,
+                                                    const char *jointBytes, std::size_t jointLength)
+{
+    // Held in registers: stores to the line cannot change a copy of its own.
+    std::array<char, Block> joint;
+    std::memcpy(joint.data(), jointBytes, Block);
+    for (char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        std::memcpy(out, &names[byte], sizeof names[byte]);
+        out += nameLengths[byte];
+        std::memcpy(out, joint.data(), Block);
+        out += jointLength;
+    }
+    return out;
+}
+
+// Each glyph name and the joint after it, a word and a block each, which may run past
+// their bytes; the line's end needs that much slack.
+RUVO_256_BIT_CLONES char *putJoinedNames(char *out, std::string_view text,
+                                        const std::uint64_t *names,
+                                        const unsigned char *nameLengths, const char *joint,
+                                        std::size_t block, std::size_t jointLength)
+{
+    switch (block) {
+    case 16:
+        return putJoinedBlocks<16>(out, text, names, nameLengths, joint, jointLength);
+    case 32:
+        return putJoinedBlocks<32>(out, text, names, nameLengths, joint, jointLength);
+    case 48:
+        return putJoinedBlocks<48>(out, text, names, nameLengths, joint, jointLength);
+    case 64:
+        return putJoinedBlocks<64>(out, text, names, nameLengths, joint, jointLength);
+    case 80:
+        return putJoinedBlocks<80>(out, text, names, nameLengths, joint, jointLength);
+    case 96:
+        return putJoinedBlocks<96>(out, text, names, nameLengths, joint, jointLength);
+    case 112:
+        return putJoinedBlocks<112>(out, text, names, nameLengths, joint, jointLength);
+    default:
+        return putJoinedBlocks<128>(out, text, names, nameLengths, joint, jointLength);
+    }
+}
+
 } // namespace
 
 const ByteForms &sameBytes()
@@ -363,6 +414,22 @@ void PieceComposer::prepareTags(std::string_view ordner)
                         std::string(separatorAfter(ordner)));
     m_tagEnd = encoded(ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner);
 
+    const std::size_t jointLength = m_tagEnd.size() + m_tagHead.size();
+    m_jointBlock = (jointLength + blockGranule - 1) / blockGranule * blockGranule;
+    for (const std::string &name : m_names) {
+        if (name.size() >= nameBlock)
+            m_jointBlock = 0;
+    }
+    if (m_jointBlock > maxBlock)
+        m_jointBlock = 0;
+    if (m_jointBlock > 0) {
+        ::put(::put(m_joint.data(), m_tagEnd), m_tagHead);
+        for (int byte = 0; byte < 256; ++byte) {
+            std::memcpy(&m_nameWords[byte], m_names[byte].data(), m_names[byte].size());
+            m_nameLengths[byte] = static_cast<unsigned char>(m_names[byte].size());
+        }
+    }
+
     std::size_t longest = 0;
     for (const std::string &name : m_names)
         longest = std::max(longest, m_tagHead.size() + name.size() + m_tagEnd.size());
@@ -380,6 +447,28 @@ void PieceComposer::prepareTags(std::string_view ordner)
 }
 
 void PieceComposer::begin(std::string_view ordner, std::string_view link, std::string_view text)
+{
+    prepare(ordner, link);
+    m_text = text;
+    m_stage = Stage::Opening;
+    m_pendingCount = 0;
+}
+
+std::size_t PieceComposer::writeWhole(char *const out, std::string_view text) const
+{
+    char *at = ::put(out, m_opening);
+    if (!text.empty()) {
+        at = ::put(at, m_tagHead);
+        at = putJoinedNames(at, text, m_nameWords.data(), m_nameLengths.data(), m_joint.data(),
+                            m_jointBlock, m_tagEnd.size() + m_tagHead.size());
+        // The last joint's head has no name after it: its end closes the last tag.
+        at -= m_tagHead.size();
+    }
+    at = ::put(at, m_closing);
+    return std::size_t(at - out);
+}
+
+void PieceComposer::prepare(std::string_view ordner, std::string_view link)
 {
     prepareTags(ordner);
     // Like the folder, the link mostly stays from line to line.
@@ -399,9 +488,6 @@ void PieceComposer::begin(std::string_view ordner, std::string_view link, std::s
     }
     m_openingView = m_opening;
     m_closingView = m_closing;
-    m_text = text;
-    m_stage = Stage::Opening;
-    m_pendingCount = 0;
 }
 
 char *PieceComposer::putPieces(char *out, char *end, std::span<const std::string_view> pieces)

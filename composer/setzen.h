@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +61,21 @@ public:
     // line is written; the folder and the link are taken over.
     void begin(std::string_view ordner, std::string_view link, std::string_view text);
 
+    // Makes the tags and the link's pieces for lines with this folder and link, as begin does.
+    void prepare(std::string_view ordner, std::string_view link);
+
+    // For a stream of lines that share the folder and the link of the last prepare or begin:
+    // the room that writeWhole needs for a text of `textSize` bytes, or 0 when such a line
+    // is only written in pieces; and the whole line, written in one go, with its length.
+    std::size_t wholeRoom(std::size_t textSize) const
+    {
+        if (m_jointBlock == 0)
+            return 0;
+        return m_opening.size() + m_tagHead.size() + textSize * (nameBlock + m_jointBlock) +
+               m_tagEnd.size() + m_closing.size();
+    }
+    std::size_t writeWhole(char *out, std::string_view text) const;
+
     // Writes the next bytes of the line to `out`, at most `room` of them, and returns how
     // many; fewer than `room` only at the line's end.
     std::size_t next(char *out, std::size_t room);
@@ -91,6 +107,14 @@ private:
     std::size_t m_stride = 0; // 0 when the tags are too long for block copies
     std::array<unsigned char, 256> m_tagLengths{};
     std::array<char, 256 * maxBlock> m_tags{};
+
+    // For whole lines: between two glyph names stands the end of one tag and the head of
+    // the next, the same every time, which is written as one block; the names as words.
+    static constexpr std::size_t nameBlock = sizeof(std::uint64_t);
+    std::array<std::uint64_t, 256> m_nameWords{};
+    std::array<unsigned char, 256> m_nameLengths{};
+    std::array<char, maxBlock> m_joint{};
+    std::size_t m_jointBlock = 0; // 0 when the names or the joint are too long for blocks
 
     std::string m_link; // the link the opening and closing are made for
     bool m_linkReady = false;

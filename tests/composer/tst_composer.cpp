@@ -211,6 +211,14 @@ void TestComposer::composesInPieces()
             written.append(piece.data(), qsizetype(got));
         }
         QCOMPARE(written, expected);
+
+        // The whole line in one go, where the folder allows it, into exactly the room asked.
+        composer.prepare(view(ordner), view(link));
+        if (const std::size_t whole = composer.wholeRoom(std::size_t(text.size())); whole > 0) {
+            std::string all(whole, '\0');
+            const std::size_t got = composer.writeWhole(all.data(), view(text));
+            QCOMPARE(QByteArray(all.data(), qsizetype(got)), expected);
+        }
     }
 }
 

@@ -173,5 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             "UTF-8 line in small pieces differs from setzen's line converted");
     require(composedInPieces(utf8Composer, ordner, link, text, 1 << 16) == utf8,
             "UTF-8 line in large pieces differs from setzen's line converted");
+    if (const std::size_t room = utf8Composer.wholeRoom(text.size()); room > 0) {
+        // Exactly the room asked, so that the sanitizer sees a block that runs past it.
+        std::vector<char> whole(room);
+        const std::size_t written = utf8Composer.writeWhole(whole.data(), text);
+        require(std::string_view(whole.data(), written) == utf8,
+                "UTF-8 line written whole differs from setzen's line converted");
+    }
     return 0;
 }

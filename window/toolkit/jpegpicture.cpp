@@ -3,8 +3,6 @@
 
 #include "jpegpicture.h"
 
-#include <QSysInfo>
-
 #include <csetjmp>
 #include <cstdio>
 
@@ -29,7 +27,7 @@ void onMessage(j_common_ptr, int) {}
 
 // Everything that changes after setjmp lives behind a pointer or reference, so its
 // value is well defined after a jump.
-bool readJpeg(QByteArrayView file, QImage::Format format, QImage &picture)
+bool readJpeg(QByteArrayView file, QImage &picture)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -46,15 +44,12 @@ bool readJpeg(QByteArrayView file, QImage::Format format, QImage &picture)
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(file.data()),
                  static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
-    // libjpeg-turbo fills the fourth byte with 0xFF, as Format_RGB32 wants it.
-    info.out_color_space = format == QImage::Format_RGB888                 ? JCS_RGB
-                           : QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX
-                                                                           : JCS_EXT_XRGB;
+    info.out_color_space = JCS_RGB;
     info.scale_num = 1;
     info.scale_denom = 1;
     jpeg_start_decompress(&info);
 
-    picture = QImage(int(info.output_width), int(info.output_height), format);
+    picture = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
     if (picture.isNull()) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -73,15 +68,7 @@ bool readJpeg(QByteArrayView file, QImage::Format format, QImage &picture)
 QImage decodeJpeg(QByteArrayView file)
 {
     QImage picture;
-    if (file.isEmpty() || !readJpeg(file, QImage::Format_RGB888, picture))
-        return QImage();
-    return picture;
-}
-
-QImage decodeJpegForPainting(QByteArrayView file)
-{
-    QImage picture;
-    if (file.isEmpty() || !readJpeg(file, QImage::Format_RGB32, picture))
+    if (file.isEmpty() || !readJpeg(file, picture))
         return QImage();
     return picture;
 }

@@ -9,7 +9,3 @@
 // Decodes a JPEG file's bytes at full size into a 24-bit picture, through libjpeg.
 // Returns a null image when the bytes are not a JPEG that libjpeg can read.
 QImage decodeJpeg(QByteArrayView file);
-
-// The same straight into the 32-bit form that pictures are painted from, with the same
-// colours, so that no conversion follows.
-QImage decodeJpegForPainting(QByteArrayView file);

@@ -17,7 +17,9 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
 
 void TImage::setPicture(const QImage &picture)
 {
-    m_drawn = picture.convertToFormat(QImage::Format_RGB32);
+    m_drawn = picture.format() == QImage::Format_RGB888
+                  ? picture
+                  : picture.convertToFormat(QImage::Format_RGB32);
     // Drawn pixel for pixel, whatever the screen's scale.
     m_drawn.setDevicePixelRatio(1.0);
     updateOpacity();
@@ -30,12 +32,12 @@ void TImage::setPicture(const QString &jpegResource)
     const QResource resource(jpegResource);
     QImage picture;
     if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        picture = decodeJpegForPainting(
+        picture = decodeJpeg(
             QByteArrayView(reinterpret_cast<const char *>(resource.data()), resource.size()));
     } else {
         QFile file(jpegResource);
         if (file.open(QIODevice::ReadOnly))
-            picture = decodeJpegForPainting(file.readAll());
+            picture = decodeJpeg(file.readAll());
     }
     setPicture(picture);
 }

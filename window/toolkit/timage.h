@@ -28,7 +28,7 @@ protected:
 private:
     void updateOpacity();
 
-    // Kept only in the format that the screen draws fastest: the background is large,
-    // and a second copy would cost memory and start-up time.
+    // A decoded JPEG is kept as it comes, in 24 bits: the background is large, and its
+    // 32-bit form would cost a third more memory; painting converts only what it shows.
     QImage m_drawn;
 };

@@ -61,14 +61,11 @@ std::string ruleGlyphName(char character)
 struct GlyphNameTable
 {
     std::array<std::string, 256> names;
-    std::array<unsigned char, 256> lengths; // compact, for the copy loop
 
     GlyphNameTable()
     {
-        for (int byte = 0; byte < 256; ++byte) {
+        for (int byte = 0; byte < 256; ++byte)
             names[byte] = ruleGlyphName(char(byte));
-            lengths[byte] = static_cast<unsigned char>(names[byte].size());
-        }
     }
 };
 
@@ -99,8 +96,8 @@ struct TagTable
 {
     std::string ordner;
     bool ready = false;
-    std::size_t stride = 0;    // 0 when the tags are too long for block copies
-    std::size_t fixedPart = 0; // a tag's length without its glyph name
+    std::size_t stride = 0; // 0 when the tags are too long for block copies
+    std::array<unsigned char, 256> lengths;
     std::array<char, 256 * maxBlock> store;
 
     void prepare(std::string_view newOrdner, std::string_view trenner)
@@ -110,7 +107,7 @@ struct TagTable
         ordner = newOrdner;
         ready = true;
         const std::size_t headLength = bildanfang.size() + ordner.size() + trenner.size();
-        fixedPart = headLength + bildende.size();
+        const std::size_t fixedPart = headLength + bildende.size();
         stride = (fixedPart + maxNameLength + blockGranule - 1) / blockGranule * blockGranule;
         if (stride > maxBlock) {
             stride = 0;
@@ -124,6 +121,7 @@ struct TagTable
             if (byte > 0)
                 std::memcpy(tag, store.data(), headLength);
             put(put(tag + headLength, names[byte]), bildende);
+            lengths[byte] = static_cast<unsigned char>(fixedPart + names[byte].size());
         }
     }
 
@@ -136,23 +134,6 @@ struct TagTable
 
 TagTable tagTable;
 
-template <std::size_t Block>
-[[gnu::always_inline]] inline char *putTagBlocks(char *out, std::string_view text,
-                                                 const char *store, std::size_t fixedPart,
-                                                 const unsigned char *nameLengths)
-{
-    for (char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        std::memcpy(out, store + byte * Block, Block);
-        out += fixedPart + nameLengths[byte];
-    }
-    return out;
-}
-
-// Writes the image tags of the text. With block copies, each may run up to a stride
-// past its tag, so the line needs that much slack at its end. Wider vector moves make
-// the block copies cheaper; the clones sit here rather than on the block loops, which
-// are templates and are inlined into each clone.
 // Function clones need an ELF loader's indirect functions, so other targets get the one loop.
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
 #define RUVO_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
@@ -164,39 +145,59 @@ template <std::size_t Block>
 #define RUVO_256_BIT_CLONES
 #endif
 
-RUVO_VECTOR_CLONES char *putTags(char *out, std::string_view text, std::string_view ordner,
-                                 std::string_view trenner)
+// Writes the image tags of the text: for each character its block of the table, then on
+// by that tag's length. Each block may run up to a stride past its tag, so the line needs
+// that much slack at its end. Wider vector moves make the block copies cheaper; the clones
+// sit on the switch rather than on the block loops, which are templates and are inlined
+// into each clone.
+template <std::size_t Block>
+[[gnu::always_inline]] inline char *putFormedBlocks(char *out, std::string_view text,
+                                                    const char *store, const unsigned char *lengths)
 {
-    const char *store = tagTable.store.data();
-    const std::size_t fixedPart = tagTable.fixedPart;
-    const unsigned char *nameLengths = glyphNameTable().lengths.data();
-    switch (tagTable.stride) {
-    case 16:
-        return putTagBlocks<16>(out, text, store, fixedPart, nameLengths);
-    case 32:
-        return putTagBlocks<32>(out, text, store, fixedPart, nameLengths);
-    case 48:
-        return putTagBlocks<48>(out, text, store, fixedPart, nameLengths);
-    case 64:
-        return putTagBlocks<64>(out, text, store, fixedPart, nameLengths);
-    case 80:
-        return putTagBlocks<80>(out, text, store, fixedPart, nameLengths);
-    case 96:
-        return putTagBlocks<96>(out, text, store, fixedPart, nameLengths);
-    case 112:
-        return putTagBlocks<112>(out, text, store, fixedPart, nameLengths);
-    case 128:
-        return putTagBlocks<128>(out, text, store, fixedPart, nameLengths);
-    default:
-        for (char character : text) {
-            out = put(out, bildanfang);
-            out = put(out, ordner);
-            out = put(out, trenner);
-            out = put(out, glyphName(character));
-            out = put(out, bildende);
-        }
-        return out;
+    for (char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        std::memcpy(out, store + byte * Block, Block);
+        out += lengths[byte];
     }
+    return out;
+}
+
+RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const char *store,
+                                       std::size_t stride, const unsigned char *lengths)
+{
+    switch (stride) {
+    case 16:
+        return putFormedBlocks<16>(out, text, store, lengths);
+    case 32:
+        return putFormedBlocks<32>(out, text, store, lengths);
+    case 48:
+        return putFormedBlocks<48>(out, text, store, lengths);
+    case 64:
+        return putFormedBlocks<64>(out, text, store, lengths);
+    case 80:
+        return putFormedBlocks<80>(out, text, store, lengths);
+    case 96:
+        return putFormedBlocks<96>(out, text, store, lengths);
+    case 112:
+        return putFormedBlocks<112>(out, text, store, lengths);
+    default:
+        return putFormedBlocks<128>(out, text, store, lengths);
+    }
+}
+
+char *putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
+{
+    if (tagTable.stride != 0)
+        return putFormedTags(out, text, tagTable.store.data(), tagTable.stride,
+                             tagTable.lengths.data());
+    for (char character : text) {
+        out = put(out, bildanfang);
+        out = put(out, ordner);
+        out = put(out, trenner);
+        out = put(out, glyphName(character));
+        out = put(out, bildende);
+    }
+    return out;
 }
 
 std::string_view separatorAfter(std::string_view ordner)
@@ -292,46 +293,9 @@ void leeren()
 namespace {
 
 template <std::size_t Block>
-[[gnu::always_inline]] inline char *putFormedBlocks(char *out, std::string_view text,
-                                                    const char *store, const unsigned char *lengths)
-{
-    for (char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        std::memcpy(out, store + byte * Block, Block);
-        out += lengths[byte];
-    }
-    return out;
-}
-
-// Block copies as in putTags; each may run up to a stride past its tag.
-RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const char *store,
-                                       std::size_t stride, const unsigned char *lengths)
-{
-    switch (stride) {
-    case 16:
-        return putFormedBlocks<16>(out, text, store, lengths);
-    case 32:
-        return putFormedBlocks<32>(out, text, store, lengths);
-    case 48:
-        return putFormedBlocks<48>(out, text, store, lengths);
-    case 64:
-        return putFormedBlocks<64>(out, text, store, lengths);
-    case 80:
-        return putFormedBlocks<80>(out, text, store, lengths);
-    case 96:
-        return putFormedBlocks<96>(out, text, store, lengths);
-    case 112:
-        return putFormedBlocks<112>(out, text, store, lengths);
-    default:
-        return putFormedBlocks<128>(out, text, store, lengths);
-    }
-}
-
-template <std::size_t Block>
-[[gnu::always_inline]] inline char *putJoinedBlocks(char *out, std::string_view text,
-                                                    const std::uint64_t *names,
-                                                    const unsigned char *nameLengths,
-                                                    const char *jointBytes, std::size_t jointLength)
+[[gnu::always_inline]] inline char *
+putJoinedBlocks(char *out, std::string_view text, const std::uint64_t *names,
+                const unsigned char *nameLengths, const char *jointBytes, std::size_t jointLength)
 {
     // Held in registers: stores to the line cannot change a copy of its own.
     std::array<char, Block> joint;
@@ -349,9 +313,9 @@ template <std::size_t Block>
 // Each glyph name and the joint after it, a word and a block each, which may run past
 // their bytes; the line's end needs that much slack.
 RUVO_256_BIT_CLONES char *putJoinedNames(char *out, std::string_view text,
-                                        const std::uint64_t *names,
-                                        const unsigned char *nameLengths, const char *joint,
-                                        std::size_t block, std::size_t jointLength)
+                                         const std::uint64_t *names,
+                                         const unsigned char *nameLengths, const char *joint,
+                                         std::size_t block, std::size_t jointLength)
 {
     switch (block) {
     case 16:

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# How soon the real window answers a close while, and right after, it sets a long line:
+# a text of LENGTH characters is pasted into the top input line, the main switch is
+# clicked, and DELAY seconds later the window is closed through the window manager, as a
+# person closes it. Reported is the time from the close to the end of the program, for each
+# delay, against the same close of the idle window holding the same text (the baseline),
+# measured in the same run.
+#
+# Usage: bench/bench_close.sh [build dir] [LENGTH]    (defaults: build/, 10000000)
+#        DELAYS (default "0 0.5 1 2 4") sets the delays in seconds.
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-"$top/build"}
+length=${2:-10000000}
+delays=${DELAYS:-0 0.5 1 2 4}
+program="$build/app/ruvo"
+[ -x "$program" ] || { echo "not built: $program" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_CACHE_HOME="$work/home"
+mkdir -p "$HOME"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+
+# The text is held by a clipboard owner of its own for the whole run.
+head -c "$length" /dev/zero | tr '\0' 'a' | sed 's/aaaaaaaaa/Wortlaut /g' | head -c "$length" >"$work/text"
+xclip -selection clipboard -i -loops 0 "$work/text" 2>/dev/null &
+pids+=($!)
+
+microseconds() { echo "${EPOCHREALTIME/./}"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+# Waits until the program has used no processor time for half a second.
+wait_idle() {
+    local before after
+    before=$(cpu_ticks "$1")
+    while sleep 0.5; after=$(cpu_ticks "$1"); [ "$after" != "$before" ]; do before=$after; done
+}
+
+# one DELAY: prints the milliseconds from the close to the program's end; DELAY "idle"
+# closes without a click.
+one() {
+    QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    local window=""
+    for _ in $(seq 200); do
+        window=$(xdotool search --pid "$pid" --onlyvisible --name 'RUVO' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+        sleep 0.05
+    done
+    [ -n "$window" ] || { echo "no window: $(cat "$work/program.log")" >&2; exit 1; }
+    # Edit1 and the main switch, relative to the window.
+    xdotool mousemove --window "$window" 200 45 click 1 key ctrl+a ctrl+v
+    wait_idle "$pid"
+    if [ "$1" != idle ]; then
+        xdotool mousemove --window "$window" 800 100 click 1
+        sleep "$1"
+    fi
+    local start
+    start=$(microseconds)
+    wmctrl -i -c "$window"
+    while kill -0 "$pid" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+        sleep 0.01
+    done
+    local end
+    end=$(microseconds)
+    wait "$pid" 2>/dev/null || true
+    echo $(((end - start) / 1000))
+}
+
+baseline=$(one idle)
+printf '%-44s %10s %10s %7s\n' "close with $length characters" "window" "idle" "ratio"
+for delay in $delays; do
+    ms=$(one "$delay")
+    printf '%-44s %7d ms %7d ms %7s\n' "  ${delay} s after the click" "$ms" "$baseline" \
+        "$(awk -v a="$ms" -v b="$baseline" 'BEGIN { printf "%.1f", a / (b > 0 ? b : 1) }')"
+done

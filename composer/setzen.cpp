@@ -3,6 +3,8 @@
 
 #include "setzen.h"
 
+#include "freshpages.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -263,8 +265,15 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
     if (!link.empty())
         room += linkAnfang.size() + link.size() + linkAnfangEnde.size() + linkEnde.size();
     room += tagTable.stride;
-    if (zeile.size() < room)
+    if (zeile.size() < room) {
+        // A line longer than any before is written to fresh memory; taking its pages in
+        // one go is much faster than faulting them in one by one.
+        if (room > zeile.capacity()) {
+            zeile.reserve(room);
+            freshpages::prepareForWriting(zeile.data() + zeile.size(), room - zeile.size());
+        }
         zeile.resize(room);
+    }
 
     char *const start = zeile.data();
     char *out = put(start, absatz);

@@ -6,9 +6,9 @@
 # How soon the real window answers a close while, and right after, it sets a long line:
 # a text of LENGTH characters is pasted into the top input line, the main switch is
 # clicked, and DELAY seconds later the window is closed through the window manager, as a
-# person closes it. Reported is the time from the close to the end of the program, for each
-# delay, against the same close of the idle window holding the same text (the baseline),
-# measured in the same run.
+# person closes it. Reported are the times from the close until the window is gone from
+# the screen and until the program has ended, for each delay, each against the same close
+# of the idle window holding the same text (the baseline), measured in the same run.
 #
 # Usage: bench/bench_close.sh [build dir] [LENGTH]    (defaults: build/, 10000000)
 #        DELAYS (default "0 0.5 1 2 4") sets the delays in seconds.
@@ -76,22 +76,26 @@ one() {
         xdotool mousemove --window "$window" 800 100 click 1
         sleep "$1"
     fi
-    local start
+    local start gone
     start=$(microseconds)
     wmctrl -i -c "$window"
+    while xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; do :; done
+    gone=$(microseconds)
     while kill -0 "$pid" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
         sleep 0.01
     done
     local end
     end=$(microseconds)
     wait "$pid" 2>/dev/null || true
-    echo $(((end - start) / 1000))
+    echo $(((gone - start) / 1000)) $(((end - start) / 1000))
 }
 
-baseline=$(one idle)
-printf '%-44s %10s %10s %7s\n' "close with $length characters" "window" "idle" "ratio"
+read -r baseline_gone baseline_end < <(one idle)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / (b > 0 ? b : 1) }'; }
+printf '%-36s %19s %19s\n' "close with $length characters" "window gone" "program ended"
+printf '%-36s %10d ms %7s %10d ms %7s\n' "  idle, no click (baseline)" "$baseline_gone" "" "$baseline_end" ""
 for delay in $delays; do
-    ms=$(one "$delay")
-    printf '%-44s %7d ms %7d ms %7s\n' "  ${delay} s after the click" "$ms" "$baseline" \
-        "$(awk -v a="$ms" -v b="$baseline" 'BEGIN { printf "%.1f", a / (b > 0 ? b : 1) }')"
+    read -r gone end < <(one "$delay")
+    printf '%-36s %10d ms %7s %10d ms %7s\n' "  ${delay} s after the click" "$gone" \
+        "$(ratio "$gone" "$baseline_gone")" "$end" "$(ratio "$end" "$baseline_end")"
 done

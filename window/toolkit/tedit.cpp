@@ -33,9 +33,9 @@ constexpr int horizontalMargin = 2;
 // texts look exactly as there. A longer text is laid out only in a window around the
 // caret: windowReach characters each side of it, moved on once the caret comes within
 // windowMargin characters of the window's edge, and grown, up to maxWindowLength, where
-// its characters are too narrow to fill the field.
+// its characters are too narrow to fill the field. A field shows some 200 characters.
 constexpr qsizetype wholeLayoutLength = 8'192;
-constexpr qsizetype windowReach = 2'048;
+constexpr qsizetype windowReach = 1'024;
 constexpr qsizetype windowMargin = 256;
 constexpr qsizetype maxWindowLength = 262'144;
 
@@ -247,9 +247,9 @@ void TEdit::undo()
         return;
     const Edit &change = m_history[--m_undoState];
     replace(change.position, change.position + change.inserted.size(), change.removed);
-    m_cursor = change.cursorBefore;
-    m_selectionStart = change.selectionStartBefore;
-    m_selectionEnd = change.selectionEndBefore;
+    m_cursor = change.before.cursor;
+    m_selectionStart = change.before.selectionStart;
+    m_selectionEnd = change.before.selectionEnd;
     separate();
     textHasChanged(true);
     updateAfterSelectionChange();
@@ -262,12 +262,16 @@ void TEdit::redo()
         return;
     const Edit &change = m_history[m_undoState++];
     replace(change.position, change.position + change.removed.size(), change.inserted);
-    m_cursor = change.position + change.inserted.size();
     const bool hadSelection = hasSelectedText();
-    m_selectionStart = m_selectionEnd = 0;
+    const std::optional<Place> next =
+        m_undoState < m_history.size() ? m_history[m_undoState].afterPrevious : std::nullopt;
+    const Place after = next.value_or(Place{change.position + change.inserted.size(), 0, 0});
+    m_cursor = after.cursor;
+    m_selectionStart = after.selectionStart;
+    m_selectionEnd = after.selectionEnd;
     separate();
     textHasChanged(true);
-    if (hadSelection)
+    if (hadSelection || hasSelectedText())
         updateAfterSelectionChange();
 }
 
@@ -340,10 +344,18 @@ void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind
     const QString inserted = fitting(incoming);
     if (from == to && inserted.isEmpty())
         return;
-    Edit change{
-        from,          m_text.mid(from, to - from), inserted, kind, m_cursor, m_selectionStart,
-        m_selectionEnd};
+    const Place before{m_cursor, m_selectionStart, m_selectionEnd};
+    Edit change{from, m_text.mid(from, to - from), inserted, kind, before, std::nullopt};
     m_history.resize(m_undoState);
+    if (m_separateNext && m_undoState > 0) {
+        // Qt's line edit notes the caret as the edit's first character goes in or out.
+        if (hasSelectedText() && from == m_selectionStart && to == m_selectionEnd)
+            change.afterPrevious = before;
+        else if (!inserted.isEmpty() && from == to)
+            change.afterPrevious = Place{from + 1, 0, 0};
+        else
+            change.afterPrevious = Place{from, 0, 0};
+    }
     bool joined = false;
     if (!m_separateNext && !m_history.empty() && m_history.back().kind == kind) {
         Edit &last = m_history.back();
@@ -674,11 +686,13 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     } else if (event == QKeySequence::DeleteEndOfWord) {
         if (!hasSelectedText())
             cursorWord(true, true);
-        del();
+        if (hasSelectedText())
+            del();
     } else if (event == QKeySequence::DeleteStartOfWord) {
         if (!hasSelectedText())
             cursorWord(true, false);
-        del();
+        if (hasSelectedText())
+            del();
     } else if (event == QKeySequence::DeleteCompleteLine) {
         setSelection(0, int(m_text.size()));
         copy();
@@ -768,6 +782,16 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImReadOnly:
+        return false;
+    case Qt::ImTextBeforeCursor:
+        return QVariant(m_text.left(m_cursor));
+    case Qt::ImTextAfterCursor:
+        return QVariant(m_text.mid(m_cursor));
+    case Qt::ImAbsolutePosition:
+        return QVariant(int(m_cursor));
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
@@ -1047,7 +1071,7 @@ QSize TEdit::minimumSizeHint() const
     const QFontMetrics metrics(font());
     constexpr int verticalMargin = 1;
     const int height = metrics.height() + std::max(2 * verticalMargin, metrics.leading());
-    const int width = metrics.maxWidth();
+    const int width = metrics.maxWidth() + 2 * horizontalMargin;
     QStyleOptionFrame option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
@@ -1081,6 +1105,7 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
     const QTextLine line = m_layout.createLine();
     m_layout.endLayout();
     m_ascent = qRound(line.ascent());
+    m_textHeight.reset();
     m_windowKnown = true;
     m_layoutValid = true;
 
@@ -1224,12 +1249,18 @@ void TEdit::paintEvent(QPaintEvent *)
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     painter.setClipRect(contents);
 
-    // Centred by the font's height, with the extra pixel of an odd remainder below.
-    const QFontMetrics metrics = fontMetrics();
-    m_vscroll = contents.y() + (contents.height() - metrics.height() + 1) / 2;
-    const QRect lineRect(contents.x() + horizontalMargin, m_vscroll,
-                         contents.width() - 2 * horizontalMargin, metrics.height());
+    // Centred by the font's height or, where glyphs reach further, by the text's, with
+    // the extra pixel of an odd remainder below.
     ensureLayout();
+    const QFontMetrics metrics = fontMetrics();
+    if (!m_textHeight) {
+        const QString laidOut = m_text.sliced(m_windowStart, m_windowEnd - m_windowStart);
+        m_textHeight = metrics.boundingRect(laidOut + m_preedit).height();
+    }
+    const int textHeight = std::max(*m_textHeight, metrics.height());
+    m_vscroll = contents.y() + (contents.height() - textHeight + 1) / 2;
+    const QRect lineRect(contents.x() + horizontalMargin, m_vscroll,
+                         contents.width() - 2 * horizontalMargin, textHeight);
     scrollToCaret(lineRect.width());
     const QPoint topLeft = lineRect.topLeft() - QPoint(m_hscroll, m_ascent - metrics.ascent());
 

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,15 +111,23 @@ private:
         Other,
     };
 
+    struct Place
+    {
+        qsizetype cursor;
+        qsizetype selectionStart;
+        qsizetype selectionEnd;
+    };
+
     struct Edit
     {
         qsizetype position;
         QString removed;
         QString inserted;
         EditKind kind;
-        qsizetype cursorBefore;
-        qsizetype selectionStartBefore;
-        qsizetype selectionEndBefore;
+        Place before;
+        // Where a redo of the edit before this one leaves the caret and the selection, when
+        // the caret moved between the two: where Qt's line edit leaves them.
+        std::optional<Place> afterPrevious;
     };
 
     void initStyleOption(QStyleOptionFrame *option) const;
@@ -187,12 +196,14 @@ private:
     mutable bool m_layoutValid = false; // whether m_layout holds the window's current text
     mutable int m_hscroll = 0;
     mutable int m_ascent = 0;
+    // The height of the laid-out text's glyphs, which may reach past the font's.
+    mutable std::optional<int> m_textHeight;
     mutable qsizetype m_viewStart = 0; // the first character shown at the last paint
     int m_vscroll = 0;
 
     bool m_cursorVisible = false;
     bool m_blinkEnabled = false;
-    bool m_blinkOn = true;
+    bool m_blinkOn = false;
     QBasicTimer m_blinkTimer;
     QBasicTimer m_tripleClickTimer;
     QPoint m_tripleClickPoint;

@@ -83,9 +83,10 @@ QString shownText(QStringView text)
     return shown;
 }
 
-// On the X11 keyboard scheme, Left and Right collapse a selection to its edge; the
-// scheme alone binds Ctrl+U to deleting the whole line.
-bool collapsesSelectionToItsEdge()
+// Qt does not tell its keyboard scheme, but the X11 scheme alone binds Ctrl+U to deleting
+// the whole line. There Left and Right end a selection at its edge, and Ctrl+Shift+Insert
+// pastes the X11 selection.
+bool onX11KeyboardScheme()
 {
     return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
 }
@@ -639,7 +640,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     } else if (event == QKeySequence::Copy) {
         copy();
     } else if (event == QKeySequence::Paste) {
-        const bool selectionPaste = collapsesSelectionToItsEdge() &&
+        const bool selectionPaste = onX11KeyboardScheme() &&
                                     event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
                                     event->key() == Qt::Key_Insert;
         paste(selectionPaste ? QClipboard::Selection : QClipboard::Clipboard);
@@ -660,14 +661,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
         moveCursor(m_text.size(), true);
     } else if (event == QKeySequence::MoveToNextChar) {
-        if (hasSelectedText() && collapsesSelectionToItsEdge())
+        if (hasSelectedText() && onX11KeyboardScheme())
             moveCursor(m_selectionEnd, false);
         else
             cursorForward(false, 1);
     } else if (event == QKeySequence::SelectNextChar) {
         cursorForward(true, 1);
     } else if (event == QKeySequence::MoveToPreviousChar) {
-        if (hasSelectedText() && collapsesSelectionToItsEdge())
+        if (hasSelectedText() && onX11KeyboardScheme())
             moveCursor(m_selectionStart, false);
         else
             cursorForward(false, -1);
@@ -1204,14 +1205,6 @@ qsizetype TEdit::positionAt(int x, QTextLine::CursorPosition betweenOrOn) const
 {
     ensureLayout();
     return textPosition(m_layout.lineAt(0).xToCursor(x - textOriginX(), betweenOrOn));
-}
-
-bool TEdit::inSelection(int x) const
-{
-    if (!hasSelectedText())
-        return false;
-    const qsizetype position = positionAt(x, QTextLine::CursorOnCharacter);
-    return position >= m_selectionStart && position < m_selectionEnd;
 }
 
 int TEdit::layoutCursor() const

@@ -165,7 +165,6 @@ private:
     qsizetype
     positionAt(int x,
                QTextLine::CursorPosition betweenOrOn = QTextLine::CursorBetweenCharacters) const;
-    bool inSelection(int x) const;
     int layoutCursor() const;
     QRect rectAround(qsizetype position) const;
     int textOriginX() const;

@@ -1118,8 +1118,12 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
         // A jump away from what was shown: the caret comes in at the edge it leaves by.
         const int caret = qRound(line.cursorToX(layoutCursor()));
         const int width = contentsArea().width() - 2 * horizontalMargin;
-        m_hscroll = m_cursor >= m_viewStart ? caret - width + 1 : caret;
+        const bool forward = m_cursor >= (known ? oldStart : m_viewStart);
+        m_hscroll = forward ? caret - width + 1 : caret;
     }
+    // As in Qt's line edit, the view never starts before the text.
+    if (start == 0)
+        m_hscroll = std::max(0, m_hscroll);
 }
 
 void TEdit::ensureLayout() const

@@ -6,8 +6,8 @@
 // line edit set up as the field used to be (its code page validator included), in the
 // same run. The counter field_MB is the resident memory that the field and its text add
 // to the process once it has painted, typed_MB the same after the keys, text_MB the
-// text's own two bytes per character. Freed memory goes back to the system before each
-// measurement, so that only what is held counts.
+// text's own two bytes per character, process_MB the whole process. Freed memory goes
+// back to the system before each measurement, so that only what is held counts.
 
 #include "codepage.h"
 #include "tapplication.h"
@@ -149,6 +149,7 @@ template <class Field> void run(benchmark::State &state, void (*prepare)(Field &
     }
     state.counters["field_MB"] = double(line->addedKilobytes) / 1024;
     state.counters["typed_MB"] = double(heldKilobytes() - line->before) / 1024;
+    state.counters["process_MB"] = double(heldKilobytes()) / 1024;
     state.counters["text_MB"] = double(longLength * sizeof(QChar)) / (1024 * 1024);
 }
 

@@ -451,7 +451,7 @@ void TestCommands::idleInputLineRepaintsOnlyItsCaret()
     QTest::qWait(QApplication::cursorFlashTime() * 2);
     QVERIFY2(counter.paints >= 3, qPrintable(QString::number(counter.paints)));
     for (const QRect &area : std::as_const(counter.areas))
-        QCOMPARE(area, line->cursorRect());
+        QCOMPARE(area, line->cursorRect() & line->rect());
 
     // A key still paints at once.
     counter.paints = 0;

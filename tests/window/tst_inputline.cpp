@@ -654,29 +654,44 @@ void TestInputLine::longTextKeepsCaretInView_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("repeat");
+    QTest::addColumn<QString>("sample");
 
-    QTest::newRow("Right across the windows") << 20'000 << QStringList{"Home", "Right"} << 3'000;
-    QTest::newRow("Left across the windows") << 20'000 << QStringList{"End", "Left"} << 3'000;
+    const QString letters = QStringLiteral("Sehr geehrte Damen und Herren, Grüße aus Köln! ");
+    // Soft hyphens take no room: a window of them must grow until it fills the field. The
+    // text ends with a letter, as a soft hyphen at its very end shows as a hyphen once
+    // drawn, and only then moves the caret past it.
+    const QString hyphens = QString(300, QChar(0x00AD)) + u'x';
+
+    QTest::newRow("Right across the windows")
+        << 20'000 << QStringList{"Home", "Right"} << 3'000 << letters;
+    QTest::newRow("Left across the windows")
+        << 20'000 << QStringList{"End", "Left"} << 3'000 << letters;
     QTest::newRow("Ctrl+Right across the windows")
-        << 20'000 << QStringList{"Home", "Ctrl+Right"} << 600;
+        << 20'000 << QStringList{"Home", "Ctrl+Right"} << 600 << letters;
     QTest::newRow("typing in the middle")
-        << 20'000 << QStringList{"Home", "Ctrl+Right", "type:Grüße "} << 150;
+        << 20'000 << QStringList{"Home", "Ctrl+Right", "type:Grüße "} << 150 << letters;
     QTest::newRow("Shift+Left across the windows")
-        << 20'000 << QStringList{"End", "Shift+Left"} << 3'000;
+        << 20'000 << QStringList{"End", "Shift+Left"} << 3'000 << letters;
     QTest::newRow("ten million characters")
-        << 10'000'000 << QStringList{"Home", "End", "type:abc", "Home", "Ctrl+Right"} << 2;
+        << 10'000'000 << QStringList{"Home", "End", "type:abc", "Home", "Ctrl+Right"} << 2
+        << letters;
+    QTest::newRow("Left through soft hyphens")
+        << 301 * 600 << QStringList{"End", "Left"} << 2'000 << hyphens;
+    QTest::newRow("Ctrl+Left through soft hyphens")
+        << 301 * 600 << QStringList{"End", "Ctrl+Left"} << 300 << hyphens;
 }
 
 // Wherever the caret goes in a long text, the field shows it, and a click on the caret
-// finds the caret's place again.
+// puts the caret where it was shown.
 void TestInputLine::longTextKeepsCaretInView()
 {
     QFETCH(int, length);
     QFETCH(QStringList, steps);
     QFETCH(int, repeat);
+    QFETCH(QString, sample);
 
     m_field->setFocus(Qt::MouseFocusReason);
-    m_field->setText(longText(length));
+    m_field->setText(sample.repeated(length / sample.size() + 1).left(length));
     const QRect contents = m_field->rect().adjusted(2, 2, -2, -2);
     press(m_field, steps.first());
     for (int i = 0; i < repeat; ++i) {
@@ -690,15 +705,17 @@ void TestInputLine::longTextKeepsCaretInView()
                  qPrintable(QStringLiteral("step %1: caret at %2 outside the field")
                                 .arg(i)
                                 .arg(caret.center().x())));
+        // Characters without width share their place, so the place is what must agree.
         const int position = m_field->cursorPosition();
+        const int length = int(m_field->text().size());
         const bool selecting = m_field->hasSelectedText();
         QTest::mouseClick(m_field, Qt::LeftButton, {}, caret.center());
-        QCOMPARE(m_field->cursorPosition(), position);
-        if (selecting) {
-            m_field->setSelection(int(m_field->text().size()),
-                                  position - int(m_field->text().size()));
-            QCOMPARE(m_field->cursorPosition(), position);
-        }
+        m_field->grab();
+        QCOMPARE(m_field->cursorRect(), caret);
+        if (selecting)
+            m_field->setSelection(length, position - length);
+        else
+            m_field->setCursorPosition(position);
     }
 }
 

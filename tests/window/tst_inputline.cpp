@@ -130,6 +130,33 @@ void mouse(QWidget *field, const QString &step)
     field->grab();
 }
 
+// A step of an input method: "preedit:TEXT" composes, "commit:TEXT" commits,
+// "replace:START:LENGTH:TEXT" commits in place of text around the caret, and
+// "select:START:LENGTH" sets the selection.
+void compose(QWidget *field, const QString &step)
+{
+    const QStringList parts = step.split(u':');
+    const QString kind = parts.first();
+    QList<QInputMethodEvent::Attribute> attributes;
+    QString preedit;
+    if (kind == "preedit") {
+        preedit = parts.value(1);
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()),
+                                                   1, QVariant());
+    } else if (kind == "select") {
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection,
+                                                   parts.value(1).toInt(), parts.value(2).toInt(),
+                                                   QVariant());
+    }
+    QInputMethodEvent event(preedit, attributes);
+    if (kind == "commit")
+        event.setCommitString(parts.value(1));
+    else if (kind == "replace")
+        event.setCommitString(parts.value(3), parts.value(1).toInt(), parts.value(2).toInt());
+    QApplication::sendEvent(field, &event);
+    field->grab();
+}
+
 QStringList menuOf(QMenu *menu)
 {
     QStringList items;
@@ -161,6 +188,8 @@ private slots:
     void mouseAsTheLineEdit();
     void contextMenuAsTheLineEdit_data();
     void contextMenuAsTheLineEdit();
+    void inputMethodEventsAsTheLineEdit_data();
+    void inputMethodEventsAsTheLineEdit();
     void inputMethodAsTheLineEdit();
     void sizeAsTheLineEdit();
     void enterAndTabAreLeftToTheWindow_data();
@@ -511,6 +540,51 @@ void TestInputLine::contextMenuAsTheLineEdit()
     };
     const QStringList expected = menuAfterSteps(m_reference);
     QCOMPARE(menuAfterSteps(m_field), expected);
+}
+
+void TestInputLine::inputMethodEventsAsTheLineEdit_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("a preedit grows, then is committed")
+        << 4 << QStringList{"preedit:a", "preedit:ab", "preedit:abc", "commit:abc"};
+    QTest::newRow("a preedit given up") << 4 << QStringList{"preedit:xy", "preedit:"};
+    QTest::newRow("a commit replaces the text before the caret")
+        << 4 << QStringList{"replace:-2:2:ÿ", "replace:-1:1:"};
+    QTest::newRow("a commit replaces the text after the caret")
+        << 0 << QStringList{"replace:0:4:Dort"};
+    QTest::newRow("a selection set by the input method, then typed over")
+        << 4 << QStringList{"select:1:3", "commit:üb"};
+    QTest::newRow("a preedit over a selection")
+        << 4 << QStringList{"select:0:4", "preedit:neu", "commit:Neu"};
+}
+
+// A preedit's picture, the caret and the text after each step as with Qt's line edit.
+void TestInputLine::inputMethodEventsAsTheLineEdit()
+{
+    QFETCH(int, caret);
+    QFETCH(QStringList, steps);
+
+    QList<State> states[2];
+    const auto [field, reference] = onBoth(true, [&](auto *line) {
+        QList<State> &statesOfLine = states[line == static_cast<QWidget *>(m_field) ? 1 : 0];
+        line->setText(QStringLiteral("Hier Textzeile eingeben"));
+        line->setCursorPosition(caret);
+        line->grab();
+        for (const QString &step : steps) {
+            compose(line, step);
+            statesOfLine << stateOf(line);
+        }
+    });
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        QVERIFY2(states[1][i] == states[0][i],
+                 qPrintable(QStringLiteral("after %1: %2; expected %3")
+                                .arg(steps.mid(0, i + 1).join(u' '), describe(states[1][i]),
+                                     describe(states[0][i]))));
+    }
+    const QString difference = firstDifference(field, reference);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestInputLine::inputMethodAsTheLineEdit()

@@ -182,7 +182,9 @@ void TEdit::clear()
         return;
     m_selectionStart = 0;
     m_selectionEnd = m_text.size();
-    removeSelection(EditKind::Other);
+    separate();
+    // As with setText(), the program's change is no edit of the user's.
+    edit(0, m_text.size(), QString(), EditKind::Other, false);
     separate();
 }
 
@@ -339,7 +341,7 @@ void TEdit::replace(qsizetype from, qsizetype to, const QString &inserted)
         m_viewStart = from;
 }
 
-void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind)
+void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind, bool edited)
 {
     commitPreedit();
     const QString inserted = fitting(incoming);
@@ -357,10 +359,13 @@ void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind
         else
             change.afterPrevious = Place{from, 0, 0};
     }
+    // A selection removed by a key takes in the run of typing, backspacing or deleting
+    // that follows it, as with Qt's line edit.
     bool joined = false;
-    if (!m_separateNext && !m_history.empty() && m_history.back().kind == kind) {
+    if (!m_separateNext && !m_history.empty()) {
         Edit &last = m_history.back();
-        switch (kind) {
+        const bool joinable = last.kind == kind || last.kind == EditKind::SelectionRemoval;
+        switch (joinable ? kind : EditKind::Other) {
         case EditKind::Typing:
             joined = change.removed.isEmpty() && last.position + last.inserted.size() == from;
             if (joined)
@@ -378,9 +383,12 @@ void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind
             if (joined)
                 last.removed += change.removed;
             break;
+        case EditKind::SelectionRemoval:
         case EditKind::Other:
             break;
         }
+        if (joined)
+            last.kind = kind;
     }
     if (!joined)
         m_history.push_back(std::move(change));
@@ -391,7 +399,7 @@ void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind
     replace(from, to, inserted);
     m_selectionStart = m_selectionEnd = 0;
     m_cursor = from + inserted.size();
-    textHasChanged(true);
+    textHasChanged(edited);
     if (hadSelection)
         updateAfterSelectionChange();
 }
@@ -494,7 +502,7 @@ void TEdit::selectWordAt(qsizetype position)
 void TEdit::backspace()
 {
     if (hasSelectedText()) {
-        removeSelection(EditKind::Other);
+        removeSelection(EditKind::SelectionRemoval);
     } else if (m_cursor > 0) {
         qsizetype from = m_cursor - 1;
         if (from > 0 && m_text[from].isLowSurrogate() && m_text[from - 1].isHighSurrogate())
@@ -506,7 +514,7 @@ void TEdit::backspace()
 void TEdit::del()
 {
     if (hasSelectedText())
-        removeSelection(EditKind::Other);
+        removeSelection(EditKind::SelectionRemoval);
     else if (m_cursor < m_text.size())
         edit(m_cursor, nextPosition(m_cursor, QTextLayout::SkipCharacters), QString(),
              EditKind::Delete);

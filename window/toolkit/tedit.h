@@ -102,12 +102,14 @@ protected:
 
 private:
     // How an edit joins the one before it in the undo history: typing, backspacing and
-    // deleting character by character each undo as one step.
+    // deleting character by character each undo as one step, together with a selection
+    // that a key removed just before.
     enum class EditKind
     {
         Typing,
         Backspace,
         Delete,
+        SelectionRemoval,
         Other,
     };
 
@@ -135,7 +137,8 @@ private:
 
     // The one place where the text changes; keeps the laid-out window in step.
     void replace(qsizetype from, qsizetype to, const QString &inserted);
-    void edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind);
+    void edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind,
+              bool edited = true);
     void removeSelection(EditKind kind);
     void textHasChanged(bool edited);
     void separate() { m_separateNext = true; }

@@ -407,6 +407,20 @@ void TestInputLine::keysAsTheLineEdit_data()
     QTest::newRow("undo of backspaces and deletes")
         << words << 9 << QStringList{"Backspace", "Backspace", "Ctrl+Z", "Delete",
                                      "Delete",    "Ctrl+Z",    "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("undo of backspaces after one over a selection")
+        << words << 9 << QStringList{"Shift+Left", "Backspace", "Backspace", "Backspace",
+                                     "Ctrl+Z",     "Ctrl+Z",    "Ctrl+Y"};
+    QTest::newRow("undo of typing after a cut")
+        << words << 9
+        << QStringList{"Shift+Ctrl+Left", "Ctrl+X", "type:ab", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("undo of deletes and typing after one over a selection")
+        << words << 9 << QStringList{"Shift+Left", "Delete", "Delete", "type:q",
+                                     "Ctrl+Z",     "Ctrl+Z", "Ctrl+Y", "Ctrl+Y"};
+    QTest::newRow("undo of Ctrl+Backspace and Backspace")
+        << words << 12 << QStringList{"Ctrl+Backspace", "Backspace", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("undo of typing after deleting")
+        << words << 9
+        << QStringList{"Delete", "Delete", "type:xy", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Ctrl+Y"};
     QTest::newRow("undo after the caret moved")
         << words << 4 << QStringList{"type:ab", "Left",   "Left",   "type:c", "Ctrl+Z",
                                      "Ctrl+Z",  "Ctrl+Z", "Ctrl+Y", "Ctrl+Y"};

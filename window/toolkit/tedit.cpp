@@ -248,8 +248,10 @@ void TEdit::undo()
     commitPreedit();
     if (m_undoState == 0)
         return;
-    const Edit &change = m_history[--m_undoState];
-    replace(change.position, change.position + change.inserted.size(), change.removed);
+    Edit &change = m_history[--m_undoState];
+    change.undoneInsertion = m_text.mid(change.position, change.insertedLength);
+    replace(change.position, change.position + change.insertedLength,
+            std::exchange(change.removed, QString()));
     m_cursor = change.before.cursor;
     m_selectionStart = change.before.selectionStart;
     m_selectionEnd = change.before.selectionEnd;
@@ -263,12 +265,14 @@ void TEdit::redo()
     commitPreedit();
     if (m_undoState >= m_history.size())
         return;
-    const Edit &change = m_history[m_undoState++];
-    replace(change.position, change.position + change.removed.size(), change.inserted);
+    Edit &change = m_history[m_undoState++];
+    change.removed = m_text.mid(change.position, change.removedLength);
+    replace(change.position, change.position + change.removedLength,
+            std::exchange(change.undoneInsertion, QString()));
     const bool hadSelection = hasSelectedText();
     const std::optional<Place> next =
         m_undoState < m_history.size() ? m_history[m_undoState].afterPrevious : std::nullopt;
-    const Place after = next.value_or(Place{change.position + change.inserted.size(), 0, 0});
+    const Place after = next.value_or(Place{change.position + change.insertedLength, 0, 0});
     m_cursor = after.cursor;
     m_selectionStart = after.selectionStart;
     m_selectionEnd = after.selectionEnd;
@@ -348,7 +352,14 @@ void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind
     if (from == to && inserted.isEmpty())
         return;
     const Place before{m_cursor, m_selectionStart, m_selectionEnd};
-    Edit change{from, m_text.mid(from, to - from), inserted, kind, before, std::nullopt};
+    Edit change{.position = from,
+                .removed = m_text.mid(from, to - from),
+                .removedLength = to - from,
+                .insertedLength = inserted.size(),
+                .undoneInsertion = QString(),
+                .kind = kind,
+                .before = before,
+                .afterPrevious = std::nullopt};
     m_history.resize(m_undoState);
     if (m_separateNext && m_undoState > 0) {
         // Qt's line edit notes the caret as the edit's first character goes in or out.
@@ -367,21 +378,24 @@ void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind
         const bool joinable = last.kind == kind || last.kind == EditKind::SelectionRemoval;
         switch (joinable ? kind : EditKind::Other) {
         case EditKind::Typing:
-            joined = change.removed.isEmpty() && last.position + last.inserted.size() == from;
+            joined = change.removed.isEmpty() && last.position + last.insertedLength == from;
             if (joined)
-                last.inserted += inserted;
+                last.insertedLength += inserted.size();
             break;
         case EditKind::Backspace:
-            joined = last.inserted.isEmpty() && inserted.isEmpty() && to == last.position;
+            joined = last.insertedLength == 0 && inserted.isEmpty() && to == last.position;
             if (joined) {
                 last.position = from;
                 last.removed.prepend(change.removed);
+                last.removedLength = last.removed.size();
             }
             break;
         case EditKind::Delete:
-            joined = last.inserted.isEmpty() && inserted.isEmpty() && from == last.position;
-            if (joined)
+            joined = last.insertedLength == 0 && inserted.isEmpty() && from == last.position;
+            if (joined) {
                 last.removed += change.removed;
+                last.removedLength = last.removed.size();
+            }
             break;
         case EditKind::SelectionRemoval:
         case EditKind::Other:

@@ -120,11 +120,15 @@ private:
         qsizetype selectionEnd;
     };
 
+    // An edit holds only the part that is not in the text: what it removed while it is
+    // done, what it inserted once it is undone, so that a long paste is not kept twice.
     struct Edit
     {
         qsizetype position;
         QString removed;
-        QString inserted;
+        qsizetype removedLength;
+        qsizetype insertedLength;
+        QString undoneInsertion;
         EditKind kind;
         Place before;
         // Where a redo of the edit before this one leaves the caret and the selection, when

@@ -197,6 +197,7 @@ private slots:
     void droppedAndSetTextFollowTheCodePage_data();
     void droppedAndSetTextFollowTheCodePage();
     void caretBlinksOnlyWithFocus();
+    void reactivatedWindowKeepsSelection();
     void longTextKeepsCaretInView_data();
     void longTextKeepsCaretInView();
 
@@ -735,6 +736,32 @@ void TestInputLine::caretBlinksOnlyWithFocus()
     QTest::qWait(flashTime * 2);
     QCOMPARE(watch.paints, 0);
     QCOMPARE(m_field->grab().toImage(), unfocused);
+}
+
+// Coming back to the window finds the field with its focus and its selection.
+void TestInputLine::reactivatedWindowKeepsSelection()
+{
+    QWidget other;
+    other.resize(100, 100);
+    const auto afterReactivation = [&](auto *line) {
+        line->setFocus(Qt::MouseFocusReason);
+        line->setText(QStringLiteral("Hier Textzeile eingeben"));
+        line->setSelection(5, 9);
+        other.show();
+        other.activateWindow();
+        const bool away = QTest::qWaitForWindowActive(&other);
+        m_window->activateWindow();
+        const bool back = QTest::qWaitForWindowActive(m_window.get());
+        QCoreApplication::processEvents();
+        other.hide();
+        return std::tuple(away && back, line->hasFocus(), stateOf(line));
+    };
+    const auto [referenceMoved, referenceFocused, expected] = afterReactivation(m_reference);
+    const auto [moved, focused, actual] = afterReactivation(m_field);
+    QVERIFY(referenceMoved && moved);
+    QCOMPARE(focused, referenceFocused);
+    QVERIFY2(actual == expected, qPrintable(describe(actual) + "; expected " + describe(expected)));
+    QCOMPARE(actual.selected, QStringLiteral("Textzeile"));
 }
 
 void TestInputLine::longTextKeepsCaretInView_data()

@@ -46,6 +46,25 @@ wait_until 20 clipboard_holds_line ||
     fail "the clipboard holds \"$(xclip -selection clipboard -t UTF8_STRING -o 2>&1)\", not \"$expected\""
 pass "the pane's HTML line, copied with the keyboard, is exactly the composed line"
 
+# A double click on "Hallo" selects the word and offers it as the X11 selection; a middle
+# click at the end of the link pastes it there, which the next line composed shows.
+readonly hallo='30 45' end_of_edit2='700 117'
+xdotool mousemove --window "$window" $hallo click --repeat 2 --delay 80 1
+primary_holds_word() {
+    [ "$(xclip -selection primary -o 2>/dev/null)" = "Hallo" ]
+}
+wait_until 20 primary_holds_word ||
+    fail "the X11 selection holds \"$(xclip -selection primary -o 2>&1)\", not \"Hallo\""
+pass "a double click selects a word and offers it as the X11 selection"
+
+xdotool mousemove --window "$window" $end_of_edit2 click 2
+xdotool mousemove --window "$window" $main_switch click 1
+xdotool key Tab ctrl+a ctrl+c
+expected="<p><a href=http://www.ruvo.exampleHallo>$(image hcap a l l o space wcap e l t space tcap uuml r space quest)</a>"
+wait_until 20 clipboard_holds_line ||
+    fail "after the middle click the clipboard holds \"$(xclip -selection clipboard -t UTF8_STRING -o 2>&1)\", not \"$expected\""
+pass "a middle click pastes the X11 selection where it points"
+
 close_and_check_exit
 
 leftovers=$(find "$empty" -mindepth 1)

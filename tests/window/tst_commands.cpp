@@ -95,11 +95,15 @@ class PaintCounter : public QObject
 public:
     explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
     int paints = 0;
+    QList<QRect> areas; // what each paint covered
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        paints += event->type() == QEvent::Paint;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            areas.append(static_cast<QPaintEvent *>(event)->rect());
+        }
         return false;
     }
 };
@@ -130,8 +134,8 @@ private slots:
     void autoSelect_data();
     void autoSelect();
     void selectionHiddenWithoutFocus();
-    void idleInputLinePaintsOnlyWhileShort_data();
-    void idleInputLinePaintsOnlyWhileShort();
+    void idleInputLineRepaintsOnlyItsCaret_data();
+    void idleInputLineRepaintsOnlyItsCaret();
     void inputLineKeepsWhatCanBeComposed_data();
     void inputLineKeepsWhatCanBeComposed();
     void paneTakesEnterAsLineBreak();
@@ -371,15 +375,12 @@ void TestCommands::autoSelect_data()
     QTest::addColumn<QString>("afterTyping");
 
     QTest::newRow("Tab selects the whole text") << "Memo3"
-                                                << "tab"
-                                                << expected::text << "neu";
+                                                << "tab" << expected::text << "neu";
     QTest::newRow("Shift+Tab selects the whole text") << "Edit3"
-                                                      << "backtab"
-                                                      << expected::text << "neu";
+                                                      << "backtab" << expected::text << "neu";
     QTest::newRow("a click only places the caret") << "Memo3"
                                                    << "click"
-                                                   << ""
-                                                   << expected::text + "neu";
+                                                   << "" << expected::text + "neu";
 }
 
 void TestCommands::autoSelect()
@@ -425,21 +426,20 @@ void TestCommands::selectionHiddenWithoutFocus()
     QVERIFY(focusedWithSelection != withoutSelection);
 }
 
-void TestCommands::idleInputLinePaintsOnlyWhileShort_data()
+void TestCommands::idleInputLineRepaintsOnlyItsCaret_data()
 {
     QTest::addColumn<int>("length");
-    QTest::addColumn<bool>("blinks");
 
-    QTest::newRow("a usual text, the caret blinks") << 40 << true;
-    QTest::newRow("a long text, the caret stays lit") << 100'000 << false;
+    QTest::newRow("a usual text") << 40;
+    QTest::newRow("a text of 100,000 characters") << 100'000;
+    QTest::newRow("a text of 10,000,000 characters") << 10'000'000;
 }
 
-// Each paint of an input line shapes its whole text, so an idle field with a long text
-// must not paint at all: that is what keeps the idle window's processor time at nothing.
-void TestCommands::idleInputLinePaintsOnlyWhileShort()
+// The caret blinks whatever the text's length, and a blink repaints the caret's rectangle
+// alone: that keeps the idle window's processor time at nothing.
+void TestCommands::idleInputLineRepaintsOnlyItsCaret()
 {
     QFETCH(int, length);
-    QFETCH(bool, blinks);
 
     TEdit *line = Form1->Edit1;
     line->setText(QString(length, u'x'));
@@ -449,9 +449,12 @@ void TestCommands::idleInputLinePaintsOnlyWhileShort()
     QTest::qWait(QApplication::cursorFlashTime() / 4);
     PaintCounter counter(line);
     QTest::qWait(QApplication::cursorFlashTime() * 2);
-    QCOMPARE(counter.paints > 0, blinks);
+    QVERIFY2(counter.paints >= 3, qPrintable(QString::number(counter.paints)));
+    for (const QRect &area : std::as_const(counter.areas))
+        QCOMPARE(area, line->cursorRect() & line->rect());
 
     // A key still paints at once.
+    counter.paints = 0;
     QTest::keyClick(line, Qt::Key_A);
     QTRY_VERIFY(counter.paints > 0);
     QCOMPARE(line->text().size(), length + 1);

@@ -279,7 +279,7 @@ void TestDescription::fieldMenusInGerman()
 
     QWidget *field = formtest::control(name);
     std::unique_ptr<QMenu> menu;
-    if (auto *line = qobject_cast<QLineEdit *>(field))
+    if (auto *line = qobject_cast<TEdit *>(field))
         menu.reset(line->createStandardContextMenu());
     else
         menu.reset(qobject_cast<QPlainTextEdit *>(field)->createStandardContextMenu());

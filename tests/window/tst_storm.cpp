@@ -436,7 +436,7 @@ private:
             const QTextCursor cursor = Form1->Memo3->textCursor();
             return {cursor.selectionStart(), cursor.selectionEnd()};
         }
-        const auto *line = static_cast<const QLineEdit *>(formtest::control(input));
+        const auto *line = static_cast<const TEdit *>(formtest::control(input));
         if (!line->hasSelectedText())
             return {line->cursorPosition(), line->cursorPosition()};
         return {line->selectionStart(), line->selectionEnd()};
@@ -557,7 +557,7 @@ private:
             return QStringLiteral("shown: %1; expected: %2")
                 .arg(shownControls(), visibilityOf(m_model));
         for (const QString &name : windowmodel::inputLines) {
-            const QString actual = static_cast<QLineEdit *>(formtest::control(name))->text();
+            const QString actual = static_cast<TEdit *>(formtest::control(name))->text();
             if (actual != m_model.line(name))
                 return name + ": " + difference(actual, m_model.line(name));
         }
@@ -573,7 +573,7 @@ private:
             if (tabbedTo != focusName())
                 return "Tab moved the focus to " + focusName() + ", not to " + tabbedTo;
             // Entering an input line by keyboard selects its whole text.
-            const auto *line = qobject_cast<QLineEdit *>(focus);
+            const auto *line = qobject_cast<TEdit *>(focus);
             if (line && line->selectedText() != line->text())
                 return focusName() + " was entered by Tab without its text selected";
         }

@@ -4,6 +4,7 @@
 #include "tapplication.h"
 
 #include "standardtexts.h"
+#include "tedit.h"
 #include "tform.h"
 
 #include <QIcon>
@@ -111,6 +112,8 @@ void TApplication::Initialize()
     setPalette(standard);
     for (const char *className : themedWidgetClasses)
         setPalette(standard, className);
+    // The toolkit's input line is no QLineEdit, and takes the palette that one would.
+    setPalette(standard, TEdit::staticMetaObject.className());
 
     // The icon's PNG form: Qt reads it itself, with no plugin to load and no colour table
     // to build, as the icon file's 16 colours would need.

@@ -5,13 +5,39 @@
 
 #include "codepage.h"
 
-#include <QFocusEvent>
-#include <QValidator>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <QTextCharFormat>
+#include <QTimer>
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
+
+// Qt's line edit keeps its text this far from the contents' left and right edges.
+constexpr int horizontalMargin = 2;
+
+// Up to this length the whole text is laid out, as Qt's line edit does, so that usual
+// texts look exactly as there. A longer text is laid out only in a window around the
+// caret: windowReach characters each side of it, moved on once the caret comes within
+// windowMargin characters of the window's edge, and grown, up to maxWindowLength, where
+// its characters are too narrow to fill the field. A field shows some 200 characters.
+constexpr qsizetype wholeLayoutLength = 8'192;
+constexpr qsizetype windowReach = 1'024;
+constexpr qsizetype windowMargin = 256;
+constexpr qsizetype maxWindowLength = 262'144;
 
 // The field has one line, so a line break that a paste brings becomes one blank, as the
 // composed line must not break and nothing pasted is lost; CR LF is one break.
@@ -27,27 +53,15 @@ QString oneLine(QStringView text)
     return result;
 }
 
-QString fitting(QStringView text)
+// Every piece of text that comes in passes here, whether typed, pasted, dropped or set.
+// The text already in the field holds no line break and only code page characters, so
+// the piece alone decides.
+QString fitting(const QString &text)
 {
+    if (codepage::firstUnrepresentable(text) < 0 && !text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
     return codepage::representable(oneLine(text));
 }
-
-// Every change of the text passes here, whether typed, pasted, dropped or set.
-class CodePageValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &position) const override
-    {
-        const QString fitted = fitting(input);
-        if (fitted != input) {
-            position = int(fitting(QStringView(input).left(position)).size());
-            input = fitted;
-        }
-        return Acceptable;
-    }
-};
 
 // Entering a field by keyboard, or by the program, selects its whole text; a mouse click
 // only places the caret, and coming back to a reactivated window keeps the selection.
@@ -57,44 +71,1231 @@ bool selectsOnEntry(Qt::FocusReason reason)
            reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
-// Qt's line edit shapes its whole text anew for every paint, and a blink of the caret is a
-// paint twice a second: beyond this length the caret stays lit rather than blink, so that
-// an idle field costs nothing.
-constexpr qsizetype steadyCaretLength = 10'000;
-constexpr char lineControlClass[] = "QWidgetLineControl";
+// Control characters would show as boxes; Qt's line edit shows them as blanks.
+QString shownText(QStringView text)
+{
+    QString shown = text.toString();
+    for (QChar &c : shown) {
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return shown;
+}
+
+// Qt does not tell its keyboard scheme, but the X11 scheme alone binds Ctrl+U to deleting
+// the whole line. There Left and Right end a selection at its edge, and Ctrl+Shift+Insert
+// pastes the X11 selection.
+bool onX11KeyboardScheme()
+{
+    return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
+}
+
+// Text, as a keyboard sends it, that the field takes in: what Qt's line edit takes.
+bool isTextInput(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    // Ctrl and Ctrl+Shift are commands; AltGr (Ctrl+Alt) types characters.
+    if (event->modifiers() == Qt::ControlModifier ||
+        event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    if (c.isPrint() || c.category() == QChar::Other_PrivateUse)
+        return true;
+    return c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
+}
+
+QString withShortcut(const QString &item, QKeySequence::StandardKey key)
+{
+    if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+        return item;
+    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+    return shortcut.isEmpty() ? item : item + u'\t' + shortcut;
+}
+
+QAction *addMenuItem(QMenu *menu, const char *source, QKeySequence::StandardKey key,
+                     const char *iconName, bool enabled)
+{
+    const QString item = QCoreApplication::translate("QLineEdit", source);
+    QAction *action =
+        menu->addAction(key == QKeySequence::UnknownKey ? item : withShortcut(item, key));
+    action->setEnabled(enabled);
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(iconName));
+    if (!icon.isNull())
+        action->setIcon(icon);
+    return action;
+}
 
 } // namespace
 
 TEdit::TEdit(QWidget *parent) : TCustomEdit(parent)
 {
-    setValidator(new CodePageValidator(this));
-    setMaxLength(std::numeric_limits<int>::max());
-    for (QObject *child : children()) {
-        if (std::strcmp(child->metaObject()->className(), lineControlClass) == 0) {
-            m_lineControl = child;
-            m_lineControl->installEventFilter(this);
-        }
-    }
+    m_layout.setCacheEnabled(true);
+    setCursor(Qt::IBeamCursor);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+    setBackgroundRole(QPalette::Base);
+    setAttribute(Qt::WA_KeyCompression);
+    setMouseTracking(true);
+    setAcceptDrops(true);
 }
 
 std::string TEdit::Text() const
 {
-    return codepage::fromUnicode(text());
+    return codepage::fromUnicode(m_text);
+}
+
+QString TEdit::selectedText() const
+{
+    if (!hasSelectedText())
+        return QString();
+    return m_text.mid(m_selectionStart, m_selectionEnd - m_selectionStart);
+}
+
+void TEdit::setText(const QString &text)
+{
+    commitPreedit();
+    const QString fitted = fitting(text);
+    const bool changed = fitted != m_text;
+    const bool hadSelection = hasSelectedText();
+    m_selectionStart = m_selectionEnd = 0;
+    if (changed)
+        replace(0, m_text.size(), fitted);
+    m_history.clear();
+    m_undoState = 0;
+    m_separateNext = false;
+    m_cursor = m_text.size();
+    if (changed)
+        textHasChanged(false);
+    if (hadSelection)
+        updateAfterSelectionChange();
+    emitCursorPositionChanged();
+}
+
+void TEdit::clear()
+{
+    if (m_text.isEmpty())
+        return;
+    m_selectionStart = 0;
+    m_selectionEnd = m_text.size();
+    separate();
+    // As with setText(), the program's change is no edit of the user's.
+    edit(0, m_text.size(), QString(), EditKind::Other, false);
+    separate();
+}
+
+void TEdit::setCursorPosition(int position)
+{
+    if (position <= m_text.size())
+        moveCursor(std::max(0, position), false);
+}
+
+void TEdit::setSelection(int start, int length)
+{
+    commitPreedit();
+    if (start < 0 || start > m_text.size())
+        return;
+    if (length > 0) {
+        m_selectionStart = start;
+        m_selectionEnd = std::min<qsizetype>(qsizetype(start) + length, m_text.size());
+        m_cursor = m_selectionEnd;
+    } else if (length < 0) {
+        m_selectionStart = std::max<qsizetype>(qsizetype(start) + length, 0);
+        m_selectionEnd = start;
+        m_cursor = m_selectionStart;
+    } else {
+        const bool hadSelection = hasSelectedText();
+        m_selectionStart = m_selectionEnd = 0;
+        m_cursor = start;
+        if (!hadSelection) {
+            emitCursorPositionChanged();
+            return;
+        }
+    }
+    separate();
+    updateAfterSelectionChange();
+    emitCursorPositionChanged();
+}
+
+void TEdit::selectAll()
+{
+    m_selectionStart = m_selectionEnd = m_cursor = 0;
+    moveCursor(m_text.size(), true);
+}
+
+void TEdit::deselect()
+{
+    if (!hasSelectedText())
+        return;
+    m_selectionStart = m_selectionEnd = 0;
+    updateAfterSelectionChange();
+}
+
+void TEdit::insert(const QString &text)
+{
+    if (hasSelectedText())
+        separate();
+    edit(hasSelectedText() ? m_selectionStart : m_cursor,
+         hasSelectedText() ? m_selectionEnd : m_cursor, text, EditKind::Typing);
+}
+
+void TEdit::undo()
+{
+    commitPreedit();
+    if (m_undoState == 0)
+        return;
+    Edit &change = m_history[--m_undoState];
+    change.undoneInsertion = m_text.mid(change.position, change.insertedLength);
+    replace(change.position, change.position + change.insertedLength,
+            std::exchange(change.removed, QString()));
+    m_cursor = change.before.cursor;
+    m_selectionStart = change.before.selectionStart;
+    m_selectionEnd = change.before.selectionEnd;
+    separate();
+    textHasChanged(true);
+    updateAfterSelectionChange();
+}
+
+void TEdit::redo()
+{
+    commitPreedit();
+    if (m_undoState >= m_history.size())
+        return;
+    Edit &change = m_history[m_undoState++];
+    change.removed = m_text.mid(change.position, change.removedLength);
+    replace(change.position, change.position + change.removedLength,
+            std::exchange(change.undoneInsertion, QString()));
+    const bool hadSelection = hasSelectedText();
+    const std::optional<Place> next =
+        m_undoState < m_history.size() ? m_history[m_undoState].afterPrevious : std::nullopt;
+    const Place after = next.value_or(Place{change.position + change.insertedLength, 0, 0});
+    m_cursor = after.cursor;
+    m_selectionStart = after.selectionStart;
+    m_selectionEnd = after.selectionEnd;
+    separate();
+    textHasChanged(true);
+    if (hadSelection || hasSelectedText())
+        updateAfterSelectionChange();
+}
+
+void TEdit::cut()
+{
+    if (hasSelectedText()) {
+        copy();
+        del();
+    }
+}
+
+void TEdit::copy() const
+{
+    copy(QClipboard::Clipboard);
+}
+
+void TEdit::copy(QClipboard::Mode mode) const
+{
+    const QString selected = selectedText();
+    if (!selected.isEmpty())
+        QGuiApplication::clipboard()->setText(selected, mode);
+}
+
+void TEdit::paste()
+{
+    paste(QClipboard::Clipboard);
+}
+
+void TEdit::paste(QClipboard::Mode mode)
+{
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    if (clip.isEmpty() && !hasSelectedText())
+        return;
+    separate();
+    edit(hasSelectedText() ? m_selectionStart : m_cursor,
+         hasSelectedText() ? m_selectionEnd : m_cursor, clip, EditKind::Other);
+    separate();
+}
+
+void TEdit::replace(qsizetype from, qsizetype to, const QString &inserted)
+{
+    const qsizetype delta = inserted.size() - (to - from);
+    if (from == 0 && to == m_text.size())
+        m_text = inserted;
+    else
+        m_text.replace(from, to - from, inserted);
+
+    if (!m_windowKnown) {
+        m_layoutValid = false;
+    } else if (from >= m_windowStart && to <= m_windowEnd) {
+        m_windowEnd += delta;
+        m_layoutValid = false;
+    } else if (to <= m_windowStart) {
+        // Only the window's place in the text moves; what it holds stays laid out.
+        m_windowStart += delta;
+        m_windowEnd += delta;
+    } else if (from < m_windowEnd) {
+        m_windowKnown = false;
+        m_layoutValid = false;
+    }
+    if (m_viewStart >= to)
+        m_viewStart += delta;
+    else if (m_viewStart > from)
+        m_viewStart = from;
+}
+
+void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind, bool edited)
+{
+    commitPreedit();
+    const QString inserted = fitting(incoming);
+    if (from == to && inserted.isEmpty())
+        return;
+    const Place before{m_cursor, m_selectionStart, m_selectionEnd};
+    Edit change{.position = from,
+                .removed = m_text.mid(from, to - from),
+                .removedLength = to - from,
+                .insertedLength = inserted.size(),
+                .undoneInsertion = QString(),
+                .kind = kind,
+                .before = before,
+                .afterPrevious = std::nullopt};
+    m_history.resize(m_undoState);
+    if (m_separateNext && m_undoState > 0) {
+        // Qt's line edit notes the caret as the edit's first character goes in or out.
+        if (hasSelectedText() && from == m_selectionStart && to == m_selectionEnd)
+            change.afterPrevious = before;
+        else if (!inserted.isEmpty() && from == to)
+            change.afterPrevious = Place{from + 1, 0, 0};
+        else
+            change.afterPrevious = Place{from, 0, 0};
+    }
+    // A selection removed by a key takes in the run of typing, backspacing or deleting
+    // that follows it, as with Qt's line edit.
+    bool joined = false;
+    if (!m_separateNext && !m_history.empty()) {
+        Edit &last = m_history.back();
+        const bool joinable = last.kind == kind || last.kind == EditKind::SelectionRemoval;
+        switch (joinable ? kind : EditKind::Other) {
+        case EditKind::Typing:
+            joined = change.removed.isEmpty() && last.position + last.insertedLength == from;
+            if (joined)
+                last.insertedLength += inserted.size();
+            break;
+        case EditKind::Backspace:
+            joined = last.insertedLength == 0 && inserted.isEmpty() && to == last.position;
+            if (joined) {
+                last.position = from;
+                last.removed.prepend(change.removed);
+                last.removedLength = last.removed.size();
+            }
+            break;
+        case EditKind::Delete:
+            joined = last.insertedLength == 0 && inserted.isEmpty() && from == last.position;
+            if (joined) {
+                last.removed += change.removed;
+                last.removedLength = last.removed.size();
+            }
+            break;
+        case EditKind::SelectionRemoval:
+        case EditKind::Other:
+            break;
+        }
+        if (joined)
+            last.kind = kind;
+    }
+    if (!joined)
+        m_history.push_back(std::move(change));
+    m_undoState = m_history.size();
+    m_separateNext = false;
+
+    const bool hadSelection = hasSelectedText();
+    replace(from, to, inserted);
+    m_selectionStart = m_selectionEnd = 0;
+    m_cursor = from + inserted.size();
+    textHasChanged(edited);
+    if (hadSelection)
+        updateAfterSelectionChange();
+}
+
+void TEdit::removeSelection(EditKind kind)
+{
+    if (hasSelectedText())
+        edit(m_selectionStart, m_selectionEnd, QString(), kind);
+}
+
+void TEdit::textHasChanged(bool edited)
+{
+    if (edited) {
+        m_edited = true;
+        emit textEdited(m_text);
+    }
+    emit textChanged(m_text);
+    emitCursorPositionChanged();
+    updateMicroFocus();
+    update();
+}
+
+void TEdit::emitCursorPositionChanged()
+{
+    if (m_cursor == m_lastCursor)
+        return;
+    const qsizetype old = std::exchange(m_lastCursor, m_cursor);
+    update();
+    updateMicroFocus();
+    emit cursorPositionChanged(int(old), int(m_cursor));
+}
+
+void TEdit::updateAfterSelectionChange()
+{
+    if (m_preedit.isEmpty()) {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        setCursorVisible(
+            hasSelectedText()
+                ? style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this) != 0
+                : hasFocus());
+    }
+    update();
+    updateMicroFocus();
+    emit selectionChanged();
+}
+
+void TEdit::moveCursor(qsizetype position, bool mark)
+{
+    commitPreedit();
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    if (position != m_cursor)
+        separate();
+    const bool hadSelection = hasSelectedText();
+    if (mark) {
+        qsizetype anchor = m_cursor;
+        if (hadSelection && m_cursor == m_selectionStart)
+            anchor = m_selectionEnd;
+        else if (hadSelection && m_cursor == m_selectionEnd)
+            anchor = m_selectionStart;
+        m_selectionStart = std::min(anchor, position);
+        m_selectionEnd = std::max(anchor, position);
+    } else {
+        m_selectionStart = m_selectionEnd = 0;
+    }
+    m_cursor = position;
+    if (mark || hadSelection)
+        updateAfterSelectionChange();
+    emitCursorPositionChanged();
+}
+
+void TEdit::cursorForward(bool mark, int steps)
+{
+    qsizetype position = m_cursor;
+    for (; steps > 0; --steps)
+        position = nextPosition(position, QTextLayout::SkipCharacters);
+    for (; steps < 0; ++steps)
+        position = previousPosition(position, QTextLayout::SkipCharacters);
+    moveCursor(position, mark);
+}
+
+void TEdit::cursorWord(bool mark, bool forward)
+{
+    moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords)
+                       : previousPosition(m_cursor, QTextLayout::SkipWords),
+               mark);
+}
+
+void TEdit::selectWordAt(qsizetype position)
+{
+    const qsizetype next = std::min(position + 1, m_text.size());
+    const qsizetype start = previousPosition(next, QTextLayout::SkipWords);
+    moveCursor(start, false);
+    qsizetype end = nextPosition(start, QTextLayout::SkipWords);
+    while (end > position && m_text[end - 1].isSpace())
+        --end;
+    moveCursor(end, true);
+}
+
+void TEdit::backspace()
+{
+    if (hasSelectedText()) {
+        removeSelection(EditKind::SelectionRemoval);
+    } else if (m_cursor > 0) {
+        qsizetype from = m_cursor - 1;
+        if (from > 0 && m_text[from].isLowSurrogate() && m_text[from - 1].isHighSurrogate())
+            --from;
+        edit(from, m_cursor, QString(), EditKind::Backspace);
+    }
+}
+
+void TEdit::del()
+{
+    if (hasSelectedText())
+        removeSelection(EditKind::SelectionRemoval);
+    else if (m_cursor < m_text.size())
+        edit(m_cursor, nextPosition(m_cursor, QTextLayout::SkipCharacters), QString(),
+             EditKind::Delete);
+}
+
+void TEdit::deleteSelected()
+{
+    if (!hasSelectedText())
+        return;
+    QGuiApplication::inputMethod()->reset();
+    removeSelection(EditKind::Other);
+    separate();
+}
+
+void TEdit::commitPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    m_preeditCursor = 0;
+    m_preeditFormats.clear();
+    m_layoutValid = false;
+    update();
+}
+
+// The keys the field handles itself, so that no shortcut of the window takes them.
+bool TEdit::handleShortcutOverride(QKeyEvent *event)
+{
+    static constexpr QKeySequence::StandardKey ownKeys[] = {
+        QKeySequence::Copy,
+        QKeySequence::Paste,
+        QKeySequence::Cut,
+        QKeySequence::Redo,
+        QKeySequence::Undo,
+        QKeySequence::DeleteCompleteLine,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToEndOfLine,
+        QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfBlock,
+        QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectAll,
+        QKeySequence::SelectEndOfDocument,
+    };
+    for (QKeySequence::StandardKey key : ownKeys) {
+        if (event->matches(key))
+            return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
+        modifiers != Qt::KeypadModifier)
+        return false;
+    if (event->key() < Qt::Key_Escape)
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TEdit::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (handleShortcutOverride(static_cast<QKeyEvent *>(event)))
+            event->accept();
+        break;
+    case QEvent::KeyRelease:
+        restartBlinking();
+        break;
+    case QEvent::ContextMenu:
+        if (!m_preedit.isEmpty())
+            return true;
+        break;
+    case QEvent::WindowActivate:
+        QTimer::singleShot(0, this, [this] {
+            if (!hasFocus() && hasSelectedText())
+                deselect();
+        });
+        break;
+    case QEvent::Show:
+        if (hasFocus()) {
+            setBlinking(true);
+            QStyleOptionFrame option;
+            initStyleOption(&option);
+            if ((!hasSelectedText() && m_preedit.isEmpty()) ||
+                style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
+                setCursorVisible(true);
+        }
+        break;
+    default:
+        break;
+    }
+    return TCustomEdit::event(event);
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
+        QGuiApplication::inputMethod()->commit();
+        emit returnPressed();
+        emit editingFinished();
+        event->ignore();
+        return;
+    }
+
+    bool unknown = false;
+    if (event == QKeySequence::Undo) {
+        undo();
+    } else if (event == QKeySequence::Redo) {
+        redo();
+    } else if (event == QKeySequence::SelectAll) {
+        selectAll();
+    } else if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::Paste) {
+        const bool selectionPaste = onX11KeyboardScheme() &&
+                                    event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
+                                    event->key() == Qt::Key_Insert;
+        paste(selectionPaste ? QClipboard::Selection : QClipboard::Clipboard);
+    } else if (event == QKeySequence::Cut) {
+        cut();
+    } else if (event == QKeySequence::DeleteEndOfLine) {
+        setSelection(int(m_cursor), int(m_text.size()));
+        copy();
+        del();
+    } else if (event == QKeySequence::MoveToStartOfLine ||
+               event == QKeySequence::MoveToStartOfBlock) {
+        moveCursor(0, false);
+    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
+        moveCursor(m_text.size(), false);
+    } else if (event == QKeySequence::SelectStartOfLine ||
+               event == QKeySequence::SelectStartOfBlock) {
+        moveCursor(0, true);
+    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
+        moveCursor(m_text.size(), true);
+    } else if (event == QKeySequence::MoveToNextChar) {
+        if (hasSelectedText() && onX11KeyboardScheme())
+            moveCursor(m_selectionEnd, false);
+        else
+            cursorForward(false, 1);
+    } else if (event == QKeySequence::SelectNextChar) {
+        cursorForward(true, 1);
+    } else if (event == QKeySequence::MoveToPreviousChar) {
+        if (hasSelectedText() && onX11KeyboardScheme())
+            moveCursor(m_selectionStart, false);
+        else
+            cursorForward(false, -1);
+    } else if (event == QKeySequence::SelectPreviousChar) {
+        cursorForward(true, -1);
+    } else if (event == QKeySequence::MoveToNextWord) {
+        cursorWord(false, true);
+    } else if (event == QKeySequence::MoveToPreviousWord) {
+        cursorWord(false, false);
+    } else if (event == QKeySequence::SelectNextWord) {
+        cursorWord(true, true);
+    } else if (event == QKeySequence::SelectPreviousWord) {
+        cursorWord(true, false);
+    } else if (event == QKeySequence::Delete) {
+        del();
+    } else if (event == QKeySequence::DeleteEndOfWord) {
+        if (!hasSelectedText())
+            cursorWord(true, true);
+        if (hasSelectedText())
+            del();
+    } else if (event == QKeySequence::DeleteStartOfWord) {
+        if (!hasSelectedText())
+            cursorWord(true, false);
+        if (hasSelectedText())
+            del();
+    } else if (event == QKeySequence::DeleteCompleteLine) {
+        setSelection(0, int(m_text.size()));
+        copy();
+        del();
+    } else if (event->key() == Qt::Key_Backspace) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            cursorWord(true, false);
+            del();
+        } else {
+            backspace();
+        }
+    } else {
+        unknown = true;
+    }
+
+    if (unknown) {
+        if (!isTextInput(event)) {
+            event->ignore();
+            return;
+        }
+        insert(event->text());
+    } else if (QGuiApplication::clipboard()->supportsSelection()) {
+        copy(QClipboard::Selection);
+    }
+    event->accept();
+    restartBlinking();
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const bool takesInput = !event->commitString().isEmpty() ||
+                            event->preeditString() != m_preedit || event->replacementLength() > 0;
+    // The preedit is shown, not part of the text, until the input method commits it.
+    m_preedit.clear();
+    if (takesInput && hasSelectedText()) {
+        separate();
+        edit(m_selectionStart, m_selectionEnd, QString(), EditKind::Typing);
+    }
+    const qsizetype from =
+        std::clamp<qsizetype>(m_cursor + event->replacementStart(), 0, m_text.size());
+    const qsizetype to =
+        std::min<qsizetype>(from + std::max(0, event->replacementLength()), m_text.size());
+    if (from != to || !event->commitString().isEmpty()) {
+        edit(from, to, event->commitString(), EditKind::Typing);
+    }
+
+    bool selectionChange = false;
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type != QInputMethodEvent::Selection)
+            continue;
+        m_cursor = std::clamp<qsizetype>(attribute.start + attribute.length, 0, m_text.size());
+        if (attribute.length) {
+            m_selectionStart = std::clamp<qsizetype>(attribute.start, 0, m_text.size());
+            m_selectionEnd = m_cursor;
+            if (m_selectionEnd < m_selectionStart)
+                std::swap(m_selectionStart, m_selectionEnd);
+            selectionChange = true;
+        } else {
+            selectionChange = selectionChange || hasSelectedText();
+            m_selectionStart = m_selectionEnd = 0;
+        }
+    }
+
+    m_preedit = event->preeditString();
+    m_preeditCursor = int(m_preedit.size());
+    m_hideCursor = false;
+    m_preeditFormats.clear();
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor = attribute.start;
+            m_hideCursor = !attribute.length;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format =
+                qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                m_preeditFormats.append({attribute.start, attribute.length, format});
+        }
+    }
+    m_layoutValid = false;
+    update();
+    emitCursorPositionChanged();
+    updateMicroFocus();
+    if (selectionChange)
+        updateAfterSelectionChange();
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImReadOnly:
+        return false;
+    case Qt::ImTextBeforeCursor:
+        return QVariant(m_text.left(m_cursor));
+    case Qt::ImTextAfterCursor:
+        return QVariant(m_text.mid(m_cursor));
+    case Qt::ImAbsolutePosition:
+        return QVariant(int(m_cursor));
+    case Qt::ImCursorRectangle:
+        return cursorRect();
+    case Qt::ImAnchorRectangle:
+        return rectAround(!hasSelectedText()             ? m_cursor
+                          : m_cursor == m_selectionStart ? m_selectionEnd
+                                                         : m_selectionStart);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return QVariant(int(m_cursor));
+    case Qt::ImSurroundingText:
+        return QVariant(m_text);
+    case Qt::ImCurrentSelection:
+        return QVariant(selectedText());
+    case Qt::ImMaximumTextLength:
+        return QVariant(std::numeric_limits<int>::max());
+    case Qt::ImAnchorPosition:
+        if (!hasSelectedText())
+            return QVariant(int(m_cursor));
+        return QVariant(int(m_cursor == m_selectionStart ? m_selectionEnd : m_selectionStart));
+    default:
+        return TCustomEdit::inputMethodQuery(query);
+    }
 }
 
 void TEdit::focusInEvent(QFocusEvent *event)
 {
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason) &&
+        !hasSelectedText())
+        selectAll();
+    setBlinking(true);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    if ((!hasSelectedText() && m_preedit.isEmpty()) ||
+        style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
+        setCursorVisible(true);
     TCustomEdit::focusInEvent(event);
-    if (selectsOnEntry(event->reason()))
+    if (selectsOnEntry(reason))
         selectAll();
 }
 
-// The line control's only timer in a plain field is the caret's blink; every key or move
-// relights the caret, so a held-back blink leaves it shown.
-bool TEdit::eventFilter(QObject *watched, QEvent *event)
+void TEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (watched == m_lineControl && event->type() == QEvent::Timer &&
-        text().size() > steadyCaretLength)
-        return true;
-    return TCustomEdit::eventFilter(watched, event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        deselect();
+    setCursorVisible(false);
+    setBlinking(false);
+    const QWidget *popup = QApplication::activePopupWidget();
+    if (reason != Qt::PopupFocusReason || !(popup && popup->parentWidget() == this)) {
+        if (std::exchange(m_edited, false))
+            emit editingFinished();
+    }
+    TCustomEdit::focusOutEvent(event);
+}
+
+void TEdit::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    m_mousePressPoint = point;
+    if (event->button() == Qt::RightButton)
+        return;
+    if (m_tripleClickTimer.isActive() &&
+        (point - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+        selectAll();
+        return;
+    }
+    moveCursor(positionAt(point.x()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void TEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint point = event->position().toPoint();
+    // Dragged far enough up or down, the selection reaches the line's start or end.
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    if (threshold > 0 && point.y() > m_mousePressPoint.y() + threshold)
+        moveCursor(m_text.size(), true);
+    else if (threshold > 0 && point.y() + threshold < m_mousePressPoint.y())
+        moveCursor(0, true);
+    else
+        moveCursor(positionAt(point.x()), true);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        if (event->button() == Qt::LeftButton) {
+            copy(QClipboard::Selection);
+        } else if (event->button() == Qt::MiddleButton) {
+            deselect();
+            paste(QClipboard::Selection);
+        }
+    }
+}
+
+void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    commitPreedit();
+    selectWordAt(positionAt(point.x()));
+    m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+    m_tripleClickPoint = point;
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// The items, their order, shortcuts and states as Qt's line edit has them, in the
+// application's language.
+QMenu *TEdit::createStandardContextMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    connect(addMenuItem(menu, "&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable()),
+            &QAction::triggered, this, &TEdit::undo);
+    connect(addMenuItem(menu, "&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable()),
+            &QAction::triggered, this, &TEdit::redo);
+    menu->addSeparator();
+    connect(addMenuItem(menu, "Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText()),
+            &QAction::triggered, this, &TEdit::cut);
+    connect(addMenuItem(menu, "&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText()),
+            &QAction::triggered, this, qOverload<>(&TEdit::copy));
+    connect(addMenuItem(menu, "&Paste", QKeySequence::Paste, "edit-paste",
+                        !QGuiApplication::clipboard()->text().isEmpty()),
+            &QAction::triggered, this, qOverload<>(&TEdit::paste));
+    connect(addMenuItem(menu, "Delete", QKeySequence::UnknownKey, "edit-delete",
+                        !m_text.isEmpty() && hasSelectedText()),
+            &QAction::triggered, this, &TEdit::deleteSelected);
+    menu->addSeparator();
+    const bool allSelected = m_selectionStart == 0 && m_selectionEnd == m_text.size();
+    connect(addMenuItem(menu, "Select All", QKeySequence::SelectAll, "edit-select-all",
+                        !m_text.isEmpty() && !allSelected),
+            &QAction::triggered, this, &TEdit::selectAll);
+    return menu;
+}
+
+void TEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void TEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        return;
+    event->acceptProposedAction();
+    moveCursor(positionAt(event->position().toPoint().x()), false);
+    m_cursorVisible = true;
+    update();
+}
+
+void TEdit::dragLeaveEvent(QDragLeaveEvent *)
+{
+    if (m_cursorVisible) {
+        m_cursorVisible = false;
+        update();
+    }
+}
+
+void TEdit::dropEvent(QDropEvent *event)
+{
+    const QString dropped = event->mimeData()->text();
+    if (dropped.isNull()) {
+        event->ignore();
+        update();
+        return;
+    }
+    moveCursor(positionAt(event->position().toPoint().x()), false);
+    m_cursorVisible = false;
+    event->acceptProposedAction();
+    insert(dropped);
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+        m_layoutValid = false;
+        update();
+        break;
+    case QEvent::StyleChange:
+        update();
+        break;
+    case QEvent::ActivationChange:
+        if (!palette().isEqual(QPalette::Active, QPalette::Inactive))
+            update();
+        break;
+    default:
+        break;
+    }
+    TCustomEdit::changeEvent(event);
+}
+
+void TEdit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_blinkTimer.timerId()) {
+        m_blinkOn = !m_blinkOn;
+        update(cursorRect());
+    } else if (event->timerId() == m_tripleClickTimer.timerId()) {
+        m_tripleClickTimer.stop();
+    } else {
+        TCustomEdit::timerEvent(event);
+    }
+}
+
+void TEdit::setCursorVisible(bool visible)
+{
+    if (m_cursorVisible == visible)
+        return;
+    m_cursorVisible = visible;
+    update(cursorRect());
+}
+
+void TEdit::setBlinking(bool enabled)
+{
+    if (m_blinkEnabled == enabled)
+        return;
+    m_blinkEnabled = enabled;
+    restartBlinking();
+}
+
+// Every key relights the caret and starts its blink anew, at the platform's rate.
+void TEdit::restartBlinking()
+{
+    m_blinkTimer.stop();
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (m_blinkEnabled && flashTime >= 2)
+        m_blinkTimer.start(flashTime / 2, this);
+    m_blinkOn = true;
+    update(cursorRect());
+}
+
+void TEdit::initStyleOption(QStyleOptionFrame *option) const
+{
+    option->initFrom(this);
+    option->rect = contentsRect();
+    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    option->midLineWidth = 0;
+    option->state |= QStyle::State_Sunken;
+    option->features = QStyleOptionFrame::None;
+}
+
+QRect TEdit::contentsArea() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+}
+
+QSize TEdit::sizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics metrics(font());
+    constexpr int smallestTextHeight = 14;
+    constexpr int verticalMargin = 1;
+    constexpr int widthInLetters = 17;
+    const int height = std::max(metrics.height(), smallestTextHeight) + 2 * verticalMargin;
+    const int width = metrics.horizontalAdvance(u'x') * widthInLetters + 2 * horizontalMargin;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
+}
+
+QSize TEdit::minimumSizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics metrics(font());
+    constexpr int verticalMargin = 1;
+    const int height = metrics.height() + std::max(2 * verticalMargin, metrics.leading());
+    const int width = metrics.maxWidth() + 2 * horizontalMargin;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
+}
+
+void TEdit::layOutWindow(qsizetype start, qsizetype end) const
+{
+    // What is shown stays in place where the new window holds the old one's beginning,
+    // or the old window holds the new one's.
+    const bool known = m_windowKnown;
+    std::optional<int> shift;
+    if (known && m_layoutValid && start > m_windowStart && start <= m_windowEnd)
+        shift = -qRound(m_layout.lineAt(0).cursorToX(int(start - m_windowStart)));
+    const qsizetype oldStart = m_windowStart;
+
+    m_windowStart = start;
+    m_windowEnd = end;
+    m_layout.setFont(font());
+    m_layout.setText(shownText(QStringView(m_text).sliced(start, end - start)));
+    QTextOption option = m_layout.textOption();
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    m_layout.setTextOption(option);
+    const int preeditAt = int(m_cursor - start);
+    m_layout.setPreeditArea(m_preedit.isEmpty() ? -1 : preeditAt, m_preedit);
+    QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+    for (QTextLayout::FormatRange &range : formats)
+        range.start += preeditAt;
+    m_layout.setFormats(formats);
+    m_layout.beginLayout();
+    const QTextLine line = m_layout.createLine();
+    m_layout.endLayout();
+    m_ascent = qRound(line.ascent());
+    m_textHeight.reset();
+    m_windowKnown = true;
+    m_layoutValid = true;
+
+    if (known && start <= oldStart && oldStart <= end)
+        shift = qRound(line.cursorToX(int(oldStart - start)));
+    if (shift) {
+        m_hscroll += *shift;
+    } else {
+        // A jump away from what was shown: the caret comes in at the edge it leaves by.
+        const int caret = qRound(line.cursorToX(layoutCursor()));
+        const int width = contentsArea().width() - 2 * horizontalMargin;
+        const bool forward = m_cursor >= (known ? oldStart : m_viewStart);
+        m_hscroll = forward ? caret - width + 1 : caret;
+    }
+    // As in Qt's line edit, the view never starts before the text.
+    if (start == 0)
+        m_hscroll = std::max(0, m_hscroll);
+}
+
+void TEdit::ensureLayout() const
+{
+    const qsizetype length = m_text.size();
+    if (length <= wholeLayoutLength) {
+        if (!m_layoutValid || m_windowStart != 0 || m_windowEnd != length)
+            layOutWindow(0, length);
+        return;
+    }
+    const bool known = m_windowKnown;
+    if (known && !m_layoutValid)
+        layOutWindow(m_windowStart, m_windowEnd);
+    const bool caretInside = known &&
+                             (m_windowStart == 0 || m_cursor >= m_windowStart + windowMargin) &&
+                             (m_windowEnd == length || m_cursor <= m_windowEnd - windowMargin);
+    if (caretInside && m_windowEnd - m_windowStart <= maxWindowLength)
+        return;
+    layOutWindow(std::max<qsizetype>(0, m_cursor - windowReach),
+                 std::min(length, m_cursor + windowReach));
+}
+
+// Qt's line edit's rule, on the laid-out window: the caret stays in view, a text that
+// fits starts at the left, and a text's end does not leave room on the right.
+void TEdit::scrollToCaret(int lineWidth)
+{
+    const qsizetype length = m_text.size();
+    for (;;) {
+        const QTextLine line = m_layout.lineAt(0);
+        const int caret = qRound(line.cursorToX(layoutCursor()));
+        const int widthUsed = qRound(line.naturalTextWidth()) + 1;
+        const bool whole = m_windowStart == 0 && m_windowEnd == length;
+        if (whole && widthUsed <= lineWidth)
+            m_hscroll = 0;
+        else if (caret - m_hscroll >= lineWidth)
+            m_hscroll = caret - lineWidth + 1;
+        else if (caret - m_hscroll < 0 && m_hscroll < widthUsed)
+            m_hscroll = caret;
+        else if (m_windowEnd == length && widthUsed - m_hscroll < lineWidth)
+            m_hscroll = widthUsed - lineWidth + 1;
+        else if (m_windowStart == 0)
+            m_hscroll = std::max(0, m_hscroll);
+
+        const bool shortLeft = m_windowStart > 0 && m_hscroll < 0;
+        const bool shortRight = m_windowEnd < length && m_hscroll + lineWidth > widthUsed;
+        const qsizetype size = m_windowEnd - m_windowStart;
+        if ((!shortLeft && !shortRight) || size >= maxWindowLength)
+            break;
+        layOutWindow(shortLeft ? std::max<qsizetype>(0, m_windowStart - size) : m_windowStart,
+                     shortRight ? std::min(length, m_windowEnd + size) : m_windowEnd);
+    }
+    m_viewStart = textPosition(m_layout.lineAt(0).xToCursor(m_hscroll));
+}
+
+qsizetype TEdit::windowPosition(qsizetype position) const
+{
+    return std::clamp(position, m_windowStart, m_windowEnd) - m_windowStart;
+}
+
+qsizetype TEdit::textPosition(int windowPosition) const
+{
+    return std::clamp<qsizetype>(m_windowStart + windowPosition, 0, m_text.size());
+}
+
+qsizetype TEdit::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
+{
+    ensureLayout();
+    return textPosition(m_layout.nextCursorPosition(int(windowPosition(position)), mode));
+}
+
+qsizetype TEdit::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
+{
+    ensureLayout();
+    return textPosition(m_layout.previousCursorPosition(int(windowPosition(position)), mode));
+}
+
+int TEdit::textOriginX() const
+{
+    return contentsArea().x() - m_hscroll + horizontalMargin;
+}
+
+qsizetype TEdit::positionAt(int x, QTextLine::CursorPosition betweenOrOn) const
+{
+    ensureLayout();
+    return textPosition(m_layout.lineAt(0).xToCursor(x - textOriginX(), betweenOrOn));
+}
+
+int TEdit::layoutCursor() const
+{
+    return int(windowPosition(m_cursor)) + std::max(0, m_preeditCursor);
+}
+
+// The caret's rectangle with room for its anti-aliased edges, as Qt's line edit takes it.
+QRect TEdit::rectAround(qsizetype position) const
+{
+    ensureLayout();
+    const QTextLine line = m_layout.lineAt(0);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
+    const int x = qRound(line.cursorToX(int(windowPosition(position)) +
+                                        (position == m_cursor ? std::max(0, m_preeditCursor) : 0)));
+    constexpr int before = 5;
+    constexpr int beside = 9;
+    return QRect(x - before, 0, cursorWidth + beside, qRound(line.height()) + 1)
+        .translated(textOriginX(), m_vscroll);
+}
+
+QRect TEdit::cursorRect() const
+{
+    return rectAround(m_cursor);
+}
+
+void TEdit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    painter.setClipRect(contents);
+
+    // Centred by the font's height or, where glyphs reach further, by the text's, with
+    // the extra pixel of an odd remainder below.
+    ensureLayout();
+    const QFontMetrics metrics = fontMetrics();
+    if (!m_textHeight) {
+        const QString laidOut = m_text.sliced(m_windowStart, m_windowEnd - m_windowStart);
+        m_textHeight = metrics.boundingRect(laidOut + m_preedit).height();
+    }
+    const int textHeight = std::max(*m_textHeight, metrics.height());
+    m_vscroll = contents.y() + (contents.height() - textHeight + 1) / 2;
+    const QRect lineRect(contents.x() + horizontalMargin, m_vscroll,
+                         contents.width() - 2 * horizontalMargin, textHeight);
+    scrollToCaret(lineRect.width());
+    const QPoint topLeft = lineRect.topLeft() - QPoint(m_hscroll, m_ascent - metrics.ascent());
+
+    const QPalette colours = palette();
+    painter.setPen(colours.text().color());
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText() && m_selectionEnd > m_windowStart && m_selectionStart < m_windowEnd) {
+        QTextLayout::FormatRange selection;
+        selection.start = int(windowPosition(m_selectionStart));
+        selection.length = int(windowPosition(m_selectionEnd)) - selection.start;
+        selection.format.setBackground(colours.brush(QPalette::Highlight));
+        selection.format.setForeground(colours.brush(QPalette::HighlightedText));
+        selections.append(selection);
+    }
+    m_layout.draw(&painter, topLeft, selections, contents);
+    if (m_cursorVisible && m_blinkOn && !m_hideCursor)
+        m_layout.drawCursor(&painter, topLeft, layoutCursor(),
+                            style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }

@@ -5,16 +5,31 @@
 
 #include "tcustomedit.h"
 
-#include <QLineEdit>
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QPoint>
+#include <QString>
+#include <QTextLayout>
+#include <QWidget>
 
+#include <optional>
 #include <string>
+#include <vector>
+
+class QMenu;
+class QStyleOptionFrame;
 
 // A single-line input field. Its text is always representable in code page 1252: a
 // character without a byte of its own turns into "?" as soon as it is typed or pasted,
 // and a pasted line break into a blank.
-class TEdit : public TCustomEdit<QLineEdit>
+//
+// It looks and behaves as Qt's line edit, but lays out only the part of its text around
+// what it shows, so that a line of millions of characters stays quick to type into and
+// costs little more memory than the text itself.
+class TEdit : public TCustomEdit<QWidget>
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
     Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
     Q_PROPERTY(int FontHeight READ FontHeight WRITE setFontHeight)
@@ -27,11 +42,177 @@ public:
     // The whole text, in code page 1252.
     std::string Text() const;
 
+    QString text() const { return m_text; }
+    QString selectedText() const;
+    bool hasSelectedText() const { return m_selectionStart < m_selectionEnd; }
+    int selectionStart() const { return hasSelectedText() ? int(m_selectionStart) : -1; }
+    int selectionEnd() const { return hasSelectedText() ? int(m_selectionEnd) : -1; }
+    int selectionLength() const { return int(m_selectionEnd - m_selectionStart); }
+    int cursorPosition() const { return int(m_cursor); }
+    void setCursorPosition(int position);
+    void setSelection(int start, int length);
+    void deselect();
+    void insert(const QString &text);
+    bool isUndoAvailable() const { return m_undoState > 0; }
+    bool isRedoAvailable() const { return m_undoState < m_history.size(); }
+    QRect cursorRect() const;
+
+    QMenu *createStandardContextMenu();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public slots:
+    void setText(const QString &text);
+    void clear();
+    void selectAll();
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+
+signals:
+    void textChanged(const QString &text);
+    void textEdited(const QString &text);
+    void cursorPositionChanged(int oldPosition, int newPosition);
+    void selectionChanged();
+    void returnPressed();
+    void editingFinished();
+
 protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    // Qt's editor under the field, whose timer makes the caret blink.
-    QObject *m_lineControl = nullptr;
+    // How an edit joins the one before it in the undo history: typing, backspacing and
+    // deleting character by character each undo as one step, together with a selection
+    // that a key removed just before.
+    enum class EditKind
+    {
+        Typing,
+        Backspace,
+        Delete,
+        SelectionRemoval,
+        Other,
+    };
+
+    struct Place
+    {
+        qsizetype cursor;
+        qsizetype selectionStart;
+        qsizetype selectionEnd;
+    };
+
+    // An edit holds only the part that is not in the text: what it removed while it is
+    // done, what it inserted once it is undone, so that a long paste is not kept twice.
+    struct Edit
+    {
+        qsizetype position;
+        QString removed;
+        qsizetype removedLength;
+        qsizetype insertedLength;
+        QString undoneInsertion;
+        EditKind kind;
+        Place before;
+        // Where a redo of the edit before this one leaves the caret and the selection, when
+        // the caret moved between the two: where Qt's line edit leaves them.
+        std::optional<Place> afterPrevious;
+    };
+
+    void initStyleOption(QStyleOptionFrame *option) const;
+    QRect contentsArea() const;
+
+    // The one place where the text changes; keeps the laid-out window in step.
+    void replace(qsizetype from, qsizetype to, const QString &inserted);
+    void edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind,
+              bool edited = true);
+    void removeSelection(EditKind kind);
+    void textHasChanged(bool edited);
+    void separate() { m_separateNext = true; }
+
+    void moveCursor(qsizetype position, bool mark);
+    void cursorForward(bool mark, int steps);
+    void cursorWord(bool mark, bool forward);
+    void selectWordAt(qsizetype position);
+    void backspace();
+    void del();
+    void deleteSelected();
+    void paste(QClipboard::Mode mode);
+    void copy(QClipboard::Mode mode) const;
+    void commitPreedit();
+    bool handleShortcutOverride(QKeyEvent *event);
+    void emitCursorPositionChanged();
+    void updateAfterSelectionChange();
+
+    // The laid-out window of the text: [m_windowStart, m_windowEnd) of m_text.
+    void ensureLayout() const;
+    void layOutWindow(qsizetype start, qsizetype end) const;
+    void scrollToCaret(int lineWidth);
+    qsizetype windowPosition(qsizetype position) const;
+    qsizetype textPosition(int windowPosition) const;
+    qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
+    qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
+    qsizetype
+    positionAt(int x,
+               QTextLine::CursorPosition betweenOrOn = QTextLine::CursorBetweenCharacters) const;
+    int layoutCursor() const;
+    QRect rectAround(qsizetype position) const;
+    int textOriginX() const;
+
+    void setCursorVisible(bool visible);
+    void setBlinking(bool enabled);
+    void restartBlinking();
+
+    QString m_text;
+    qsizetype m_cursor = 0;
+    qsizetype m_selectionStart = 0;
+    qsizetype m_selectionEnd = 0;
+    qsizetype m_lastCursor = 0;
+
+    std::vector<Edit> m_history;
+    std::size_t m_undoState = 0;
+    bool m_separateNext = false;
+
+    QString m_preedit;
+    int m_preeditCursor = -1;
+    bool m_hideCursor = false;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
+
+    mutable QTextLayout m_layout;
+    mutable qsizetype m_windowStart = 0;
+    mutable qsizetype m_windowEnd = 0;
+    mutable bool m_windowKnown = false; // whether the window's bounds still mean anything
+    mutable bool m_layoutValid = false; // whether m_layout holds the window's current text
+    mutable int m_hscroll = 0;
+    mutable int m_ascent = 0;
+    // The height of the laid-out text's glyphs, which may reach past the font's.
+    mutable std::optional<int> m_textHeight;
+    mutable qsizetype m_viewStart = 0; // the first character shown at the last paint
+    int m_vscroll = 0;
+
+    bool m_cursorVisible = false;
+    bool m_blinkEnabled = false;
+    bool m_blinkOn = false;
+    QBasicTimer m_blinkTimer;
+    QBasicTimer m_tripleClickTimer;
+    QPoint m_tripleClickPoint;
+    QPoint m_mousePressPoint;
+    bool m_edited = false;
 };

@@ -198,11 +198,12 @@ void TestDescription::pictureDrawnOneToOne()
 void TestDescription::paneWrapsWithoutScrollBars()
 {
     TMemo *pane = Form1->Memo3;
-    QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QVERIFY(pane->tabChangesFocus());
-
     pane->setPlainText(QString(4000, 'w') + QStringLiteral(" Ende\n").repeated(200));
-    QVERIFY(pane->document()->lineCount() > 200);
+    // The word wider than the pane is broken anywhere, into lines as wide as the pane.
+    const std::string first = pane->Lines[0];
+    QVERIFY(first.size() > 10 && first.size() < 4000);
+    QCOMPARE(first, std::string(first.size(), 'w'));
+    QCOMPARE(std::string(pane->Lines[250]), " Ende");
     QTRY_VERIFY(!pane->verticalScrollBar()->isVisible());
     QVERIFY(!pane->horizontalScrollBar()->isVisible());
     QCOMPARE(pane->horizontalScrollBar()->maximum(), 0);
@@ -282,7 +283,7 @@ void TestDescription::fieldMenusInGerman()
     if (auto *line = qobject_cast<QLineEdit *>(field))
         menu.reset(line->createStandardContextMenu());
     else
-        menu.reset(qobject_cast<QPlainTextEdit *>(field)->createStandardContextMenu());
+        menu.reset(qobject_cast<TMemo *>(field)->createStandardContextMenu());
     QVERIFY(menu);
 
     QStringList items;

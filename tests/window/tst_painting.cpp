@@ -7,7 +7,6 @@
 #include "resourcefile.h"
 
 #include <QScrollBar>
-#include <QTextBlock>
 
 using namespace buttonpixels;
 
@@ -324,10 +323,8 @@ void TestPainting::longParagraphLooksLikeItsBeginning()
 
     const auto shownWith = [&](const QString &text) {
         pane->setPlainText(text);
-        QTextCursor cursor(pane->document());
-        cursor.setPosition(std::min<int>(anchor, int(text.size())));
-        cursor.setPosition(std::min<int>(position, int(text.size())), QTextCursor::KeepAnchor);
-        pane->setTextCursor(cursor);
+        pane->setSelection(std::min<qsizetype>(anchor, text.size()),
+                           std::min<qsizetype>(position, text.size()));
         if (focused)
             pane->setFocus(Qt::MouseFocusReason);
         else
@@ -336,7 +333,7 @@ void TestPainting::longParagraphLooksLikeItsBeginning()
         return shownOf(pane);
     };
     const QImage whole = shownWith(paragraph);
-    QVERIFY(pane->document()->firstBlock().length() > 1'000'000);
+    QVERIFY(pane->length() > 1'000'000);
     const QImage begun = shownWith(beginning);
     QCOMPARE(whole, begun);
 }

@@ -188,7 +188,7 @@ void TestPane::longParagraphWrapsAsItsBeginning()
     Form1->Memo3->setPlainText(before + longLine(beginningLength));
     const QStringList expected = firstShownLines(lineCount);
     Form1->Memo3->setPlainText(before + longLine(longLineLength));
-    QCOMPARE(Form1->Memo3->document()->lastBlock().length(), longLineLength + 1);
+    QCOMPARE(Form1->Memo3->length(), before.size() + longLineLength);
     QCOMPARE(firstShownLines(lineCount), expected);
 }
 
@@ -239,7 +239,7 @@ void TestPane::longLineGoesWholeThroughTheClipboard()
     QTRY_VERIFY(pane->hasFocus());
 
     QTest::keySequence(pane, QKeySequence::SelectAll);
-    QCOMPARE(pane->textCursor().selectedText().size(), line.size());
+    QCOMPARE(pane->selectedText().size(), line.size());
     QTest::keySequence(pane, QKeySequence::Copy);
     QVERIFY(QApplication::clipboard()->text() == line);
 
@@ -272,9 +272,7 @@ void TestPane::mouseOnLongParagraph()
 
     const auto selectionAfterGesture = [&](const QString &text) {
         pane->setPlainText(text);
-        QTextCursor start(pane->document());
-        start.setPosition(3);
-        pane->setTextCursor(start);
+        pane->setCursorPosition(3);
         if (gesture == "click") {
             QTest::mouseClick(view, Qt::LeftButton, {}, second);
         } else if (gesture == "shift click") {
@@ -288,10 +286,9 @@ void TestPane::mouseOnLongParagraph()
         } else {
             QTest::mouseDClick(view, Qt::LeftButton, {}, second);
         }
-        const QTextCursor cursor = pane->textCursor();
-        return QList<int>{cursor.anchor(), cursor.position()};
+        return QList<qsizetype>{pane->anchor(), pane->cursorPosition()};
     };
-    const QList<int> expected = selectionAfterGesture(longLine(beginningLength));
+    const QList<qsizetype> expected = selectionAfterGesture(longLine(beginningLength));
     QCOMPARE(selectionAfterGesture(longLine(longLineLength)), expected);
     QVERIFY(expected[1] > 0);
 }
@@ -320,36 +317,41 @@ void TestPane::keysOnLongParagraph()
 
     const auto selectionAfterKeys = [&](const QString &text) {
         pane->setPlainText(text);
-        QTextCursor start(pane->document());
-        start.setPosition(5);
-        pane->setTextCursor(start);
+        pane->setCursorPosition(5);
         for (int i = 0; i < keys.count(); ++i)
             QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
-        const QTextCursor cursor = pane->textCursor();
-        return QList<int>{cursor.anchor(), cursor.position()};
+        return QList<qsizetype>{pane->anchor(), pane->cursorPosition()};
     };
-    const QList<int> expected = selectionAfterKeys(longLine(beginningLength));
+    const QList<qsizetype> expected = selectionAfterKeys(longLine(beginningLength));
     QCOMPARE(selectionAfterKeys(longLine(longLineLength)), expected);
     QVERIFY(expected[1] != 5);
 }
 
-// Pages down, the pane shows the caret's line: a click at its top lands near the caret.
+// Pages down, the pane shows the caret's line, pages on: a click at the caret's place
+// in the view lands on the caret, far down the paragraph.
 void TestPane::viewFollowsCaretIntoLongParagraph()
 {
     TMemo *pane = Form1->Memo3;
     pane->setPlainText(longLine(longLineLength));
     pane->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(pane->hasFocus());
-    pane->moveCursor(QTextCursor::Start);
-    constexpr int pages = 6;
-    for (int i = 0; i < pages; ++i)
+    pane->setCursorPosition(0);
+    QTest::keyClick(pane, Qt::Key_Down);
+    QTest::keyClick(pane, Qt::Key_Down);
+    const qsizetype onePage = [&] {
         QTest::keyClick(pane, Qt::Key_PageDown);
-    const int caret = pane->textCursor().position();
+        return pane->cursorPosition();
+    }();
+    constexpr int pages = 60;
+    for (int i = 1; i < pages; ++i)
+        QTest::keyClick(pane, Qt::Key_PageDown);
+    const qsizetype caret = pane->cursorPosition();
+    QVERIFY2(caret > onePage * pages / 2, qPrintable(QString::number(caret)));
 
-    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(2, 5));
-    const int top = pane->textCursor().position();
-    QVERIFY2(top > caret * (pages - 2) / pages && top < caret,
-             qPrintable(QStringLiteral("caret %1, top %2").arg(caret).arg(top)));
+    const QRect shown = pane->cursorRect();
+    QVERIFY(pane->viewport()->rect().contains(shown));
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, shown.center());
+    QCOMPARE(pane->cursorPosition(), caret);
 }
 
 void TestPane::instructions_data()

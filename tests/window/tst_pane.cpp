@@ -3,9 +3,10 @@
 
 #include "expectations.h"
 #include "formtest.h"
+#include "plaintextreference.h"
+#include "setzen.h"
 
 #include <QClipboard>
-#include <QTextBlock>
 
 #include <stdexcept>
 
@@ -70,6 +71,15 @@ private slots:
     void keysOnLongParagraph_data();
     void keysOnLongParagraph();
     void viewFollowsCaretIntoLongParagraph();
+    void keysAsInPlainTextEdit_data();
+    void keysAsInPlainTextEdit();
+    void mouseAsInPlainTextEdit_data();
+    void mouseAsInPlainTextEdit();
+    void editingAsInPlainTextEdit_data();
+    void editingAsInPlainTextEdit();
+    void composedLineCopiedWhole();
+    void characterOutsideCodePageIntoLongLine();
+    void lineBreakInTheMiddleOfLongLine();
     void instructions_data();
     void instructions();
     void notice();
@@ -417,6 +427,227 @@ void TestPane::ownContentSurvivesWrites()
     for (const QByteArray &text : writes)
         ausgeben(text.toStdString());
     QCOMPARE(pane->toPlainText(), written + typed);
+}
+
+// An ordinary text: paragraphs, wraps at blanks and in a word wider than the pane.
+const QString ordinaryText =
+    QStringLiteral("Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende Text. "
+                   "Die zweite Zeile ist optional: hier geben Sie einen Link ein, der beim "
+                   "Anklicken der Zeile aktiviert wird.\n\nkurz\n") +
+    QString(200, u'x') + QStringLiteral(" Grüße, Öl & <a href=x>!\n") +
+    QStringLiteral("Ein Absatz, der viel breiter ist als das Feld. ").repeated(30);
+
+void TestPane::keysAsInPlainTextEdit_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+
+    QTest::newRow("down twice") << QKeySequence(Qt::Key_Down, Qt::Key_Down);
+    QTest::newRow("down, then up") << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Up);
+    QTest::newRow("end of a wrapped line") << QKeySequence(Qt::Key_Down, Qt::Key_End);
+    QTest::newRow("start of a line") << QKeySequence(Qt::Key_Down, Qt::Key_Right, Qt::Key_Home);
+    QTest::newRow("selecting lines with shift") << QKeySequence(
+        QKeyCombination(Qt::Key_Right), Qt::SHIFT | Qt::Key_Down, Qt::SHIFT | Qt::Key_Down);
+    QTest::newRow("selecting to the line's end") << QKeySequence(Qt::SHIFT | Qt::Key_End);
+    QTest::newRow("right, left and across a line break")
+        << QKeySequence(Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Right);
+    QTest::newRow("words forward") << QKeySequence(
+        Qt::CTRL | Qt::Key_Right, Qt::CTRL | Qt::Key_Right, Qt::CTRL | Qt::Key_Right);
+    QTest::newRow("words back") << QKeySequence(QKeyCombination(Qt::Key_End),
+                                                Qt::CTRL | Qt::Key_Left, Qt::CTRL | Qt::Key_Left);
+    QTest::newRow("selecting words")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right, Qt::CTRL | Qt::SHIFT | Qt::Key_Right);
+    QTest::newRow("to the text's end and start")
+        << QKeySequence(Qt::CTRL | Qt::Key_End, Qt::CTRL | Qt::Key_Home, Qt::CTRL | Qt::Key_End);
+    QTest::newRow("selecting to the text's end")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_End);
+    QTest::newRow("a selection collapses to its end") << QKeySequence(
+        Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right, QKeyCombination(Qt::Key_Right));
+    QTest::newRow("a selection collapses to its start") << QKeySequence(
+        Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right, QKeyCombination(Qt::Key_Left));
+    QTest::newRow("down through short paragraphs")
+        << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down);
+    QTest::newRow("down, keeping the column")
+        << QKeySequence(Qt::Key_End, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down);
+}
+
+// The caret moves through a text of usual length as in Qt's plain text edit.
+void TestPane::keysAsInPlainTextEdit()
+{
+    QFETCH(QKeySequence, keys);
+    TMemo *pane = Form1->Memo3;
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    pane->setPlainText(ordinaryText);
+    pane->setCursorPosition(5);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, 5, 5);
+
+    for (int i = 0; i < keys.count(); ++i) {
+        QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+        QTest::keyClick(edit.get(), keys[i].key(), keys[i].keyboardModifiers());
+        QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+    }
+}
+
+void TestPane::mouseAsInPlainTextEdit_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("gesture");
+
+    const QList<QPoint> points = {{150, 12}, {40, 60}, {700, 30}, {2, 2}, {300, 230}};
+    for (const QPoint &point : points) {
+        for (const char *gesture : {"click", "shift click", "double click", "drag"})
+            QTest::addRow("%s at (%d, %d)", gesture, point.x(), point.y()) << point << gesture;
+    }
+}
+
+// Clicks, double clicks and drags select as in Qt's plain text edit.
+void TestPane::mouseAsInPlainTextEdit()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, gesture);
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    pane->setCursorPosition(3);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, 3, 3);
+
+    for (QWidget *view : {pane->viewport(), edit->viewport()}) {
+        if (gesture == "click") {
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        } else if (gesture == "shift click") {
+            QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at);
+        } else if (gesture == "double click") {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+        } else {
+            QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 30));
+            QTest::mouseMove(view, (QPoint(100, 30) + at) / 2);
+            QTest::mouseMove(view, at);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        }
+    }
+    QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+}
+
+void TestPane::editingAsInPlainTextEdit_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QKeySequence>("keys");
+
+    QTest::newRow("Enter in a word") << 7 << 7 << QKeySequence(Qt::Key_Return);
+    QTest::newRow("Backspace over a line break") << 167 << 167 << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("Delete over a line break") << 166 << 166 << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Delete a selection") << 10 << 40 << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Backspace at the start") << 0 << 0 << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("typing over a selection") << 40 << 10 << QKeySequence(Qt::Key_A, Qt::Key_B);
+    QTest::newRow("a word back deleted") << 20 << 20 << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+    QTest::newRow("typing undone")
+        << 20 << 20
+        << QKeySequence(QKeyCombination(Qt::Key_A), QKeyCombination(Qt::Key_B),
+                        Qt::CTRL | Qt::Key_Z);
+    QTest::newRow("deleting undone and redone")
+        << 20 << 20
+        << QKeySequence(QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::Key_Backspace),
+                        Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+// Typing, Enter, Backspace, Delete, undo and redo change the text as in Qt's editor.
+void TestPane::editingAsInPlainTextEdit()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QKeySequence, keys);
+    TMemo *pane = Form1->Memo3;
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    pane->setPlainText(ordinaryText);
+    pane->setSelection(anchor, position);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, anchor, position);
+
+    for (int i = 0; i < keys.count(); ++i) {
+        QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+        QTest::keyClick(edit.get(), keys[i].key(), keys[i].keyboardModifiers());
+        QCOMPARE(pane->toPlainText(), edit->toPlainText());
+        QCOMPARE(pane->cursorPosition(), edit->textCursor().position());
+    }
+}
+
+// What the main switch writes is copied byte for byte, and held one byte per character.
+void TestPane::composedLineCopiedWhole()
+{
+    Form1->Edit1->setText(QStringLiteral("Grüße aus Köln, ÄÖÜ € ß! ").repeated(4'000));
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    TMemo *pane = Form1->Memo3;
+    QVERIFY(pane->holdsBytes());
+    QCOMPARE(pane->length(), qsizetype(zeile.size()));
+    QVERIFY(zeile.size() > 4'000'000);
+
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    QTest::keySequence(pane, QKeySequence::SelectAll);
+    QTest::keySequence(pane, QKeySequence::Copy);
+    QVERIFY(codepage::fromUnicode(QApplication::clipboard()->text()) == zeile);
+}
+
+// The first character outside the code page turns the text into UTF-16, which keeps it
+// and all around it as they are, and the shown lines go on as before.
+void TestPane::characterOutsideCodePageIntoLongLine()
+{
+    TMemo *pane = Form1->Memo3;
+    const QString line = longLine(longLineLength);
+    pane->setPlainText(line);
+    QVERIFY(pane->holdsBytes());
+    const std::string firstLine = pane->Lines[0];
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    constexpr qsizetype middle = longLineLength / 2;
+    pane->setCursorPosition(middle);
+
+    formtest::commitText(pane, QStringLiteral("中"));
+    formtest::typeKeys(pane, QStringLiteral("Ω😀"));
+    QVERIFY(!pane->holdsBytes());
+    const QString expected = line.left(middle) + QStringLiteral("中Ω😀") + line.mid(middle);
+    QVERIFY(pane->toPlainText() == expected);
+    QCOMPARE(pane->cursorPosition(), middle + 4);
+    QCOMPARE(std::string(pane->Lines[0]), firstLine);
+    QVERIFY(pane->viewport()->rect().contains(pane->cursorRect()));
+
+    QTest::keySequence(pane, QKeySequence::SelectAll);
+    QTest::keySequence(pane, QKeySequence::Copy);
+    QVERIFY(QApplication::clipboard()->text() == expected);
+}
+
+// A line break typed far down a long line splits it there, and Backspace joins it again;
+// the view follows the caret, and the pane's first line stays.
+void TestPane::lineBreakInTheMiddleOfLongLine()
+{
+    TMemo *pane = Form1->Memo3;
+    const QString line = longLine(longLineLength);
+    pane->setPlainText(line);
+    const std::string firstLine = pane->Lines[0];
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    constexpr qsizetype middle = longLineLength / 2;
+    pane->setCursorPosition(middle);
+
+    QTest::keyClick(pane, Qt::Key_Return);
+    QVERIFY(pane->toPlainText() == line.left(middle) + u'\n' + line.mid(middle));
+    QCOMPARE(pane->cursorPosition(), middle + 1);
+    QVERIFY(pane->viewport()->rect().contains(pane->cursorRect()));
+    // The caret is at the start of the new paragraph's first line.
+    QCOMPARE(pane->cursorRect().left(), 4);
+
+    QTest::keyClick(pane, Qt::Key_Backspace);
+    QVERIFY(pane->toPlainText() == line);
+    QVERIFY(pane->holdsBytes());
+    QCOMPARE(pane->cursorPosition(), middle);
+    QVERIFY(pane->viewport()->rect().contains(pane->cursorRect()));
+    QCOMPARE(std::string(pane->Lines[0]), firstLine);
 }
 
 RUVO_FORM_TEST_MAIN(TestPane)

@@ -28,7 +28,7 @@ constexpr char16_t lineBreak = u'\n';
 constexpr qsizetype maxLineLength = 4096;
 // The view follows the caret as far as laying out this much text takes about a second;
 // further down a paragraph of millions of characters, it stays where it is.
-constexpr qsizetype followReach = 4 * 1024 * 1024;
+constexpr qsizetype followReach = 1024 * 1024;
 // Words, characters and the surrounding text are looked for this far around a position.
 constexpr qsizetype neighbourhood = 2048;
 constexpr char plainText[] = "text/plain";
@@ -479,13 +479,14 @@ std::vector<TMemo::ShownLine> TMemo::shownLines()
     return shown;
 }
 
+// Looked for among the shown lines only, so that a caret far down a long paragraph costs
+// nothing to find out of view.
 std::optional<TMemo::ShownLine> TMemo::shownLineAt(qsizetype position)
 {
-    const std::optional<Line> line = m_lines.lineAt(position, followReach);
-    if (!line)
-        return std::nullopt;
     for (const ShownLine &shown : shownLines()) {
-        if (shown.line == *line)
+        const qsizetype end = m_lines.end(shown.line);
+        if (position >= m_lines.start(shown.line) &&
+            (position < end || (position == end && m_lines.endsParagraph(shown.line))))
             return shown;
     }
     return std::nullopt;

@@ -161,12 +161,11 @@ std::optional<WrappedLines::Line> WrappedLines::lineAt(qsizetype position, qsize
     const qsizetype start = paragraphOf(position);
     Paragraph &lines = paragraph(start);
     const qsizetype offset = position - start;
-    qsizetype spent = 0;
-    while (!lines.complete && (lines.starts.empty() || lines.laidOut <= offset)) {
-        if (spent > budget)
-            return std::nullopt;
-        spent += layOutPiece(start, lines);
-    }
+    // Refused at once rather than after the work, which would be kept but not used.
+    if (!lines.complete && offset - lines.laidOut > budget)
+        return std::nullopt;
+    while (!lines.complete && (lines.starts.empty() || lines.laidOut <= offset))
+        layOutPiece(start, lines);
     const auto line = std::upper_bound(lines.starts.begin(), lines.starts.end(), offset);
     return Line{start, int(std::distance(lines.starts.begin(), line)) - 1};
 }

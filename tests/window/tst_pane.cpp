@@ -466,6 +466,14 @@ void TestPane::keysAsInPlainTextEdit_data()
         Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right, QKeyCombination(Qt::Key_Left));
     QTest::newRow("down through short paragraphs")
         << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down);
+    QTest::newRow("page down and up")
+        << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp);
+    QTest::newRow("page down, selecting") << QKeySequence(Qt::SHIFT | Qt::Key_PageDown);
+    QTest::newRow("page up from the end")
+        << QKeySequence(QKeyCombination(Qt::CTRL | Qt::Key_End), QKeyCombination(Qt::Key_PageUp),
+                        QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::Key_PageUp));
+    QTest::newRow("page down past the end")
+        << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Up);
     QTest::newRow("down, keeping the column")
         << QKeySequence(Qt::Key_End, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down);
 }
@@ -487,6 +495,13 @@ void TestPane::keysAsInPlainTextEdit()
         QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
         QTest::keyClick(edit.get(), keys[i].key(), keys[i].keyboardModifiers());
         QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+        // The view's offset is rounded once more in Qt's editor, a pixel at most.
+        const QRect caret = pane->cursorRect();
+        const QRect expected = edit->cursorRect();
+        QCOMPARE(caret.left(), expected.left());
+        QCOMPARE(caret.width(), expected.width());
+        QVERIFY2(std::abs(caret.top() - expected.top()) <= 1,
+                 qPrintable(QString::number(caret.top())));
     }
 }
 

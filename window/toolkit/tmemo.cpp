@@ -28,7 +28,7 @@ constexpr char16_t lineBreak = u'\n';
 constexpr qsizetype maxLineLength = 4096;
 // The view follows the caret as far as laying out this much text takes about a second;
 // further down a paragraph of millions of characters, it stays where it is.
-constexpr qsizetype followReach = 1024 * 1024;
+constexpr qsizetype followReach = 4 * 1024 * 1024;
 // Words, characters and the surrounding text are looked for this far around a position.
 constexpr qsizetype neighbourhood = 2048;
 constexpr char plainText[] = "text/plain";
@@ -551,15 +551,20 @@ qsizetype TMemo::positionInLine(Line line, qreal x)
     return shown.start + shown.layout->lineAt(0).xToCursor(x);
 }
 
+// Rounded as Qt's editor rounds it: in the coordinates of the top paragraph, then moved
+// by the view's whole pixels.
 QRect TMemo::cursorRect() const
 {
     auto *self = const_cast<TMemo *>(this);
     const std::optional<ShownLine> shown = self->shownLineAt(m_position);
-    if (!shown)
+    const std::optional<Line> top = self->topLine();
+    if (!shown || !top)
         return QRect();
+    const qreal offset = m_top == 0 ? -m_lines.margin() : m_lines.top(*top);
     const qreal x = self->caretX(shown->line, m_position);
-    return QRectF(x, shown->top, std::max(m_cursorWidth, 1), m_lines.height(shown->line))
-        .toAlignedRect();
+    return QRectF(x, shown->top + offset, std::max(m_cursorWidth, 1), m_lines.height(shown->line))
+        .toRect()
+        .translated(0, -int(offset));
 }
 
 // As Qt's editor hits its lines: above the first line is the text's start, below the last
@@ -735,13 +740,53 @@ qsizetype TMemo::lineEnd(Line line)
     return end;
 }
 
+// As far as Qt's hidden scroll bar goes: down to where the text's end is at the bottom,
+// when the end is in reach.
 void TMemo::setTop(Line line)
 {
-    const qsizetype top = m_lines.start(line);
+    qsizetype top = m_lines.start(line);
+    if (const std::optional<Line> last = m_lines.lineAt(m_text.size(), followReach)) {
+        const qreal room = viewport()->height() - m_lines.margin() - 1;
+        qreal filled = m_lines.margin() + m_lines.height(*last);
+        Line lowest = *last;
+        while (true) {
+            const std::optional<Line> previous = m_lines.previous(lowest, followReach);
+            if (!previous || filled + m_lines.height(*previous) > room)
+                break;
+            filled += m_lines.height(*previous);
+            lowest = *previous;
+        }
+        top = std::min(top, m_lines.start(lowest));
+    }
     if (top != m_top) {
         m_top = top;
         viewport()->update();
     }
+}
+
+std::optional<qreal> TMemo::screenTop(Line line)
+{
+    const qreal reach = 3 * viewport()->height();
+    std::optional<Line> at = topLine();
+    qreal top = topOffset();
+    if (m_lines.start(line) >= m_top) {
+        while (at && top < reach) {
+            if (*at == line)
+                return top;
+            top += m_lines.height(*at);
+            at = m_lines.next(*at, followReach);
+        }
+        return std::nullopt;
+    }
+    while (at && top > -reach) {
+        at = m_lines.previous(*at, followReach);
+        if (!at)
+            break;
+        top -= m_lines.height(*at);
+        if (*at == line)
+            return top;
+    }
+    return std::nullopt;
 }
 
 // As Qt's editor: a caret above the view puts its line at the top, one below puts it at
@@ -803,34 +848,67 @@ void TMemo::scrollLines(int count)
         setTop(*line);
 }
 
-// As Qt's editor pages: the view moves on by the lines it shows whole, and the caret
-// keeps its place in the view.
+// As Qt's editor pages: down, the line the view's bottom cuts goes to the top; up, the
+// view goes back by its height. The caret keeps its place in the view, moving by lines
+// at its column, and goes to the first or last line where the view cannot go further.
 void TMemo::pageStep(int direction, bool select)
 {
-    const std::optional<ShownLine> before = shownLineAt(m_position);
-    const std::vector<ShownLine> shown = shownLines();
-    int whole = 0;
-    for (const ShownLine &line : shown) {
-        if (line.top + m_lines.height(line.line) <= viewport()->height())
-            ++whole;
+    const std::optional<Line> caret = m_lines.lineAt(m_position, followReach);
+    if (!caret)
+        return;
+    if (m_position != m_pagePosition) {
+        ensureCaretVisible();
+        m_pageCaretTop = screenTop(*caret).value_or(0);
     }
-    const qreal x = m_preferredX >= 0 ? m_preferredX
-                    : before          ? caretX(before->line, m_position)
-                                      : 0;
-    scrollLines(direction * std::max(whole, 1));
-    const qreal y = before ? before->top : topOffset();
-    std::optional<Line> line = topLine();
-    qreal top = topOffset();
-    while (line && top + m_lines.height(*line) <= y) {
-        const std::optional<Line> next = m_lines.next(*line, followReach);
-        if (!next)
+    const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*caret, m_position);
+    const qreal height = viewport()->height();
+    bool toEnd = false;
+    if (direction > 0) {
+        const std::vector<ShownLine> shown = shownLines();
+        const ShownLine &last = shown.back();
+        toEnd = !m_lines.next(last.line, 0) &&
+                last.top + m_lines.height(last.line) + m_lines.margin() <= height;
+        if (!toEnd) {
+            for (const ShownLine &line : shown) {
+                if (line.top + m_lines.height(line.line) > height) {
+                    setTop(line.line);
+                    break;
+                }
+            }
+        }
+    } else if (m_top == 0) {
+        toEnd = true;
+    } else {
+        std::optional<Line> line = topLine();
+        qreal top = topOffset();
+        while (line) {
+            const std::optional<Line> previous = m_lines.previous(*line, followReach);
+            if (!previous || top - m_lines.height(*previous) < -height)
+                break;
+            top -= m_lines.height(*previous);
+            line = previous;
+        }
+        if (line)
+            setTop(*line);
+    }
+
+    // At least one line, as Qt's editor moves its cursor.
+    Line to = *caret;
+    while (true) {
+        const std::optional<Line> step =
+            direction > 0 ? m_lines.next(to, followReach) : m_lines.previous(to, followReach);
+        if (!step)
             break;
-        top += m_lines.height(*line);
-        line = next;
+        to = *step;
+        if (toEnd)
+            continue;
+        const std::optional<qreal> top = screenTop(to);
+        if (top && (direction > 0 ? *top >= m_pageCaretTop : *top <= m_pageCaretTop))
+            break;
     }
-    if (line)
-        moveCaret(positionInLine(*line, x), select);
+    moveCaret(positionInLine(to, x), select);
     m_preferredX = x;
+    m_pagePosition = m_position;
 }
 
 bool TMemo::moveByKey(QKeyEvent *event)

@@ -196,6 +196,8 @@ private:
     // The view follows the caret where its line can be found in reach.
     void ensureCaretVisible();
     void setTop(Line line);
+    // Of a line near the view, in the viewport.
+    std::optional<qreal> screenTop(Line line);
 
     void restartBlinking();
     void updateClipboardSelection();
@@ -207,6 +209,9 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_top = 0; // where the first shown line starts
     qreal m_preferredX = -1;
+    // Where the caret stands in the view while it goes page by page.
+    qsizetype m_pagePosition = -1;
+    qreal m_pageCaretTop = 0;
 
     std::vector<Edit> m_undo;
     std::vector<Edit> m_redo;

@@ -76,20 +76,23 @@ WrappedLines::Paragraph &WrappedLines::paragraph(qsizetype start)
     return m_paragraphs[start];
 }
 
-// The lines found so far hold no line break; past them, the text is searched.
-qsizetype WrappedLines::paragraphOf(qsizetype position) const
+// The lines found so far hold no line break; past them, the text is searched, but no
+// further back than `reach`: -1 when the paragraph starts further back.
+qsizetype WrappedLines::paragraphOf(qsizetype position, qsizetype reach) const
 {
-    auto known = m_paragraphs.upper_bound(position);
-    if (known == m_paragraphs.begin())
-        return m_text.paragraphStart(position);
-    --known;
-    const qsizetype start = known->first;
-    const Paragraph &lines = known->second;
-    if (position <= start + lines.laidOut)
-        return start;
-    if (lines.complete)
-        return m_text.paragraphStart(position, start + lines.laidOut + 1);
-    return m_text.paragraphStart(position, start);
+    qsizetype known = 0;
+    auto below = m_paragraphs.upper_bound(position);
+    if (below != m_paragraphs.begin()) {
+        --below;
+        const qsizetype start = below->first;
+        const Paragraph &lines = below->second;
+        if (position <= start + lines.laidOut)
+            return start;
+        known = lines.complete ? start + lines.laidOut + 1 : start;
+    }
+    const qsizetype limit = reach < position - known ? position - reach : known;
+    const qsizetype start = m_text.paragraphStart(position, limit);
+    return start == limit && limit != known ? -1 : start;
 }
 
 void WrappedLines::layOutLines(QTextLayout &layout) const
@@ -158,7 +161,9 @@ qsizetype WrappedLines::layOutPiece(qsizetype start, Paragraph &lines)
 std::optional<WrappedLines::Line> WrappedLines::lineAt(qsizetype position, qsizetype budget)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
-    const qsizetype start = paragraphOf(position);
+    const qsizetype start = paragraphOf(position, budget);
+    if (start < 0)
+        return std::nullopt;
     Paragraph &lines = paragraph(start);
     const qsizetype offset = position - start;
     // Refused at once rather than after the work, which would be kept but not used.
@@ -196,14 +201,15 @@ std::optional<WrappedLines::Line> WrappedLines::previous(Line line, qsizetype bu
         return Line{line.paragraph, line.index - 1};
     if (line.paragraph == 0)
         return std::nullopt;
-    const qsizetype start = paragraphOf(line.paragraph - 1);
+    const qsizetype start = paragraphOf(line.paragraph - 1, budget);
+    if (start < 0)
+        return std::nullopt;
     Paragraph &lines = paragraph(start);
-    qsizetype spent = 0;
-    while (!lines.complete) {
-        if (spent > budget)
-            return std::nullopt;
-        spent += layOutPiece(start, lines);
-    }
+    // Its last line is found only by laying it out to its end.
+    if (!lines.complete && line.paragraph - 1 - start - lines.laidOut > budget)
+        return std::nullopt;
+    while (!lines.complete)
+        layOutPiece(start, lines);
     return Line{start, int(lines.starts.size()) - 1};
 }
 
@@ -223,6 +229,11 @@ qreal WrappedLines::height(Line line) const
 {
     const Paragraph &lines = m_paragraphs.at(line.paragraph);
     return lines.tops[std::size_t(line.index) + 1] - lines.tops[std::size_t(line.index)];
+}
+
+qreal WrappedLines::top(Line line) const
+{
+    return m_paragraphs.at(line.paragraph).tops[std::size_t(line.index)];
 }
 
 bool WrappedLines::endsParagraph(Line line) const

@@ -52,6 +52,8 @@ public:
     // Where the next line starts, or the paragraph's end, before its line break.
     qsizetype end(Line line) const;
     qreal height(Line line) const;
+    // From its paragraph's top.
+    qreal top(Line line) const;
     bool endsParagraph(Line line) const;
 
     // The lines from `first` on, as many as `count`, laid out afresh as the whole
@@ -81,7 +83,7 @@ private:
     };
 
     Paragraph &paragraph(qsizetype start);
-    qsizetype paragraphOf(qsizetype position) const;
+    qsizetype paragraphOf(qsizetype position, qsizetype reach) const;
     // Lays out the next piece of the paragraph; returns the characters it took.
     qsizetype layOutPiece(qsizetype start, Paragraph &paragraph);
     void layOutLines(QTextLayout &layout) const;

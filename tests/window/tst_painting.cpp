@@ -352,6 +352,7 @@ void TestPainting::paneLooksLikePlainTextEdit_data()
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("position");
     QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("then");
 
     const QString paragraphs =
         QStringLiteral("Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende "
@@ -359,15 +360,21 @@ void TestPainting::paneLooksLikePlainTextEdit_data()
                        "der beim Anklicken der Zeile aktiviert wird.\n\nGrüße aus Köln, "
                        "Äpfel & Öl für 5 €!\n") +
         QString(300, u'w') + QStringLiteral(" <img src=\"a/b.gif\" border =\"0\">\n\tEnde");
-    QTest::newRow("the initial text") << QString() << 0 << 0 << false;
-    QTest::newRow("paragraphs, wraps and a long word") << paragraphs << 0 << 0 << false;
-    QTest::newRow("a selection within a line") << paragraphs << 4 << 30 << true;
-    QTest::newRow("a selection over lines and paragraphs") << paragraphs << 60 << 260 << true;
-    QTest::newRow("a selection to a paragraph's end") << paragraphs << 150 << 168 << true;
-    QTest::newRow("a selection backwards") << paragraphs << 200 << 20 << true;
-    QTest::newRow("a hidden selection without focus") << paragraphs << 60 << 260 << false;
+    const QString many = QStringLiteral("Zeile %1 mit etwas Text\n").repeated(40).arg(7);
+    QTest::newRow("the initial text") << QString() << 0 << 0 << false << "";
+    QTest::newRow("paragraphs, wraps and a long word") << paragraphs << 0 << 0 << false << "";
+    QTest::newRow("a selection within a line") << paragraphs << 4 << 30 << true << "";
+    QTest::newRow("a selection over lines and paragraphs") << paragraphs << 60 << 260 << true << "";
+    QTest::newRow("a selection to a paragraph's end") << paragraphs << 150 << 168 << true << "";
+    QTest::newRow("a selection backwards") << paragraphs << 200 << 20 << true << "";
+    QTest::newRow("a hidden selection without focus") << paragraphs << 60 << 260 << false << "";
     QTest::newRow("the instructions, all selected")
-        << expected::instructions << 0 << int(expected::instructions.size()) << true;
+        << expected::instructions << 0 << int(expected::instructions.size()) << true << "";
+    QTest::newRow("a turn of the wheel down") << many << 0 << 0 << true << "wheel down";
+    QTest::newRow("wheel down and up again") << many << 0 << 0 << true << "wheel down, up";
+    QTest::newRow("the wheel down to the end") << many << 0 << 0 << true << "wheel far down";
+    QTest::newRow("the wheel with Ctrl, by pages") << many << 0 << 0 << true << "page wheel";
+    QTest::newRow("an input method composing") << paragraphs << 40 << 40 << true << "preedit";
 }
 
 // Texts of usual length are drawn as Qt's plain text edit, set up as the pane was, draws
@@ -378,6 +385,7 @@ void TestPainting::paneLooksLikePlainTextEdit()
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(bool, focused);
+    QFETCH(QString, then);
 
     TMemo *pane = Form1->Memo3;
     // The caret blinks; hidden, it cannot make the two pictures differ by their timing.
@@ -396,6 +404,36 @@ void TestPainting::paneLooksLikePlainTextEdit()
     edit->setCursorWidth(0);
     edit->setPlainText(text);
     plaintextreference::setSelection(*edit, anchor, position);
+
+    const auto wheel = [](QWidget *view, int steps) {
+        QWheelEvent event(QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), QPoint(),
+                          QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(view, &event);
+    };
+    for (QAbstractScrollArea *field :
+         std::initializer_list<QAbstractScrollArea *>{pane, edit.get()}) {
+        if (then == "wheel down") {
+            wheel(field->viewport(), 1);
+        } else if (then == "wheel down, up") {
+            wheel(field->viewport(), 3);
+            wheel(field->viewport(), -1);
+        } else if (then == "wheel far down") {
+            wheel(field->viewport(), 30);
+        } else if (then == "page wheel") {
+            QWheelEvent event(QPointF(100, 100), field->viewport()->mapToGlobal(QPointF(100, 100)),
+                              QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(field->viewport(), &event);
+        } else if (then == "preedit") {
+            QTextCharFormat underlined;
+            underlined.setFontUnderline(true);
+            QInputMethodEvent event(QStringLiteral("Grüße"),
+                                    {{QInputMethodEvent::TextFormat, 0, 5, underlined},
+                                     {QInputMethodEvent::Cursor, 2, 1, QVariant()}});
+            QApplication::sendEvent(field, &event);
+        }
+    }
 
     const QImage shown = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage expected = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "buttonpixels.h"
 #include "expectations.h"
 #include "formtest.h"
 #include "plaintextreference.h"
@@ -503,6 +504,13 @@ void TestPane::keysAsInPlainTextEdit()
         QVERIFY2(std::abs(caret.top() - expected.top()) <= 1,
                  qPrintable(QString::number(caret.top())));
     }
+    // The view has followed the caret as Qt's editor's view follows it.
+    pane->setCursorWidth(0);
+    edit->setCursorWidth(0);
+    const QString difference =
+        buttonpixels::firstDifference(pane->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                      edit->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestPane::mouseAsInPlainTextEdit_data()

@@ -182,6 +182,7 @@ void TMemo::Clear()
     m_undo.clear();
     m_redo.clear();
     m_position = m_anchor = m_top = 0;
+    m_topY = m_lines.margin();
     m_preferredX = -1;
     updateView();
 }
@@ -325,6 +326,8 @@ void TMemo::changed(qsizetype position, qsizetype removed, qsizetype inserted)
     m_anchor = moved(m_anchor);
     if (m_top > position)
         m_top = m_top <= position + removed ? position : m_top + inserted - removed;
+    if (m_top == 0)
+        m_topY = m_lines.margin();
     m_lines.changed(position, removed, inserted);
     m_preferredX = -1;
     restartBlinking();
@@ -455,6 +458,8 @@ void TMemo::setFormat()
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(layoutDirection());
     m_lines.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
+    if (m_top == 0)
+        m_topY = m_lines.margin();
     viewport()->update();
 }
 
@@ -513,10 +518,20 @@ void TMemo::paintEvent(QPaintEvent *event)
         while (last + 1 < shown.size() &&
                shown[last + 1].line.paragraph == shown[first].line.paragraph)
             ++last;
-        const WrappedLines::Shown lines = m_lines.layOutShown(
-            shown[first].line, int(last - first + 1), m_position, m_preedit, m_preeditFormats);
+        // From the line above the view, as Qt draws a whole paragraph: the selection of
+        // that line reaches a pixel into the view.
+        Line from = shown[first].line;
+        qreal top = shown[first].top;
+        if (first == 0 && from.index > 0) {
+            const Line above{from.paragraph, from.index - 1};
+            top -= m_lines.top(from) - m_lines.top(above);
+            from = above;
+        }
+        const WrappedLines::Shown lines =
+            m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
+                                m_position, m_preedit, m_preeditFormats);
         const qsizetype length = lines.layout->text().size() - m_preedit.size();
-        const QPointF origin(0, shown[first].top);
+        const QPointF origin(0, top);
 
         QList<QTextLayout::FormatRange> selections;
         if (hasSelectedText()) {
@@ -756,12 +771,27 @@ void TMemo::setTop(Line line)
             filled += m_lines.height(*previous);
             lowest = *previous;
         }
-        top = std::min(top, m_lines.start(lowest));
+        if (m_lines.start(lowest) < top)
+            line = lowest;
     }
-    if (top != m_top) {
-        m_top = top;
-        viewport()->update();
+    top = m_lines.start(line);
+    if (top == m_top)
+        return;
+    // Qt's editor puts the new top line where its lines' natural height puts it, but
+    // moves the view by whole pixels only, so that a fraction of a pixel stays.
+    qreal placed = 0;
+    if (top == 0) {
+        placed = m_lines.margin();
+    } else if (line.index > 0) {
+        const Line above{line.paragraph, line.index - 1};
+        const qreal naturalHeight =
+            m_lines.layOutShown(above, 0).layout->lineAt(0).naturalTextRect().height();
+        placed = m_lines.top(line) - m_lines.top(above) - naturalHeight;
     }
+    const std::optional<qreal> before = screenTop(line);
+    m_topY = before ? *before + std::trunc(placed - *before) : placed;
+    m_top = top;
+    viewport()->update();
 }
 
 std::optional<qreal> TMemo::screenTop(Line line)
@@ -1184,12 +1214,28 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
 }
 
-// By lines, as Qt's editor scrolls with its hidden scroll bar.
+// By lines, as Qt's editor scrolls with its hidden scroll bar: never more than a page at
+// a time. Unlike a read-only editor, it does not zoom.
 void TMemo::wheelEvent(QWheelEvent *event)
 {
     m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / 120.0;
-    const int lines = int(m_wheelDelta);
+    int lines = int(m_wheelDelta);
     m_wheelDelta -= lines;
+    int page = 0;
+    for (const ShownLine &line : shownLines()) {
+        if (line.top + m_lines.height(line.line) <= viewport()->height())
+            ++page;
+    }
+    page = std::max(page, 1);
+    // With Ctrl or Shift, by pages.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        lines = int(event->angleDelta().y() / 120.0 * page);
+        m_wheelDelta = 0;
+    }
+    if (std::abs(lines) > page) {
+        lines = lines > 0 ? page : -page;
+        m_wheelDelta = 0;
+    }
     if (lines != 0)
         scrollLines(-lines);
     event->accept();

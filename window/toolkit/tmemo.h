@@ -178,7 +178,7 @@ private:
 
     void setFormat();
     std::optional<Line> topLine();
-    qreal topOffset() const { return m_top == 0 ? m_lines.margin() : 0; }
+    qreal topOffset() const { return m_topY; }
     std::vector<ShownLine> shownLines();
     std::optional<ShownLine> shownLineAt(qsizetype position);
     qsizetype positionAt(QPointF point);
@@ -208,6 +208,7 @@ private:
     qsizetype m_position = 0;
     qsizetype m_anchor = 0;
     qsizetype m_top = 0; // where the first shown line starts
+    qreal m_topY = 0;    // and where it is shown
     qreal m_preferredX = -1;
     // Where the caret stands in the view while it goes page by page.
     qsizetype m_pagePosition = -1;

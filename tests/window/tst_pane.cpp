@@ -520,7 +520,8 @@ void TestPane::mouseAsInPlainTextEdit_data()
 
     const QList<QPoint> points = {{150, 12}, {40, 60}, {700, 30}, {2, 2}, {300, 230}};
     for (const QPoint &point : points) {
-        for (const char *gesture : {"click", "shift click", "double click", "drag"})
+        for (const char *gesture :
+             {"click", "shift click", "double click", "drag", "triple click", "word drag"})
             QTest::addRow("%s at (%d, %d)", gesture, point.x(), point.y()) << point << gesture;
     }
 }
@@ -544,6 +545,14 @@ void TestPane::mouseAsInPlainTextEdit()
             QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at);
         } else if (gesture == "double click") {
             QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+        } else if (gesture == "triple click") {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        } else if (gesture == "word drag") {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(200, 50));
+            QTest::mouseMove(view, (QPoint(200, 50) + at) / 2);
+            QTest::mouseMove(view, at);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, at);
         } else {
             QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 30));
             QTest::mouseMove(view, (QPoint(100, 30) + at) / 2);

@@ -1146,17 +1146,6 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
     case Unit::Character:
         moveCaret(position, true);
         break;
-    case Unit::Word: {
-        const auto [start, end] = wordAt(position);
-        if (position < m_unitStart) {
-            m_anchor = m_unitEnd;
-            moveCaret(start, true);
-        } else {
-            m_anchor = m_unitStart;
-            moveCaret(std::max(end, m_unitEnd), true);
-        }
-        break;
-    }
     case Unit::Paragraph: {
         if (position < m_unitStart) {
             m_anchor = m_unitEnd;
@@ -1201,13 +1190,12 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    // As in Qt's editor, the press that a double click stands for is no press of a drag.
     const auto [start, end] = wordAt(positionAt(event->position()));
-    m_selectionUnit = Unit::Word;
-    m_unitStart = start;
-    m_unitEnd = end;
+    m_selectionUnit = Unit::Character;
     m_anchor = start;
     moveCaret(end, true);
-    m_selecting = true;
+    m_selecting = false;
     m_tripleClickPoint = event->position().toPoint();
     m_tripleClick.start(QApplication::doubleClickInterval(), this);
     updateClipboardSelection();

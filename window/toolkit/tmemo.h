@@ -222,11 +222,10 @@ private:
     QBasicTimer m_blinking;
 
     bool m_selecting = false;
-    // After a double click the selection grows by words, after a triple click by paragraphs.
+    // After a triple click the selection grows by paragraphs.
     enum class Unit
     {
         Character,
-        Word,
         Paragraph,
     } m_selectionUnit = Unit::Character;
     qsizetype m_unitStart = 0;

@@ -108,6 +108,8 @@ void TestPane::writeRule_data()
     QTest::newRow("clear, then write") << "alt" << QByteArrayList{"#", "neu"} << "neu";
     QTest::newRow("code page bytes arrive as their characters")
         << "" << QByteArrayList{"T\xFCr \x80 \xDF"} << "Tür € ß";
+    QTest::newRow("a carriage return ends a paragraph")
+        << "" << QByteArrayList{"eins\r\nzwei\rdrei"} << "eins\nzwei\ndrei";
     QTest::newRow("no break between pieces")
         << "" << QByteArrayList{"Ende.", "Anfang. "} << "Anfang. Ende.";
 }

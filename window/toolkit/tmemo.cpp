@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -266,6 +267,10 @@ void TMemo::takeOver(std::string &&text)
 {
     if (text.empty())
         return;
+    if (std::memchr(text.data(), '\r', text.size())) {
+        replaceLine(0, text);
+        return;
+    }
     const qsizetype length = qsizetype(text.size());
     record(0, 0, length, Change::Other);
     m_text.assign(std::move(text));
@@ -281,6 +286,11 @@ void TMemo::replaceText(qsizetype from, qsizetype to, QStringView text, Change k
 
 void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind)
 {
+    // A carriage return ends a paragraph, as in Qt's text cursor.
+    if (text.find('\r') != std::string_view::npos) {
+        replaceText(from, to, withLineBreaks(codepage::toUnicode(text)), kind);
+        return;
+    }
     record(from, to, qsizetype(text.size()), kind);
     m_text.replace(from, to - from, text);
     changed(from, to - from, qsizetype(text.size()));
@@ -591,16 +601,19 @@ qsizetype TMemo::positionAt(QPointF point)
         return 0;
     qreal top = topOffset();
     while (point.y() >= top + m_lines.height(*line)) {
-        const std::optional<Line> next = m_lines.next(*line, 0);
+        const std::optional<Line> next = m_lines.next(*line, followReach);
         if (!next)
-            return m_lines.start(*line) + (m_lines.end(*line) - m_lines.start(*line));
+            return m_text.size();
         top += m_lines.height(*line);
         line = next;
     }
     while (point.y() < top) {
-        const std::optional<Line> previous = m_lines.previous(*line, 0);
-        if (!previous)
+        if (m_lines.start(*line) == 0)
             return 0;
+        // Lines out of reach above count as the first one in view.
+        const std::optional<Line> previous = m_lines.previous(*line, followReach);
+        if (!previous)
+            break;
         line = previous;
         top -= m_lines.height(*line);
     }
@@ -1264,7 +1277,6 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
                 m_preeditFormats.append({attribute.start, attribute.length, format});
         }
     }
-    m_lines.changed(m_position, 0, 0);
     ensureCaretVisible();
     updateView();
     event->accept();

@@ -46,6 +46,15 @@ wait_until 20 clipboard_holds_line ||
     fail "the clipboard holds \"$(xclip -selection clipboard -t UTF8_STRING -o 2>&1)\", not \"$expected\""
 pass "the pane's HTML line, copied with the keyboard, is exactly the composed line"
 
+# Selected, the line is the X11 selection too, and stays it when typing replaces it.
+xdotool key x
+primary_holds_line() {
+    [ "$(xclip -selection primary -t UTF8_STRING -o 2>/dev/null)" = "$expected" ]
+}
+wait_until 20 primary_holds_line ||
+    fail "the X11 selection holds \"$(xclip -selection primary -t UTF8_STRING -o 2>&1)\", not \"$expected\""
+pass "the selected line is the X11 selection, also after it was typed over"
+
 close_and_check_exit
 
 leftovers=$(find "$empty" -mindepth 1)

@@ -68,11 +68,27 @@ bool isWordSeparator(QChar c)
 }
 
 // A selection on its way through the clipboard, held in the memo's own form and turned
-// into Unicode only when it is asked for.
+// into Unicode only when it is asked for. The X11 selection changes with every move of a
+// selection, so it refers to the memo's text until the text changes, rather than copy a
+// selection of hundreds of megabytes on every key.
 class SelectionData : public QMimeData
 {
 public:
     explicit SelectionData(TextStore::Piece piece) : m_piece(std::move(piece)) {}
+    SelectionData(const TextStore &text, qsizetype from, qsizetype to)
+        : m_text(&text), m_from(from), m_to(to)
+    {
+    }
+
+    // Before the text changes.
+    void keep()
+    {
+        if (m_text)
+            m_piece = m_text->piece(m_from, m_to - m_from);
+        m_text = nullptr;
+    }
+    // When the text goes, as the X11 selection goes with its owner.
+    void forget() { m_text = nullptr; }
 
     QStringList formats() const override { return {QString::fromLatin1(plainText)}; }
     bool hasFormat(const QString &format) const override
@@ -85,13 +101,17 @@ protected:
     {
         if (!hasFormat(format))
             return QVariant();
+        const QString text = m_text ? m_text->mid(m_from, m_to - m_from) : m_piece.toString();
         if (type.id() == QMetaType::QByteArray)
-            return m_piece.toString().toUtf8();
-        return m_piece.toString();
+            return text.toUtf8();
+        return text;
     }
 
 private:
     TextStore::Piece m_piece;
+    const TextStore *m_text = nullptr;
+    qsizetype m_from = 0;
+    qsizetype m_to = 0;
 };
 
 // Qt's rule for a key's text that goes into a text field.
@@ -165,7 +185,11 @@ TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
     setFormat();
 }
 
-TMemo::~TMemo() = default;
+TMemo::~TMemo()
+{
+    if (auto *data = static_cast<SelectionData *>(m_selectionData.data()))
+        data->forget();
+}
 
 void TMemo::setLines(const QStringList &lines)
 {
@@ -178,6 +202,7 @@ void TMemo::setLines(const QStringList &lines)
 // As Qt's editors: a new content starts a new history.
 void TMemo::Clear()
 {
+    beforeChange();
     m_text.clear();
     m_lines.clear();
     m_undo.clear();
@@ -299,6 +324,7 @@ void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Cha
 // Typing and deleting character by character are undone together, as in Qt's editors.
 void TMemo::record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind)
 {
+    beforeChange();
     m_redo.clear();
     TextStore::Piece removed = m_text.piece(from, to - from);
     if (!m_undo.empty() && kind != Change::Other && m_undo.back().kind == kind) {
@@ -348,6 +374,7 @@ void TMemo::undo()
 {
     if (m_undo.empty())
         return;
+    beforeChange();
     Edit edit = std::move(m_undo.back());
     m_undo.pop_back();
     edit.inserted = m_text.piece(edit.position, edit.insertedLength);
@@ -363,6 +390,7 @@ void TMemo::redo()
 {
     if (m_redo.empty())
         return;
+    beforeChange();
     Edit edit = std::move(m_redo.back());
     m_redo.pop_back();
     m_text.replace(edit.position, edit.removed.size(), edit.inserted);
@@ -1247,9 +1275,16 @@ void TMemo::updateClipboardSelection()
     QClipboard *clipboard = QApplication::clipboard();
     if (!hasSelectedText() || !clipboard->supportsSelection())
         return;
-    clipboard->setMimeData(
-        new SelectionData(m_text.piece(selectionStart(), selectionEnd() - selectionStart())),
-        QClipboard::Selection);
+    auto *data = new SelectionData(m_text, selectionStart(), selectionEnd());
+    clipboard->setMimeData(data, QClipboard::Selection);
+    m_selectionData = data;
+}
+
+void TMemo::beforeChange()
+{
+    if (auto *data = static_cast<SelectionData *>(m_selectionData.data()))
+        data->keep();
+    m_selectionData = nullptr;
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent *event)

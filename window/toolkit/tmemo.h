@@ -9,6 +9,8 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QMimeData>
+#include <QPointer>
 #include <QStringList>
 #include <QTextLayout>
 
@@ -201,6 +203,7 @@ private:
 
     void restartBlinking();
     void updateClipboardSelection();
+    void beforeChange();
     void updateView();
 
     TextStore m_text;
@@ -233,6 +236,9 @@ private:
     QBasicTimer m_tripleClick;
     QPoint m_tripleClickPoint;
     qreal m_wheelDelta = 0;
+
+    // The X11 selection while it still refers to the text.
+    QPointer<QMimeData> m_selectionData;
 
     QString m_preedit;
     int m_preeditCursor = 0;

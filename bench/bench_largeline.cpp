@@ -11,8 +11,9 @@
 //                                      prints its resident memory after the first press and
 //                                      after the last; on standard error, the seconds from
 //                                      the first click to the painted pane
-//   bench_largeline bare               a bare QPlainTextEdit set up as the pane takes the
-//                                      same line once, as the pane does
+//   bench_largeline bare [1 [LENGTH]]  a bare QPlainTextEdit set up as the pane takes the
+//                                      line of a text of LENGTH characters once, as the
+//                                      pane does, and prints the same
 //
 // Both paint the line before they end.
 
@@ -52,20 +53,20 @@ int window(int presses, qsizetype length)
         }
     }
     std::printf("%ld %ld %lld\n", afterFirst, windowbench::residentKilobytes(),
-                static_cast<long long>(Form1->Memo3->document()->characterCount()));
+                static_cast<long long>(Form1->Memo3->length()));
     delete Form1;
     Form1 = nullptr;
     abschliessen();
     return EXIT_SUCCESS;
 }
 
-int bare()
+int bare(qsizetype length)
 {
     Application->Initialize();
     // The same line, made before the window is; the composer's copy is let go at once.
     const QString line =
         codepage::toUnicode(setzen("http://www.ruvo.example/sig/fr-sw20", "http://www.ruvo.example",
-                                   codepage::fromUnicode(windowbench::typedText(textLength))));
+                                   codepage::fromUnicode(windowbench::typedText(length))));
     leeren();
 
     QWidget window;
@@ -81,10 +82,11 @@ int bare()
     if (!QTest::qWaitForWindowExposed(&window))
         return EXIT_FAILURE;
     windowbench::PaintCounter painted(edit->viewport());
-    windowbench::secondsToPaint(button, painted);
+    const double seconds = windowbench::secondsToPaint(button, painted);
+    std::fprintf(stderr, "click to painted edit: %.3f s\n", seconds);
     std::printf("%ld %ld %lld\n", windowbench::residentKilobytes(),
                 windowbench::residentKilobytes(),
-                static_cast<long long>(edit->document()->characterCount()));
+                static_cast<long long>(edit->document()->characterCount() - 1));
     return EXIT_SUCCESS;
 }
 
@@ -96,5 +98,5 @@ int main(int argc, char *argv[])
     const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const qsizetype length = argc > 3 ? std::max(1L, std::atol(argv[3])) : textLength;
     TApplication application(argc, argv);
-    return isBare ? bare() : window(presses, length);
+    return isBare ? bare(length) : window(presses, length);
 }

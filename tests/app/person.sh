@@ -46,6 +46,15 @@ wait_until 20 clipboard_holds_line ||
     fail "the clipboard holds \"$(xclip -selection clipboard -t UTF8_STRING -o 2>&1)\", not \"$expected\""
 pass "the pane's HTML line, copied with the keyboard, is exactly the composed line"
 
+# Selected, the line is the X11 selection too, and stays it when typing replaces it.
+xdotool key x
+primary_holds_line() {
+    [ "$(xclip -selection primary -t UTF8_STRING -o 2>/dev/null)" = "$expected" ]
+}
+wait_until 20 primary_holds_line ||
+    fail "the X11 selection holds \"$(xclip -selection primary -t UTF8_STRING -o 2>&1)\", not \"$expected\""
+pass "the selected line is the X11 selection, also after it was typed over"
+
 # A double click on "Hallo" selects the word and offers it as the X11 selection; a middle
 # click at the end of the link pastes it there, which the next line composed shows.
 readonly hallo='30 45' end_of_edit2='700 117'

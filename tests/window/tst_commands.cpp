@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <stdexcept>
@@ -415,12 +414,10 @@ void TestCommands::selectionHiddenWithoutFocus()
 
     QTest::keyClick(pane, Qt::Key_Tab);
     QVERIFY(!pane->hasFocus());
-    QVERIFY(pane->textCursor().hasSelection());
+    QVERIFY(pane->hasSelectedText());
     const QImage withSelection = pane->grab().toImage();
 
-    QTextCursor cursor = pane->textCursor();
-    cursor.clearSelection();
-    pane->setTextCursor(cursor);
+    pane->setCursorPosition(pane->cursorPosition());
     const QImage withoutSelection = pane->grab().toImage();
     QCOMPARE(withSelection, withoutSelection);
     QVERIFY(focusedWithSelection != withoutSelection);
@@ -537,7 +534,7 @@ void TestCommands::inputLineKeepsWhatCanBeComposed()
     const std::string expected =
         setzen(Form1->Edit3->Text(), Form1->Edit2->Text(), codepage::fromUnicode(shown));
     QCOMPARE(Form1->Memo3->toPlainText(), codepage::toUnicode(expected));
-    QCOMPARE(Form1->Memo3->document()->blockCount(), 1);
+    QVERIFY(!Form1->Memo3->toPlainText().contains(u'\n'));
 }
 
 void TestCommands::paneTakesEnterAsLineBreak()

@@ -3,7 +3,9 @@
 
 #include "expectations.h"
 #include "formtest.h"
+#include "plaintextreference.h"
 
+#include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
@@ -52,6 +54,8 @@ private slots:
     void rangeFollowsVisibleControls();
     void fieldMenusInGerman_data();
     void fieldMenusInGerman();
+    void paneMenuAsInPlainTextEdit_data();
+    void paneMenuAsInPlainTextEdit();
     void scrollBarMenuInGerman_data();
     void scrollBarMenuInGerman();
 };
@@ -198,11 +202,12 @@ void TestDescription::pictureDrawnOneToOne()
 void TestDescription::paneWrapsWithoutScrollBars()
 {
     TMemo *pane = Form1->Memo3;
-    QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QVERIFY(pane->tabChangesFocus());
-
     pane->setPlainText(QString(4000, 'w') + QStringLiteral(" Ende\n").repeated(200));
-    QVERIFY(pane->document()->lineCount() > 200);
+    // The word wider than the pane is broken anywhere, into lines as wide as the pane.
+    const std::string first = pane->Lines[0];
+    QVERIFY(first.size() > 10 && first.size() < 4000);
+    QCOMPARE(first, std::string(first.size(), 'w'));
+    QCOMPARE(std::string(pane->Lines[250]), " Ende");
     QTRY_VERIFY(!pane->verticalScrollBar()->isVisible());
     QVERIFY(!pane->horizontalScrollBar()->isVisible());
     QCOMPARE(pane->horizontalScrollBar()->maximum(), 0);
@@ -282,7 +287,7 @@ void TestDescription::fieldMenusInGerman()
     if (auto *line = qobject_cast<TEdit *>(field))
         menu.reset(line->createStandardContextMenu());
     else
-        menu.reset(qobject_cast<QPlainTextEdit *>(field)->createStandardContextMenu());
+        menu.reset(qobject_cast<TMemo *>(field)->createStandardContextMenu());
     QVERIFY(menu);
 
     QStringList items;
@@ -300,6 +305,58 @@ void TestDescription::fieldMenusInGerman()
     QVERIFY(!shortcuts.isEmpty());
     for (const QString &shortcut : std::as_const(shortcuts))
         QVERIFY2(shortcut.startsWith(QStringLiteral("Strg+")), qPrintable(shortcut));
+}
+
+void TestDescription::paneMenuAsInPlainTextEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QKeySequence>("keys");
+
+    QTest::newRow("nothing selected, nothing to paste") << "Inhalt" << 0 << "" << QKeySequence();
+    QTest::newRow("a selection") << "Inhalt" << 3 << "" << QKeySequence();
+    QTest::newRow("text to paste") << "Inhalt" << 0 << "neu" << QKeySequence();
+    QTest::newRow("after typing") << "Inhalt" << 0 << "" << QKeySequence(Qt::Key_X);
+    QTest::newRow("after an undo")
+        << "Inhalt" << 0 << ""
+        << QKeySequence(QKeyCombination(Qt::Key_X), QKeyCombination(Qt::CTRL | Qt::Key_Z));
+    QTest::newRow("an empty pane") << "" << 0 << "" << QKeySequence();
+}
+
+// Which items of the pane's menu can be chosen, as in Qt's plain text edit.
+void TestDescription::paneMenuAsInPlainTextEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selected);
+    QFETCH(QString, clipboard);
+    QFETCH(QKeySequence, keys);
+
+    if (clipboard.isEmpty())
+        QApplication::clipboard()->clear();
+    else
+        QApplication::clipboard()->setText(clipboard);
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(text);
+    pane->setSelection(0, selected);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(text);
+    plaintextreference::setSelection(*edit, 0, selected);
+    for (int i = 0; i < keys.count(); ++i) {
+        QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+        QTest::keyClick(edit.get(), keys[i].key(), keys[i].keyboardModifiers());
+    }
+
+    const auto items = [](QMenu *menu) {
+        QStringList shown;
+        for (const QAction *action : menu->actions())
+            shown << (action->isSeparator()
+                          ? QStringLiteral("-")
+                          : action->text() + (action->isEnabled() ? "" : " (aus)"));
+        delete menu;
+        return shown;
+    };
+    QCOMPARE(items(pane->createStandardContextMenu()), items(edit->createStandardContextMenu()));
 }
 
 void TestDescription::scrollBarMenuInGerman_data()

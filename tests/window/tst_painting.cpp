@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "buttonpixels.h"
+#include "expectations.h"
 #include "formtest.h"
 #include "jpegpicture.h"
+#include "plaintextreference.h"
 #include "resourcefile.h"
 
 #include <QScrollBar>
-#include <QTextBlock>
 
 using namespace buttonpixels;
 
@@ -119,6 +120,8 @@ private slots:
     void formColourOnlyBehindTheControls();
     void longParagraphLooksLikeItsBeginning_data();
     void longParagraphLooksLikeItsBeginning();
+    void paneLooksLikePlainTextEdit_data();
+    void paneLooksLikePlainTextEdit();
 
 private:
     QPalette palette;
@@ -289,9 +292,6 @@ void TestPainting::formColourOnlyBehindTheControls()
     }
 }
 
-RUVO_FORM_TEST_MAIN(TestPainting)
-#include "tst_painting.moc"
-
 void TestPainting::longParagraphLooksLikeItsBeginning_data()
 {
     QTest::addColumn<int>("anchor");
@@ -304,6 +304,7 @@ void TestPainting::longParagraphLooksLikeItsBeginning_data()
     // does not.
     QTest::newRow("selection running past the shown lines") << 1'000'000 << 120 << true;
     QTest::newRow("hidden selection without focus") << 1'000'000 << 120 << false;
+    QTest::newRow("paged down, a line cut at the view's end") << 0 << 0 << true;
 }
 
 // A paragraph far longer than the pane shows is drawn as Qt draws its beginning alone:
@@ -324,19 +325,121 @@ void TestPainting::longParagraphLooksLikeItsBeginning()
 
     const auto shownWith = [&](const QString &text) {
         pane->setPlainText(text);
-        QTextCursor cursor(pane->document());
-        cursor.setPosition(std::min<int>(anchor, int(text.size())));
-        cursor.setPosition(std::min<int>(position, int(text.size())), QTextCursor::KeepAnchor);
-        pane->setTextCursor(cursor);
+        pane->setSelection(std::min<qsizetype>(anchor, text.size()),
+                           std::min<qsizetype>(position, text.size()));
         if (focused)
             pane->setFocus(Qt::MouseFocusReason);
         else
             Form1->BitBtn1->setFocus(Qt::TabFocusReason);
         [&] { QTRY_COMPARE(pane->hasFocus(), focused); }();
+        // Off the paragraph's top, with the lines laid out from a wrap point on.
+        if (QByteArray(QTest::currentDataTag()).startsWith("paged down")) {
+            QTest::keyClick(pane, Qt::Key_PageDown);
+            QTest::keyClick(pane, Qt::Key_PageDown);
+            QTest::keyClick(pane, Qt::Key_Down);
+        }
         return shownOf(pane);
     };
     const QImage whole = shownWith(paragraph);
-    QVERIFY(pane->document()->firstBlock().length() > 1'000'000);
+    QVERIFY(pane->length() > 1'000'000);
     const QImage begun = shownWith(beginning);
     QCOMPARE(whole, begun);
 }
+
+void TestPainting::paneLooksLikePlainTextEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("then");
+
+    const QString paragraphs =
+        QStringLiteral("Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende "
+                       "Text. Die zweite Zeile ist optional: hier geben Sie einen Link ein, "
+                       "der beim Anklicken der Zeile aktiviert wird.\n\nGrüße aus Köln, "
+                       "Äpfel & Öl für 5 €!\n") +
+        QString(300, u'w') + QStringLiteral(" <img src=\"a/b.gif\" border =\"0\">\n\tEnde");
+    const QString many = QStringLiteral("Zeile %1 mit etwas Text\n").repeated(40).arg(7);
+    QTest::newRow("the initial text") << QString() << 0 << 0 << false << "";
+    QTest::newRow("paragraphs, wraps and a long word") << paragraphs << 0 << 0 << false << "";
+    QTest::newRow("a selection within a line") << paragraphs << 4 << 30 << true << "";
+    QTest::newRow("a selection over lines and paragraphs") << paragraphs << 60 << 260 << true << "";
+    QTest::newRow("a selection to a paragraph's end") << paragraphs << 150 << 168 << true << "";
+    QTest::newRow("a selection backwards") << paragraphs << 200 << 20 << true << "";
+    QTest::newRow("a hidden selection without focus") << paragraphs << 60 << 260 << false << "";
+    QTest::newRow("the instructions, all selected")
+        << expected::instructions << 0 << int(expected::instructions.size()) << true << "";
+    QTest::newRow("a turn of the wheel down") << many << 0 << 0 << true << "wheel down";
+    QTest::newRow("wheel down and up again") << many << 0 << 0 << true << "wheel down, up";
+    QTest::newRow("the wheel down to the end") << many << 0 << 0 << true << "wheel far down";
+    QTest::newRow("the wheel with Ctrl, by pages") << many << 0 << 0 << true << "page wheel";
+    QTest::newRow("an input method composing") << paragraphs << 40 << 40 << true << "preedit";
+}
+
+// Texts of usual length are drawn as Qt's plain text edit, set up as the pane was, draws
+// them: the same lines, wrap points, selection and colours, to the pixel.
+void TestPainting::paneLooksLikePlainTextEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(bool, focused);
+    QFETCH(QString, then);
+
+    TMemo *pane = Form1->Memo3;
+    // The caret blinks; hidden, it cannot make the two pictures differ by their timing.
+    pane->setCursorWidth(0);
+    if (!text.isNull())
+        pane->setPlainText(text);
+    text = pane->toPlainText();
+    pane->setSelection(anchor, position);
+    if (focused)
+        pane->setFocus(Qt::MouseFocusReason);
+    else
+        Form1->BitBtn1->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(pane->hasFocus(), focused);
+
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setCursorWidth(0);
+    edit->setPlainText(text);
+    plaintextreference::setSelection(*edit, anchor, position);
+
+    const auto wheel = [](QWidget *view, int steps) {
+        QWheelEvent event(QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), QPoint(),
+                          QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(view, &event);
+    };
+    for (QAbstractScrollArea *field :
+         std::initializer_list<QAbstractScrollArea *>{pane, edit.get()}) {
+        if (then == "wheel down") {
+            wheel(field->viewport(), 1);
+        } else if (then == "wheel down, up") {
+            wheel(field->viewport(), 3);
+            wheel(field->viewport(), -1);
+        } else if (then == "wheel far down") {
+            wheel(field->viewport(), 30);
+        } else if (then == "page wheel") {
+            QWheelEvent event(QPointF(100, 100), field->viewport()->mapToGlobal(QPointF(100, 100)),
+                              QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(field->viewport(), &event);
+        } else if (then == "preedit") {
+            QTextCharFormat underlined;
+            underlined.setFontUnderline(true);
+            QInputMethodEvent event(QStringLiteral("Grüße"),
+                                    {{QInputMethodEvent::TextFormat, 0, 5, underlined},
+                                     {QInputMethodEvent::Cursor, 2, 1, QVariant()}});
+            QApplication::sendEvent(field, &event);
+        }
+    }
+
+    const QImage shown = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString difference = firstDifference(shown, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+RUVO_FORM_TEST_MAIN(TestPainting)
+#include "tst_painting.moc"

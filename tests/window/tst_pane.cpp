@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "buttonpixels.h"
 #include "expectations.h"
 #include "formtest.h"
+#include "plaintextreference.h"
+#include "setzen.h"
 
 #include <QClipboard>
-#include <QTextBlock>
 
 #include <stdexcept>
 
@@ -70,6 +72,15 @@ private slots:
     void keysOnLongParagraph_data();
     void keysOnLongParagraph();
     void viewFollowsCaretIntoLongParagraph();
+    void keysAsInPlainTextEdit_data();
+    void keysAsInPlainTextEdit();
+    void mouseAsInPlainTextEdit_data();
+    void mouseAsInPlainTextEdit();
+    void editingAsInPlainTextEdit_data();
+    void editingAsInPlainTextEdit();
+    void composedLineCopiedWhole();
+    void characterOutsideCodePageIntoLongLine();
+    void lineBreakInTheMiddleOfLongLine();
     void instructions_data();
     void instructions();
     void notice();
@@ -97,6 +108,8 @@ void TestPane::writeRule_data()
     QTest::newRow("clear, then write") << "alt" << QByteArrayList{"#", "neu"} << "neu";
     QTest::newRow("code page bytes arrive as their characters")
         << "" << QByteArrayList{"T\xFCr \x80 \xDF"} << "Tür € ß";
+    QTest::newRow("a carriage return ends a paragraph")
+        << "" << QByteArrayList{"eins\r\nzwei\rdrei"} << "eins\nzwei\ndrei";
     QTest::newRow("no break between pieces")
         << "" << QByteArrayList{"Ende.", "Anfang. "} << "Anfang. Ende.";
 }
@@ -188,7 +201,7 @@ void TestPane::longParagraphWrapsAsItsBeginning()
     Form1->Memo3->setPlainText(before + longLine(beginningLength));
     const QStringList expected = firstShownLines(lineCount);
     Form1->Memo3->setPlainText(before + longLine(longLineLength));
-    QCOMPARE(Form1->Memo3->document()->lastBlock().length(), longLineLength + 1);
+    QCOMPARE(Form1->Memo3->length(), before.size() + longLineLength);
     QCOMPARE(firstShownLines(lineCount), expected);
 }
 
@@ -239,7 +252,7 @@ void TestPane::longLineGoesWholeThroughTheClipboard()
     QTRY_VERIFY(pane->hasFocus());
 
     QTest::keySequence(pane, QKeySequence::SelectAll);
-    QCOMPARE(pane->textCursor().selectedText().size(), line.size());
+    QCOMPARE(pane->selectedText().size(), line.size());
     QTest::keySequence(pane, QKeySequence::Copy);
     QVERIFY(QApplication::clipboard()->text() == line);
 
@@ -272,9 +285,7 @@ void TestPane::mouseOnLongParagraph()
 
     const auto selectionAfterGesture = [&](const QString &text) {
         pane->setPlainText(text);
-        QTextCursor start(pane->document());
-        start.setPosition(3);
-        pane->setTextCursor(start);
+        pane->setCursorPosition(3);
         if (gesture == "click") {
             QTest::mouseClick(view, Qt::LeftButton, {}, second);
         } else if (gesture == "shift click") {
@@ -288,10 +299,9 @@ void TestPane::mouseOnLongParagraph()
         } else {
             QTest::mouseDClick(view, Qt::LeftButton, {}, second);
         }
-        const QTextCursor cursor = pane->textCursor();
-        return QList<int>{cursor.anchor(), cursor.position()};
+        return QList<qsizetype>{pane->anchor(), pane->cursorPosition()};
     };
-    const QList<int> expected = selectionAfterGesture(longLine(beginningLength));
+    const QList<qsizetype> expected = selectionAfterGesture(longLine(beginningLength));
     QCOMPARE(selectionAfterGesture(longLine(longLineLength)), expected);
     QVERIFY(expected[1] > 0);
 }
@@ -320,36 +330,41 @@ void TestPane::keysOnLongParagraph()
 
     const auto selectionAfterKeys = [&](const QString &text) {
         pane->setPlainText(text);
-        QTextCursor start(pane->document());
-        start.setPosition(5);
-        pane->setTextCursor(start);
+        pane->setCursorPosition(5);
         for (int i = 0; i < keys.count(); ++i)
             QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
-        const QTextCursor cursor = pane->textCursor();
-        return QList<int>{cursor.anchor(), cursor.position()};
+        return QList<qsizetype>{pane->anchor(), pane->cursorPosition()};
     };
-    const QList<int> expected = selectionAfterKeys(longLine(beginningLength));
+    const QList<qsizetype> expected = selectionAfterKeys(longLine(beginningLength));
     QCOMPARE(selectionAfterKeys(longLine(longLineLength)), expected);
     QVERIFY(expected[1] != 5);
 }
 
-// Pages down, the pane shows the caret's line: a click at its top lands near the caret.
+// Pages down, the pane shows the caret's line, pages on: a click at the caret's place
+// in the view lands on the caret, far down the paragraph.
 void TestPane::viewFollowsCaretIntoLongParagraph()
 {
     TMemo *pane = Form1->Memo3;
     pane->setPlainText(longLine(longLineLength));
     pane->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(pane->hasFocus());
-    pane->moveCursor(QTextCursor::Start);
-    constexpr int pages = 6;
-    for (int i = 0; i < pages; ++i)
+    pane->setCursorPosition(0);
+    QTest::keyClick(pane, Qt::Key_Down);
+    QTest::keyClick(pane, Qt::Key_Down);
+    const qsizetype onePage = [&] {
         QTest::keyClick(pane, Qt::Key_PageDown);
-    const int caret = pane->textCursor().position();
+        return pane->cursorPosition();
+    }();
+    constexpr int pages = 60;
+    for (int i = 1; i < pages; ++i)
+        QTest::keyClick(pane, Qt::Key_PageDown);
+    const qsizetype caret = pane->cursorPosition();
+    QVERIFY2(caret > onePage * pages / 2, qPrintable(QString::number(caret)));
 
-    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(2, 5));
-    const int top = pane->textCursor().position();
-    QVERIFY2(top > caret * (pages - 2) / pages && top < caret,
-             qPrintable(QStringLiteral("caret %1, top %2").arg(caret).arg(top)));
+    const QRect shown = pane->cursorRect();
+    QVERIFY(pane->viewport()->rect().contains(shown));
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, shown.center());
+    QCOMPARE(pane->cursorPosition(), caret);
 }
 
 void TestPane::instructions_data()
@@ -415,6 +430,258 @@ void TestPane::ownContentSurvivesWrites()
     for (const QByteArray &text : writes)
         ausgeben(text.toStdString());
     QCOMPARE(pane->toPlainText(), written + typed);
+}
+
+// An ordinary text: paragraphs, wraps at blanks and in a word wider than the pane.
+const QString ordinaryText =
+    QStringLiteral("Sie finden hier drei Eingabe-Zeilen. Die Oberste ist der zu setzende Text. "
+                   "Die zweite Zeile ist optional: hier geben Sie einen Link ein, der beim "
+                   "Anklicken der Zeile aktiviert wird.\n\nkurz\n") +
+    QString(200, u'x') + QStringLiteral(" Grüße, Öl & <a href=x>!\n") +
+    QStringLiteral("Ein Absatz, der viel breiter ist als das Feld. ").repeated(30);
+
+void TestPane::keysAsInPlainTextEdit_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+
+    QTest::newRow("down twice") << QKeySequence(Qt::Key_Down, Qt::Key_Down);
+    QTest::newRow("down, then up") << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Up);
+    QTest::newRow("end of a wrapped line") << QKeySequence(Qt::Key_Down, Qt::Key_End);
+    QTest::newRow("start of a line") << QKeySequence(Qt::Key_Down, Qt::Key_Right, Qt::Key_Home);
+    QTest::newRow("selecting lines with shift") << QKeySequence(
+        QKeyCombination(Qt::Key_Right), Qt::SHIFT | Qt::Key_Down, Qt::SHIFT | Qt::Key_Down);
+    QTest::newRow("selecting to the line's end") << QKeySequence(Qt::SHIFT | Qt::Key_End);
+    QTest::newRow("right, left and across a line break")
+        << QKeySequence(Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Right);
+    QTest::newRow("words forward") << QKeySequence(
+        Qt::CTRL | Qt::Key_Right, Qt::CTRL | Qt::Key_Right, Qt::CTRL | Qt::Key_Right);
+    QTest::newRow("words back") << QKeySequence(QKeyCombination(Qt::Key_End),
+                                                Qt::CTRL | Qt::Key_Left, Qt::CTRL | Qt::Key_Left);
+    QTest::newRow("selecting words")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right, Qt::CTRL | Qt::SHIFT | Qt::Key_Right);
+    QTest::newRow("to the text's end and start")
+        << QKeySequence(Qt::CTRL | Qt::Key_End, Qt::CTRL | Qt::Key_Home, Qt::CTRL | Qt::Key_End);
+    QTest::newRow("selecting to the text's end")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_End);
+    QTest::newRow("a selection collapses to its end") << QKeySequence(
+        Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right, QKeyCombination(Qt::Key_Right));
+    QTest::newRow("a selection collapses to its start") << QKeySequence(
+        Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right, QKeyCombination(Qt::Key_Left));
+    QTest::newRow("down through short paragraphs")
+        << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down);
+    QTest::newRow("page down and up")
+        << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp);
+    QTest::newRow("page down, selecting") << QKeySequence(Qt::SHIFT | Qt::Key_PageDown);
+    QTest::newRow("page up from the end")
+        << QKeySequence(QKeyCombination(Qt::CTRL | Qt::Key_End), QKeyCombination(Qt::Key_PageUp),
+                        QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::Key_PageUp));
+    QTest::newRow("page down past the end")
+        << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Up);
+    QTest::newRow("down, keeping the column")
+        << QKeySequence(Qt::Key_End, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down);
+}
+
+// The caret moves through a text of usual length as in Qt's plain text edit.
+void TestPane::keysAsInPlainTextEdit()
+{
+    QFETCH(QKeySequence, keys);
+    TMemo *pane = Form1->Memo3;
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    pane->setPlainText(ordinaryText);
+    pane->setCursorPosition(5);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, 5, 5);
+
+    for (int i = 0; i < keys.count(); ++i) {
+        QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+        QTest::keyClick(edit.get(), keys[i].key(), keys[i].keyboardModifiers());
+        QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+        // The view's offset is rounded once more in Qt's editor, a pixel at most.
+        const QRect caret = pane->cursorRect();
+        const QRect expected = edit->cursorRect();
+        QCOMPARE(caret.left(), expected.left());
+        QCOMPARE(caret.width(), expected.width());
+        QVERIFY2(std::abs(caret.top() - expected.top()) <= 1,
+                 qPrintable(QString::number(caret.top())));
+    }
+    // The view has followed the caret as Qt's editor's view follows it.
+    pane->setCursorWidth(0);
+    edit->setCursorWidth(0);
+    const QString difference =
+        buttonpixels::firstDifference(pane->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                      edit->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestPane::mouseAsInPlainTextEdit_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("gesture");
+
+    const QList<QPoint> points = {{150, 12}, {40, 60}, {700, 30}, {2, 2}, {300, 230}};
+    for (const QPoint &point : points) {
+        for (const char *gesture :
+             {"click", "shift click", "double click", "drag", "triple click", "word drag"})
+            QTest::addRow("%s at (%d, %d)", gesture, point.x(), point.y()) << point << gesture;
+    }
+}
+
+// Clicks, double clicks and drags select as in Qt's plain text edit.
+void TestPane::mouseAsInPlainTextEdit()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, gesture);
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    pane->setCursorPosition(3);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, 3, 3);
+
+    for (QWidget *view : {pane->viewport(), edit->viewport()}) {
+        if (gesture == "click") {
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        } else if (gesture == "shift click") {
+            QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at);
+        } else if (gesture == "double click") {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+        } else if (gesture == "triple click") {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        } else if (gesture == "word drag") {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(200, 50));
+            QTest::mouseMove(view, (QPoint(200, 50) + at) / 2);
+            QTest::mouseMove(view, at);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        } else {
+            QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 30));
+            QTest::mouseMove(view, (QPoint(100, 30) + at) / 2);
+            QTest::mouseMove(view, at);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        }
+    }
+    QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+}
+
+void TestPane::editingAsInPlainTextEdit_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QKeySequence>("keys");
+
+    QTest::newRow("Enter in a word") << 7 << 7 << QKeySequence(Qt::Key_Return);
+    QTest::newRow("Backspace over a line break") << 167 << 167 << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("Delete over a line break") << 166 << 166 << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Delete a selection") << 10 << 40 << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Backspace at the start") << 0 << 0 << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("typing over a selection") << 40 << 10 << QKeySequence(Qt::Key_A, Qt::Key_B);
+    QTest::newRow("a word back deleted") << 20 << 20 << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+    QTest::newRow("typing undone")
+        << 20 << 20
+        << QKeySequence(QKeyCombination(Qt::Key_A), QKeyCombination(Qt::Key_B),
+                        Qt::CTRL | Qt::Key_Z);
+    QTest::newRow("deleting undone and redone")
+        << 20 << 20
+        << QKeySequence(QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::Key_Backspace),
+                        Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+// Typing, Enter, Backspace, Delete, undo and redo change the text as in Qt's editor.
+void TestPane::editingAsInPlainTextEdit()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QKeySequence, keys);
+    TMemo *pane = Form1->Memo3;
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    pane->setPlainText(ordinaryText);
+    pane->setSelection(anchor, position);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, anchor, position);
+
+    for (int i = 0; i < keys.count(); ++i) {
+        QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+        QTest::keyClick(edit.get(), keys[i].key(), keys[i].keyboardModifiers());
+        QCOMPARE(pane->toPlainText(), edit->toPlainText());
+        QCOMPARE(pane->cursorPosition(), edit->textCursor().position());
+    }
+}
+
+// What the main switch writes is copied byte for byte, and held one byte per character.
+void TestPane::composedLineCopiedWhole()
+{
+    Form1->Edit1->setText(QStringLiteral("Grüße aus Köln, ÄÖÜ € ß! ").repeated(4'000));
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    TMemo *pane = Form1->Memo3;
+    QVERIFY(pane->holdsBytes());
+    QCOMPARE(pane->length(), qsizetype(zeile.size()));
+    QVERIFY(zeile.size() > 4'000'000);
+
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    QTest::keySequence(pane, QKeySequence::SelectAll);
+    QTest::keySequence(pane, QKeySequence::Copy);
+    QVERIFY(codepage::fromUnicode(QApplication::clipboard()->text()) == zeile);
+}
+
+// The first character outside the code page turns the text into UTF-16, which keeps it
+// and all around it as they are, and the shown lines go on as before.
+void TestPane::characterOutsideCodePageIntoLongLine()
+{
+    TMemo *pane = Form1->Memo3;
+    const QString line = longLine(longLineLength);
+    pane->setPlainText(line);
+    QVERIFY(pane->holdsBytes());
+    const std::string firstLine = pane->Lines[0];
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    constexpr qsizetype middle = longLineLength / 2;
+    pane->setCursorPosition(middle);
+
+    formtest::commitText(pane, QStringLiteral("中"));
+    formtest::typeKeys(pane, QStringLiteral("Ω😀"));
+    QVERIFY(!pane->holdsBytes());
+    const QString expected = line.left(middle) + QStringLiteral("中Ω😀") + line.mid(middle);
+    QVERIFY(pane->toPlainText() == expected);
+    QCOMPARE(pane->cursorPosition(), middle + 4);
+    QCOMPARE(std::string(pane->Lines[0]), firstLine);
+    QVERIFY(pane->viewport()->rect().contains(pane->cursorRect()));
+
+    QTest::keySequence(pane, QKeySequence::SelectAll);
+    QTest::keySequence(pane, QKeySequence::Copy);
+    QVERIFY(QApplication::clipboard()->text() == expected);
+}
+
+// A line break typed far down a long line splits it there, and Backspace joins it again;
+// the view follows the caret, and the pane's first line stays.
+void TestPane::lineBreakInTheMiddleOfLongLine()
+{
+    TMemo *pane = Form1->Memo3;
+    const QString line = longLine(longLineLength);
+    pane->setPlainText(line);
+    const std::string firstLine = pane->Lines[0];
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+    constexpr qsizetype middle = longLineLength / 2;
+    pane->setCursorPosition(middle);
+
+    QTest::keyClick(pane, Qt::Key_Return);
+    QVERIFY(pane->toPlainText() == line.left(middle) + u'\n' + line.mid(middle));
+    QCOMPARE(pane->cursorPosition(), middle + 1);
+    QVERIFY(pane->viewport()->rect().contains(pane->cursorRect()));
+    // The caret is at the start of the new paragraph's first line.
+    QCOMPARE(pane->cursorRect().left(), 4);
+
+    QTest::keyClick(pane, Qt::Key_Backspace);
+    QVERIFY(pane->toPlainText() == line);
+    QVERIFY(pane->holdsBytes());
+    QCOMPARE(pane->cursorPosition(), middle);
+    QVERIFY(pane->viewport()->rect().contains(pane->cursorRect()));
+    QCOMPARE(std::string(pane->Lines[0]), firstLine);
 }
 
 RUVO_FORM_TEST_MAIN(TestPane)

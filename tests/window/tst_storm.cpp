@@ -12,7 +12,6 @@
 #include "windowmodel.h"
 
 #include <QMessageBox>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <deque>
@@ -96,9 +95,7 @@ Qt::Key keyFor(QChar c)
 
 QString paneContent()
 {
-    QString text = Form1->Memo3->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
+    return Form1->Memo3->toPlainText();
 }
 
 QString visibilityOf(const windowmodel::Window &model)
@@ -433,8 +430,7 @@ private:
     static Selection selectionOf(const QString &input)
     {
         if (kindOf(input) == Kind::Pane) {
-            const QTextCursor cursor = Form1->Memo3->textCursor();
-            return {cursor.selectionStart(), cursor.selectionEnd()};
+            return {Form1->Memo3->selectionStart(), Form1->Memo3->selectionEnd()};
         }
         const auto *line = static_cast<const TEdit *>(formtest::control(input));
         if (!line->hasSelectedText())

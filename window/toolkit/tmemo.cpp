@@ -4,48 +4,160 @@
 #include "tmemo.h"
 
 #include "codepage.h"
-#include "panelayout.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
-#include <QTextBlock>
-#include <QTextBoundaryFinder>
-#include <QTextLayout>
+#include <QStyleHints>
+#include <QTextDocument>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
-constexpr char lineBreak = '\n';
+constexpr char16_t lineBreak = u'\n';
 // A shown line is read at most this long, as on the toolkit's home platform.
-constexpr int maxLineLength = 4096;
-constexpr std::size_t insertedPiece = 1 << 20;
-// The view follows the caret into a long paragraph this far; further down, laying the
-// paragraph out to the caret would take seconds.
-constexpr int followReach = 1 << 20;
+constexpr qsizetype maxLineLength = 4096;
+// The view follows the caret as far as laying out this much text takes about a second;
+// further down a paragraph of millions of characters, it stays where it is.
+constexpr qsizetype followReach = 4 * 1024 * 1024;
+// Words, characters and the surrounding text are looked for this far around a position.
+constexpr qsizetype neighbourhood = 2048;
+constexpr char plainText[] = "text/plain";
+constexpr char plainUtf8Text[] = "text/plain;charset=utf-8";
 
 // Where each character of a text starts, in UTF-16 units, with the text's end last: a
 // character is a code point, the unit of code page 1252's conversion.
-std::vector<int> characterStarts(const QString &text)
+std::vector<qsizetype> characterStarts(const QString &text)
 {
-    std::vector<int> starts;
-    for (int i = 0; i < text.size(); ++i) {
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < text.size(); ++i) {
         starts.push_back(i);
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
     }
-    starts.push_back(int(text.size()));
+    starts.push_back(text.size());
     return starts;
+}
+
+// Every kind of line break that the clipboard or an input method brings is a paragraph's
+// end, as in Qt's text cursor.
+QString withLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar &c : text) {
+        if (c == u'\r' || c == QChar::ParagraphSeparator || c == u'\xFDD0' || c == u'\xFDD1')
+            c = lineBreak;
+    }
+    return text;
+}
+
+// The characters that end a word for Qt's text cursor besides blanks.
+bool isWordSeparator(QChar c)
+{
+    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
+}
+
+// A selection on its way through the clipboard, held in the memo's own form and turned
+// into Unicode only when it is asked for. The X11 selection changes with every move of a
+// selection, so it refers to the memo's text until the text changes, rather than copy a
+// selection of hundreds of megabytes on every key.
+class SelectionData : public QMimeData
+{
+public:
+    explicit SelectionData(TextStore::Piece piece) : m_piece(std::move(piece)) {}
+    SelectionData(const TextStore &text, qsizetype from, qsizetype to)
+        : m_text(&text), m_from(from), m_to(to)
+    {
+    }
+
+    // Before the text changes.
+    void keep()
+    {
+        if (m_text)
+            m_piece = m_text->piece(m_from, m_to - m_from);
+        m_text = nullptr;
+    }
+    // When the text goes, as the X11 selection goes with its owner.
+    void forget() { m_text = nullptr; }
+
+    QStringList formats() const override { return {QString::fromLatin1(plainText)}; }
+    bool hasFormat(const QString &format) const override
+    {
+        return format == QLatin1String(plainText) || format == QLatin1String(plainUtf8Text);
+    }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType type) const override
+    {
+        if (!hasFormat(format))
+            return QVariant();
+        const QString text = m_text ? m_text->mid(m_from, m_to - m_from) : m_piece.toString();
+        if (type.id() == QMetaType::QByteArray)
+            return text.toUtf8();
+        return text;
+    }
+
+private:
+    TextStore::Piece m_piece;
+    const TextStore *m_text = nullptr;
+    qsizetype m_from = 0;
+    qsizetype m_to = 0;
+};
+
+// Qt's rule for a key's text that goes into a text field.
+bool isTypedText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (event->modifiers() == Qt::ControlModifier ||
+        event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    if (c.isPrint() || c.category() == QChar::Other_PrivateUse)
+        return true;
+    if (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())
+        return true;
+    return c == u'\t';
+}
+
+TextStore::Piece joined(TextStore::Piece first, const TextStore::Piece &second)
+{
+    if (!first.wide && !second.wide) {
+        first.bytes += second.bytes;
+        return first;
+    }
+    TextStore::Piece wide;
+    wide.wide = true;
+    wide.text = first.toString() + second.toString();
+    return wide;
+}
+
+QString shortcutText(QKeySequence::StandardKey key)
+{
+    const QKeySequence sequence(key);
+    return sequence.isEmpty() ? QString()
+                              : QLatin1Char('\t') + sequence.toString(QKeySequence::NativeText);
 }
 
 } // namespace
 
 TMemoLines::Line::operator std::string() const
 {
-    return codepage::fromUnicode(m_memo.shownText(m_memo.shownLine(m_index)));
+    const TMemo::LineSpan line = m_memo.shownLine(m_index);
+    return codepage::fromUnicode(m_memo.m_text.mid(line.position, line.length));
 }
 
 TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
@@ -54,89 +166,106 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
     return *this;
 }
 
+TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
+{
+    if (m_index == 0 && m_memo.m_text.isEmpty())
+        m_memo.takeOver(std::move(text));
+    else
+        m_memo.replaceLine(m_index, text);
+    return *this;
+}
+
 TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
 {
-    auto *text = new QTextDocument(this);
-    text->setDocumentLayout(new PaneLayout(text));
-    setDocument(text);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Like the edit controls of the toolkit's home platform, a word wider than the pane
-    // is broken anywhere rather than scrolled.
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemo::followCaret);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setInputMethodHints(Qt::ImhMultiLine);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setFormat();
+}
+
+TMemo::~TMemo()
+{
+    if (auto *data = static_cast<SelectionData *>(m_selectionData.data()))
+        data->forget();
 }
 
 void TMemo::setLines(const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines)
-        text += line + QLatin1Char(lineBreak);
+        text += line + lineBreak;
     setPlainText(text);
 }
 
+// As Qt's editors: a new content starts a new history.
 void TMemo::Clear()
 {
-    clear();
+    beforeChange();
+    m_text.clear();
+    m_lines.clear();
+    m_undo.clear();
+    m_redo.clear();
+    m_position = m_anchor = m_top = 0;
+    m_topY = m_lines.margin();
+    m_preferredX = -1;
+    updateView();
 }
 
-PaneLayout *TMemo::paneLayout() const
+void TMemo::setPlainText(const QString &text)
 {
-    return static_cast<PaneLayout *>(document()->documentLayout());
+    Clear();
+    m_text.assign(withLineBreaks(text));
+    updateView();
+}
+
+void TMemo::setSelection(qsizetype anchor, qsizetype position)
+{
+    m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
+    m_position = std::clamp<qsizetype>(position, 0, m_text.size());
+    m_preferredX = -1;
+    restartBlinking();
+    updateView();
+}
+
+QString TMemo::selectedText() const
+{
+    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void TMemo::selectAll()
+{
+    m_anchor = 0;
+    m_position = m_text.size();
+    updateView();
+    updateClipboardSelection();
+}
+
+void TMemo::setCursorWidth(int width)
+{
+    m_cursorWidth = width;
+    viewport()->update();
 }
 
 // Counts the lines as laid out at the pane's width; an empty paragraph is one empty line.
-TMemo::ShownLine TMemo::shownLine(int index) const
+TMemo::LineSpan TMemo::shownLine(int index)
 {
-    PaneLayout *layout = paneLayout();
-    const qreal lineHeight = fontMetrics().lineSpacing();
-    for (QTextBlock block = document()->firstBlock(); block.isValid() && index >= 0;
-         block = block.next()) {
-        if (PaneLayout::isLong(block)) {
-            // Laid out far enough down to hold the line, or to the paragraph's end.
-            qreal height = (index + 1) * lineHeight;
-            PaneLayout::FirstLines lines = layout->firstLines(block, 0, height);
-            while (index >= lines.lineCount && lines.length < block.length() - 1) {
-                height *= 2;
-                lines = layout->firstLines(block, 0, height);
-            }
-            if (index < lines.lineCount) {
-                const QTextLine line = lines.layout->lineAt(index);
-                return {block.position() + line.textStart(),
-                        std::min(line.textLength(), maxLineLength)};
-            }
-            index -= lines.lineCount;
-            continue;
-        }
-        layout->ensureBlockLayout(block);
-        const QTextLayout *lines = block.layout();
-        const int count = lines && lines->lineCount() > 0 ? lines->lineCount() : 1;
-        if (index < count) {
-            if (!lines || lines->lineCount() == 0)
-                return {block.position(), std::min(int(block.length()) - 1, maxLineLength)};
-            const QTextLine line = lines->lineAt(index);
-            return {block.position() + line.textStart(),
-                    std::min(line.textLength(), maxLineLength)};
-        }
-        index -= count;
-    }
-    throw std::out_of_range("Zeilenindex außerhalb des Bereichs");
-}
-
-// Only the line's own characters are copied, however long its paragraph is.
-QString TMemo::shownText(ShownLine line) const
-{
-    return PaneLayout::textAt(*document(), line.position, line.length);
+    std::optional<Line> line = m_lines.lineAt(0);
+    for (int i = 0; i < index && line; ++i)
+        line = m_lines.next(*line);
+    if (index < 0 || !line)
+        throw std::out_of_range("Zeilenindex außerhalb des Bereichs");
+    const qsizetype start = m_lines.start(*line);
+    return {start, std::min(m_lines.end(*line) - start, maxLineLength)};
 }
 
 void TMemo::replaceLine(int index, std::string_view text)
 {
-    const ShownLine line = shownLine(index);
-    const QString old = shownText(line);
+    const LineSpan line = shownLine(index);
+    const QString old = m_text.mid(line.position, line.length);
     const std::string oldBytes = codepage::fromUnicode(old);
-    const std::vector<int> starts = characterStarts(old);
+    const std::vector<qsizetype> starts = characterStarts(old);
 
     // The kept end is matched first, so that a text put in front of the line goes in front
     // even where its last characters equal the line's first ones.
@@ -151,265 +280,1080 @@ void TMemo::replaceLine(int index, std::string_view text)
            oldBytes[prefix] == text[prefix])
         ++prefix;
 
-    const int from = line.position + starts[prefix];
-    const int to = line.position + starts[oldCount - suffix];
+    const qsizetype from = line.position + starts[prefix];
+    const qsizetype to = line.position + starts[oldCount - suffix];
     const std::string_view inserted = text.substr(prefix, newCount - suffix - prefix);
     if (from == to && inserted.empty())
         return;
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    edit.setPosition(from);
-    edit.setPosition(to, QTextCursor::KeepAnchor);
-    edit.removeSelectedText();
-    // In pieces, so that a long line is held once in the pane and once in one piece on
-    // its way there, not twice whole; the pieces join into one paragraph.
-    for (std::size_t done = 0; done < inserted.size(); done += insertedPiece)
-        edit.insertText(codepage::toUnicode(inserted.substr(done, insertedPiece)));
-    edit.endEditBlock();
+    replaceText(from, to, inserted, Change::Other);
 }
 
-// Qt draws every paragraph but the long ones, whose layout it does not have.
-void TMemo::paintEvent(QPaintEvent *event)
+void TMemo::takeOver(std::string &&text)
 {
-    TCustomEdit::paintEvent(event);
-    QPainter painter(viewport());
-    painter.setClipRect(event->rect());
-    QPointF offset = contentOffset();
-    for (QTextBlock block = firstVisibleBlock();
-         block.isValid() && offset.y() <= viewport()->height(); block = block.next()) {
-        const QRectF bounds = blockBoundingRect(block).translated(offset);
-        if (PaneLayout::isLong(block))
-            paintFirstLines(painter, block, bounds.topLeft());
-        offset.ry() += bounds.height();
-    }
-}
-
-void TMemo::paintFirstLines(QPainter &painter, const QTextBlock &block, QPointF topLeft)
-{
-    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
-    const qreal shift = longParagraphShift(block);
-    topLeft.ry() -= shift;
-    const PaneLayout::FirstLines lines =
-        paneLayout()->firstLines(block, 0, viewport()->height() - topLeft.y());
-
-    QList<QTextLayout::FormatRange> selections;
-    for (const QAbstractTextDocumentLayout::Selection &selection : context.selections) {
-        const int from = std::max(selection.cursor.selectionStart() - block.position(), 0);
-        // Up to the end of what is laid out, so that a selection that goes on past the
-        // shown lines is drawn to the end of the last of them, as Qt does.
-        const int to = std::min(selection.cursor.selectionEnd() - block.position(),
-                                int(lines.layout->text().size()));
-        if (from < to)
-            selections.append({from, to - from, selection.format});
-    }
-
-    painter.save();
-    painter.setClipRect(QRectF(0, topLeft.y(), viewport()->width(), lines.height),
-                        Qt::IntersectClip);
-    painter.setPen(context.palette.text().color());
-    lines.layout->draw(&painter, topLeft, selections);
-    const int caret = context.cursorPosition - block.position();
-    if (context.cursorPosition >= 0 && caret >= 0 && caret <= lines.length)
-        lines.layout->drawCursor(&painter, topLeft, caret, cursorWidth());
-    painter.restore();
-}
-
-int TMemo::longParagraphPositionAt(QPointF point) const
-{
-    QPointF offset = contentOffset();
-    for (QTextBlock block = firstVisibleBlock();
-         block.isValid() && offset.y() <= viewport()->height(); block = block.next()) {
-        const QRectF bounds = blockBoundingRect(block).translated(offset);
-        offset.ry() += bounds.height();
-        if (!PaneLayout::isLong(block) || point.y() < bounds.top() || point.y() >= offset.y())
-            continue;
-        const qreal top = bounds.top() - longParagraphShift(block);
-        const PaneLayout::FirstLines lines =
-            paneLayout()->firstLines(block, 0, viewport()->height() - top);
-        if (lines.lineCount == 0)
-            return block.position();
-        // Below the shown lines counts as their last line.
-        const qreal y = point.y() - top;
-        int index = 0;
-        while (index + 1 < lines.lineCount && lines.layout->lineAt(index + 1).y() <= y)
-            ++index;
-        const QTextLine line = lines.layout->lineAt(index);
-        return block.position() + line.xToCursor(point.x() - bounds.left());
-    }
-    return -1;
-}
-
-// Qt's own hit test knows no lines in a long paragraph; its shown lines are found here.
-void TMemo::mousePressEvent(QMouseEvent *event)
-{
-    const int position = longParagraphPositionAt(event->position());
-    if (position < 0 || event->button() != Qt::LeftButton) {
-        TCustomEdit::mousePressEvent(event);
+    if (text.empty())
+        return;
+    if (std::memchr(text.data(), '\r', text.size())) {
+        replaceLine(0, text);
         return;
     }
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(position, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
-                                                                        : QTextCursor::MoveAnchor);
-    setTextCursor(cursor);
-    m_selectingLongParagraph = true;
+    const qsizetype length = qsizetype(text.size());
+    record(0, 0, length, Change::Other);
+    m_text.assign(std::move(text));
+    changed(0, 0, length);
+}
+
+void TMemo::replaceText(qsizetype from, qsizetype to, QStringView text, Change kind)
+{
+    record(from, to, text.size(), kind);
+    m_text.replace(from, to - from, text);
+    changed(from, to - from, text.size());
+}
+
+void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind)
+{
+    // A carriage return ends a paragraph, as in Qt's text cursor.
+    if (text.find('\r') != std::string_view::npos) {
+        replaceText(from, to, withLineBreaks(codepage::toUnicode(text)), kind);
+        return;
+    }
+    record(from, to, qsizetype(text.size()), kind);
+    m_text.replace(from, to - from, text);
+    changed(from, to - from, qsizetype(text.size()));
+}
+
+// Typing and deleting character by character are undone together, as in Qt's editors.
+void TMemo::record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind)
+{
+    beforeChange();
+    m_redo.clear();
+    TextStore::Piece removed = m_text.piece(from, to - from);
+    if (!m_undo.empty() && kind != Change::Other && m_undo.back().kind == kind) {
+        Edit &last = m_undo.back();
+        if (kind == Change::Typing && to == from && from == last.position + last.insertedLength) {
+            last.insertedLength += insertedLength;
+            return;
+        }
+        if (kind == Change::Deleting && insertedLength == 0 && last.insertedLength == 0) {
+            if (to == last.position) {
+                last.removed = joined(std::move(removed), last.removed);
+                last.position = from;
+                return;
+            }
+            if (from == last.position) {
+                last.removed = joined(std::move(last.removed), removed);
+                return;
+            }
+        }
+    }
+    m_undo.push_back({from, std::move(removed), insertedLength, {}, kind, m_anchor, m_position});
+}
+
+// Positions at or after a change move with it, as the cursors of Qt's documents do.
+void TMemo::changed(qsizetype position, qsizetype removed, qsizetype inserted)
+{
+    const auto moved = [&](qsizetype at) {
+        if (at < position)
+            return at;
+        if (at <= position + removed)
+            return position + inserted;
+        return at + inserted - removed;
+    };
+    m_position = moved(m_position);
+    m_anchor = moved(m_anchor);
+    if (m_top > position)
+        m_top = m_top <= position + removed ? position : m_top + inserted - removed;
+    if (m_top == 0)
+        m_topY = m_lines.margin();
+    m_lines.changed(position, removed, inserted);
+    m_preferredX = -1;
+    restartBlinking();
+    updateView();
+}
+
+void TMemo::undo()
+{
+    if (m_undo.empty())
+        return;
+    beforeChange();
+    Edit edit = std::move(m_undo.back());
+    m_undo.pop_back();
+    edit.inserted = m_text.piece(edit.position, edit.insertedLength);
+    m_text.replace(edit.position, edit.insertedLength, edit.removed);
+    changed(edit.position, edit.insertedLength, edit.removed.size());
+    m_anchor = edit.anchorBefore;
+    m_position = edit.positionBefore;
+    m_redo.push_back(std::move(edit));
+    ensureCaretVisible();
+}
+
+void TMemo::redo()
+{
+    if (m_redo.empty())
+        return;
+    beforeChange();
+    Edit edit = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_text.replace(edit.position, edit.removed.size(), edit.inserted);
+    changed(edit.position, edit.removed.size(), edit.insertedLength);
+    m_anchor = m_position = edit.position + edit.insertedLength;
+    edit.inserted = {};
+    edit.kind = Change::Other;
+    m_undo.push_back(std::move(edit));
+    ensureCaretVisible();
+}
+
+void TMemo::copy()
+{
+    if (hasSelectedText()) {
+        QApplication::clipboard()->setMimeData(
+            new SelectionData(m_text.piece(selectionStart(), selectionEnd() - selectionStart())));
+    }
+}
+
+void TMemo::cut()
+{
+    if (!hasSelectedText())
+        return;
+    copy();
+    deleteSelection();
+}
+
+void TMemo::paste()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return;
+    const QString text = data->text();
+    // As Qt's editors, an empty clipboard leaves the selection as it is.
+    if (text.isEmpty())
+        return;
+    insertTyped(text, Change::Other);
+    ensureCaretVisible();
+}
+
+void TMemo::deleteSelection()
+{
+    if (hasSelectedText())
+        replaceText(selectionStart(), selectionEnd(), QStringView(), Change::Other);
+}
+
+void TMemo::insertTyped(const QString &text, Change kind)
+{
+    const QString inserted = withLineBreaks(text);
+    if (hasSelectedText())
+        kind = Change::Other;
+    replaceText(selectionStart(), selectionEnd(), inserted, kind);
+}
+
+QMenu *TMemo::createStandardContextMenu()
+{
+    const auto text = [](const char *source) {
+        return QCoreApplication::translate("QWidgetTextControl", source);
+    };
+    auto *menu = new QMenu(this);
+    QAction *action =
+        menu->addAction(text("&Undo") + shortcutText(QKeySequence::Undo), this, &TMemo::undo);
+    action->setEnabled(isUndoAvailable());
+    action->setObjectName(QStringLiteral("edit-undo"));
+    action = menu->addAction(text("&Redo") + shortcutText(QKeySequence::Redo), this, &TMemo::redo);
+    action->setEnabled(isRedoAvailable());
+    action->setObjectName(QStringLiteral("edit-redo"));
+    menu->addSeparator();
+    action = menu->addAction(text("Cu&t") + shortcutText(QKeySequence::Cut), this, &TMemo::cut);
+    action->setEnabled(hasSelectedText());
+    action->setObjectName(QStringLiteral("edit-cut"));
+    action = menu->addAction(text("&Copy") + shortcutText(QKeySequence::Copy), this, &TMemo::copy);
+    action->setEnabled(hasSelectedText());
+    action->setObjectName(QStringLiteral("edit-copy"));
+    action =
+        menu->addAction(text("&Paste") + shortcutText(QKeySequence::Paste), this, &TMemo::paste);
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+    action->setEnabled(clipboard && clipboard->hasText());
+    action->setObjectName(QStringLiteral("edit-paste"));
+    action = menu->addAction(text("Delete"), this, &TMemo::deleteSelection);
+    action->setEnabled(hasSelectedText());
+    action->setObjectName(QStringLiteral("edit-delete"));
+    menu->addSeparator();
+    action = menu->addAction(text("Select All") + shortcutText(QKeySequence::SelectAll), this,
+                             &TMemo::selectAll);
+    action->setEnabled(!m_text.isEmpty());
+    action->setObjectName(QStringLiteral("select-all"));
+    return menu;
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// The plain text layout of Qt's editor, as its document gives it.
+void TMemo::setFormat()
+{
+    const QTextDocument defaults;
+    QTextOption option = defaults.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(layoutDirection());
+    m_lines.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
+    if (m_top == 0)
+        m_topY = m_lines.margin();
+    viewport()->update();
+}
+
+std::optional<WrappedLines::Line> TMemo::topLine()
+{
+    std::optional<Line> line = m_lines.lineAt(m_top);
+    if (line)
+        m_top = m_lines.start(*line);
+    return line;
+}
+
+std::vector<TMemo::ShownLine> TMemo::shownLines()
+{
+    std::vector<ShownLine> shown;
+    std::optional<Line> line = topLine();
+    qreal top = topOffset();
+    while (line && top < viewport()->height()) {
+        shown.push_back({*line, top});
+        top += m_lines.height(*line);
+        line = m_lines.next(*line);
+    }
+    return shown;
+}
+
+// Looked for among the shown lines only, so that a caret far down a long paragraph costs
+// nothing to find out of view.
+std::optional<TMemo::ShownLine> TMemo::shownLineAt(qsizetype position)
+{
+    for (const ShownLine &shown : shownLines()) {
+        const qsizetype end = m_lines.end(shown.line);
+        if (position >= m_lines.start(shown.line) &&
+            (position < end || (position == end && m_lines.endsParagraph(shown.line))))
+            return shown;
+    }
+    return std::nullopt;
+}
+
+// As Qt's editor draws its blocks: the selection and the caret by its paint context, the
+// text in the palette's colour, nothing right of the margin.
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    QRect clip = event->rect();
+    clip.setRight(std::min(clip.right(), viewport()->width() - int(m_lines.margin())));
+    painter.setClipRect(clip);
+    painter.setPen(palette().text().color());
+
+    QTextCharFormat selection;
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    selection.setBackground(palette().brush(group, QPalette::Highlight));
+    selection.setForeground(palette().brush(group, QPalette::HighlightedText));
+
+    const std::vector<ShownLine> shown = shownLines();
+    for (std::size_t first = 0; first < shown.size();) {
+        std::size_t last = first;
+        while (last + 1 < shown.size() &&
+               shown[last + 1].line.paragraph == shown[first].line.paragraph)
+            ++last;
+        // From the line above the view, as Qt draws a whole paragraph: the selection of
+        // that line reaches a pixel into the view.
+        Line from = shown[first].line;
+        qreal top = shown[first].top;
+        if (first == 0 && from.index > 0) {
+            const Line above{from.paragraph, from.index - 1};
+            top -= m_lines.top(from) - m_lines.top(above);
+            from = above;
+        }
+        const WrappedLines::Shown lines =
+            m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
+                                m_position, m_preedit, m_preeditFormats);
+        const qsizetype length = lines.layout->text().size() - m_preedit.size();
+        const QPointF origin(0, top);
+
+        QList<QTextLayout::FormatRange> selections;
+        if (hasSelectedText()) {
+            const qsizetype from = std::max<qsizetype>(selectionStart() - lines.start, -1);
+            const qsizetype to = std::min<qsizetype>(selectionEnd() - lines.start, length + 1);
+            if (from < to && to > 0 && from <= length)
+                selections.append({int(from), int(to - from), selection});
+        }
+        lines.layout->draw(&painter, origin, selections, clip);
+
+        const qsizetype caret = m_position - lines.start;
+        if (m_caretShown && caret >= 0 &&
+            (caret < length || (caret == length && lines.toParagraphEnd))) {
+            const int at = m_preedit.isEmpty()
+                               ? int(caret)
+                               : lines.layout->preeditAreaPosition() + m_preeditCursor;
+            lines.layout->drawCursor(&painter, origin, at, m_cursorWidth);
+        }
+        first = last + 1;
+    }
+}
+
+qreal TMemo::caretX(Line line, qsizetype position)
+{
+    const WrappedLines::Shown shown = m_lines.layOutShown(line, 1);
+    return shown.layout->lineAt(0).cursorToX(int(position - shown.start));
+}
+
+qsizetype TMemo::positionInLine(Line line, qreal x)
+{
+    const WrappedLines::Shown shown = m_lines.layOutShown(line, 1);
+    return shown.start + shown.layout->lineAt(0).xToCursor(x);
+}
+
+// Rounded as Qt's editor rounds it: in the coordinates of the top paragraph, then moved
+// by the view's whole pixels.
+QRect TMemo::cursorRect() const
+{
+    auto *self = const_cast<TMemo *>(this);
+    const std::optional<ShownLine> shown = self->shownLineAt(m_position);
+    const std::optional<Line> top = self->topLine();
+    if (!shown || !top)
+        return QRect();
+    const qreal offset = m_top == 0 ? -m_lines.margin() : m_lines.top(*top);
+    const qreal x = self->caretX(shown->line, m_position);
+    return QRectF(x, shown->top + offset, std::max(m_cursorWidth, 1), m_lines.height(shown->line))
+        .toRect()
+        .translated(0, -int(offset));
+}
+
+// As Qt's editor hits its lines: above the first line is the text's start, below the last
+// its end, and the lines out of view are reached as far as they are laid out.
+qsizetype TMemo::positionAt(QPointF point)
+{
+    std::optional<Line> line = topLine();
+    if (!line)
+        return 0;
+    qreal top = topOffset();
+    while (point.y() >= top + m_lines.height(*line)) {
+        const std::optional<Line> next = m_lines.next(*line, followReach);
+        if (!next)
+            return m_text.size();
+        top += m_lines.height(*line);
+        line = next;
+    }
+    while (point.y() < top) {
+        if (m_lines.start(*line) == 0)
+            return 0;
+        // Lines out of reach above count as the first one in view.
+        const std::optional<Line> previous = m_lines.previous(*line, followReach);
+        if (!previous)
+            break;
+        line = previous;
+        top -= m_lines.height(*line);
+    }
+    return positionInLine(*line, point.x());
+}
+
+void TMemo::resizeEvent(QResizeEvent *event)
+{
+    TCustomEdit::resizeEvent(event);
+    setFormat();
+}
+
+void TMemo::changeEvent(QEvent *event)
+{
+    TCustomEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        setFormat();
+}
+
+void TMemo::updateView()
+{
+    viewport()->update();
+    updateMicroFocus();
+}
+
+void TMemo::restartBlinking()
+{
+    m_caretShown = hasFocus();
+    const int flashTime = QApplication::cursorFlashTime();
+    if (hasFocus() && flashTime >= 2)
+        m_blinking.start(flashTime / 2, this);
+    else
+        m_blinking.stop();
+}
+
+void TMemo::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_blinking.timerId()) {
+        m_caretShown = !m_caretShown;
+        const QRect caret = cursorRect();
+        if (!caret.isEmpty())
+            viewport()->update(caret.adjusted(-1, 0, 1, 0));
+        return;
+    }
+    if (event->timerId() == m_tripleClick.timerId()) {
+        m_tripleClick.stop();
+        return;
+    }
+    TCustomEdit::timerEvent(event);
+}
+
+void TMemo::focusInEvent(QFocusEvent *event)
+{
+    TCustomEdit::focusInEvent(event);
+    restartBlinking();
+    viewport()->update();
+}
+
+void TMemo::focusOutEvent(QFocusEvent *event)
+{
+    TCustomEdit::focusOutEvent(event);
+    m_blinking.stop();
+    m_caretShown = false;
+    viewport()->update();
+}
+
+void TMemo::moveCaret(qsizetype position, bool select)
+{
+    m_position = std::clamp<qsizetype>(position, 0, m_text.size());
+    if (!select)
+        m_anchor = m_position;
+    restartBlinking();
+    updateView();
+}
+
+// By grapheme clusters, as Qt's cursor moves; across a line break by one.
+qsizetype TMemo::characterStep(qsizetype position, int direction)
+{
+    const qsizetype start =
+        m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
+    const qsizetype to = std::min(position + neighbourhood, m_text.size());
+    const qsizetype lineBreakAt = m_text.nextBreak(position, to);
+    const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
+    if (direction > 0 && position == end)
+        return std::min(position + 1, m_text.size());
+    if (direction < 0 && position == start)
+        return std::max<qsizetype>(position - 1, 0);
+    QTextLayout layout(m_text.mid(start, end - start), font());
+    const int at = int(position - start);
+    return start +
+           (direction > 0 ? layout.nextCursorPosition(at) : layout.previousCursorPosition(at));
+}
+
+// To the next or previous word's start, as Qt's cursor moves by words.
+qsizetype TMemo::wordStep(qsizetype position, int direction)
+{
+    const qsizetype start =
+        m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
+    const qsizetype to = std::min(position + neighbourhood, m_text.size());
+    const qsizetype lineBreakAt = m_text.nextBreak(position, to);
+    const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
+    if (direction > 0 && position == end)
+        return std::min(position + 1, m_text.size());
+    if (direction < 0 && position == start)
+        return std::max<qsizetype>(position - 1, 0);
+    QTextLayout layout(m_text.mid(start, end - start), font());
+    const int at = int(position - start);
+    return start + (direction > 0 ? layout.nextCursorPosition(at, QTextLayout::SkipWords)
+                                  : layout.previousCursorPosition(at, QTextLayout::SkipWords));
+}
+
+// The word under a position as a double click in Qt's editor selects it: from its start
+// to its end, a run of separators being a word of its own.
+std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position)
+{
+    const qsizetype start =
+        m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
+    const qsizetype to = std::min(position + neighbourhood, m_text.size());
+    const qsizetype lineBreakAt = m_text.nextBreak(position, to);
+    const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
+    const QString text = m_text.mid(start, end - start);
+    QTextLayout layout(text, font());
+    const int length = int(text.size());
+    int at = int(position - start);
+
+    int wordStart = at;
+    const bool atEnd = at == length;
+    if (at > 0 && !(atEnd && (text[at - 1].isSpace() || isWordSeparator(text[at - 1])))) {
+        if (at < length)
+            ++at;
+        wordStart = layout.previousCursorPosition(at, QTextLayout::SkipWords);
+    }
+    int wordEnd = wordStart;
+    if (wordEnd < length && isWordSeparator(text[wordEnd])) {
+        ++wordEnd;
+        while (wordEnd < length && isWordSeparator(text[wordEnd]))
+            ++wordEnd;
+    } else {
+        while (wordEnd < length && !text[wordEnd].isSpace() && !isWordSeparator(text[wordEnd]))
+            ++wordEnd;
+    }
+    return {start + wordStart, start + wordEnd};
+}
+
+// A wrapped line ends before the blank it wraps at, as in Qt's cursor.
+qsizetype TMemo::lineEnd(Line line)
+{
+    const qsizetype start = m_lines.start(line);
+    qsizetype end = m_lines.end(line);
+    if (!m_lines.endsParagraph(line) && end > start && QChar(m_text.at(end - 1)).isSpace())
+        --end;
+    return end;
+}
+
+// As far as Qt's hidden scroll bar goes: down to where the text's end is at the bottom,
+// when the end is in reach.
+void TMemo::setTop(Line line)
+{
+    qsizetype top = m_lines.start(line);
+    if (const std::optional<Line> last = m_lines.lineAt(m_text.size(), followReach)) {
+        const qreal room = viewport()->height() - m_lines.margin() - 1;
+        qreal filled = m_lines.margin() + m_lines.height(*last);
+        Line lowest = *last;
+        while (true) {
+            const std::optional<Line> previous = m_lines.previous(lowest, followReach);
+            if (!previous || filled + m_lines.height(*previous) > room)
+                break;
+            filled += m_lines.height(*previous);
+            lowest = *previous;
+        }
+        if (m_lines.start(lowest) < top)
+            line = lowest;
+    }
+    top = m_lines.start(line);
+    if (top == m_top)
+        return;
+    // Qt's editor puts the new top line where its lines' natural height puts it, but
+    // moves the view by whole pixels only, so that a fraction of a pixel stays.
+    qreal placed = 0;
+    if (top == 0) {
+        placed = m_lines.margin();
+    } else if (line.index > 0) {
+        const Line above{line.paragraph, line.index - 1};
+        const qreal naturalHeight =
+            m_lines.layOutShown(above, 0).layout->lineAt(0).naturalTextRect().height();
+        placed = m_lines.top(line) - m_lines.top(above) - naturalHeight;
+    }
+    const std::optional<qreal> before = screenTop(line);
+    m_topY = before ? *before + std::trunc(placed - *before) : placed;
+    m_top = top;
+    viewport()->update();
+}
+
+std::optional<qreal> TMemo::screenTop(Line line)
+{
+    const qreal reach = 3 * viewport()->height();
+    std::optional<Line> at = topLine();
+    qreal top = topOffset();
+    if (m_lines.start(line) >= m_top) {
+        while (at && top < reach) {
+            if (*at == line)
+                return top;
+            top += m_lines.height(*at);
+            at = m_lines.next(*at, followReach);
+        }
+        return std::nullopt;
+    }
+    while (at && top > -reach) {
+        at = m_lines.previous(*at, followReach);
+        if (!at)
+            break;
+        top -= m_lines.height(*at);
+        if (*at == line)
+            return top;
+    }
+    return std::nullopt;
+}
+
+// As Qt's editor: a caret above the view puts its line at the top, one below puts it at
+// the bottom, so that the whole line shows.
+void TMemo::ensureCaretVisible()
+{
+    const std::optional<Line> caret = m_lines.lineAt(m_position, followReach);
+    if (!caret)
+        return;
+    if (m_lines.start(*caret) < m_top) {
+        setTop(*caret);
+        return;
+    }
+    const qreal height = viewport()->height();
+    std::optional<Line> line = topLine();
+    qreal top = topOffset();
+    while (line && top < height) {
+        if (*line == *caret) {
+            if (top + m_lines.height(*line) < height)
+                return;
+            break;
+        }
+        top += m_lines.height(*line);
+        line = m_lines.next(*line, followReach);
+    }
+    Line first = *caret;
+    qreal shown = m_lines.height(first);
+    while (true) {
+        const std::optional<Line> previous = m_lines.previous(first, followReach);
+        if (!previous)
+            break;
+        const qreal taller = shown + m_lines.height(*previous);
+        const qreal margin = previous->paragraph == 0 ? m_lines.margin() : 0;
+        if (taller + margin > height)
+            break;
+        shown = taller;
+        first = *previous;
+    }
+    setTop(first);
+}
+
+void TMemo::scrollLines(int count)
+{
+    std::optional<Line> line = topLine();
+    for (; line && count > 0; --count) {
+        // The last line stays in view, as far as Qt's hidden scroll bar goes.
+        const std::optional<Line> next = m_lines.next(*line, followReach);
+        if (!next)
+            break;
+        line = next;
+    }
+    for (; line && count < 0; ++count) {
+        const std::optional<Line> previous = m_lines.previous(*line, followReach);
+        if (!previous)
+            break;
+        line = previous;
+    }
+    if (line)
+        setTop(*line);
+}
+
+// As Qt's editor pages: down, the line the view's bottom cuts goes to the top; up, the
+// view goes back by its height. The caret keeps its place in the view, moving by lines
+// at its column, and goes to the first or last line where the view cannot go further.
+void TMemo::pageStep(int direction, bool select)
+{
+    const std::optional<Line> caret = m_lines.lineAt(m_position, followReach);
+    if (!caret)
+        return;
+    if (m_position != m_pagePosition) {
+        ensureCaretVisible();
+        m_pageCaretTop = screenTop(*caret).value_or(0);
+    }
+    const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*caret, m_position);
+    const qreal height = viewport()->height();
+    bool toEnd = false;
+    if (direction > 0) {
+        const std::vector<ShownLine> shown = shownLines();
+        const ShownLine &last = shown.back();
+        toEnd = !m_lines.next(last.line, 0) &&
+                last.top + m_lines.height(last.line) + m_lines.margin() <= height;
+        if (!toEnd) {
+            for (const ShownLine &line : shown) {
+                if (line.top + m_lines.height(line.line) > height) {
+                    setTop(line.line);
+                    break;
+                }
+            }
+        }
+    } else if (m_top == 0) {
+        toEnd = true;
+    } else {
+        std::optional<Line> line = topLine();
+        qreal top = topOffset();
+        while (line) {
+            const std::optional<Line> previous = m_lines.previous(*line, followReach);
+            if (!previous || top - m_lines.height(*previous) < -height)
+                break;
+            top -= m_lines.height(*previous);
+            line = previous;
+        }
+        if (line)
+            setTop(*line);
+    }
+
+    // At least one line, as Qt's editor moves its cursor.
+    Line to = *caret;
+    while (true) {
+        const std::optional<Line> step =
+            direction > 0 ? m_lines.next(to, followReach) : m_lines.previous(to, followReach);
+        if (!step)
+            break;
+        to = *step;
+        if (toEnd)
+            continue;
+        const std::optional<qreal> top = screenTop(to);
+        if (top && (direction > 0 ? *top >= m_pageCaretTop : *top <= m_pageCaretTop))
+            break;
+    }
+    moveCaret(positionInLine(to, x), select);
+    m_preferredX = x;
+    m_pagePosition = m_position;
+}
+
+bool TMemo::moveByKey(QKeyEvent *event)
+{
+    const auto is = [event](QKeySequence::StandardKey move, QKeySequence::StandardKey select) {
+        return event->matches(move) || event->matches(select);
+    };
+    const bool select = event->modifiers() & Qt::ShiftModifier;
+    const qsizetype position = m_position;
+
+    if (is(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage)) {
+        pageStep(1, select);
+        return true;
+    }
+    if (is(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage)) {
+        pageStep(-1, select);
+        return true;
+    }
+    if (is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine) ||
+        is(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine)) {
+        const bool down = is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine);
+        const std::optional<Line> line = m_lines.lineAt(position, followReach);
+        if (!line)
+            return true;
+        const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*line, position);
+        const std::optional<Line> to =
+            down ? m_lines.next(*line, followReach) : m_lines.previous(*line, followReach);
+        if (to)
+            moveCaret(positionInLine(*to, x), select);
+        m_preferredX = x;
+        return true;
+    }
+
+    qsizetype target = -1;
+    if (is(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar))
+        target = !select && hasSelectedText() ? selectionEnd() : characterStep(position, 1);
+    else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar))
+        target = !select && hasSelectedText() ? selectionStart() : characterStep(position, -1);
+    else if (is(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord))
+        target = wordStep(position, 1);
+    else if (is(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord))
+        target = wordStep(position, -1);
+    else if (is(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument))
+        target = 0;
+    else if (is(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))
+        target = m_text.size();
+    else if (is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock))
+        target = m_text.paragraphStart(position);
+    else if (is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock)) {
+        const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
+        target = lineBreakAt >= 0 ? lineBreakAt : m_text.size();
+    } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine) ||
+               is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine)) {
+        const std::optional<Line> line = m_lines.lineAt(position, followReach);
+        if (!line)
+            return true;
+        target = is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine)
+                     ? m_lines.start(*line)
+                     : lineEnd(*line);
+    } else {
+        return false;
+    }
+    moveCaret(target, select);
+    m_preferredX = -1;
+    return true;
+}
+
+bool TMemo::event(QEvent *event)
+{
+    // The keys the field takes itself are no shortcuts of the window's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        for (QKeySequence::StandardKey standard :
+             {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo,
+              QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
+              QKeySequence::Backspace}) {
+            if (key->matches(standard)) {
+                event->accept();
+                return true;
+            }
+        }
+        if (isTypedText(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return TCustomEdit::event(event);
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    const auto done = [&] {
+        event->accept();
+        updateClipboardSelection();
+        restartBlinking();
+        ensureCaretVisible();
+    };
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+        return done();
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        redo();
+        return done();
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
+        return done();
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        return done();
+    }
+    if (moveByKey(event))
+        return done();
+
+    const bool plainBackspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    if (plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (hasSelectedText()) {
+            deleteSelection();
+        } else if (m_position > 0) {
+            qsizetype from = m_position - 1;
+            if (plainBackspace) {
+                // One UTF-16 unit back, or both of a pair, as Qt's cursor deletes.
+                if (from > 0 && QChar::isLowSurrogate(m_text.at(from)) &&
+                    QChar::isHighSurrogate(m_text.at(from - 1)))
+                    --from;
+            } else {
+                from = wordStep(m_position, -1);
+            }
+            replaceText(from, m_position, QStringView(), Change::Deleting);
+        }
+        return done();
+    }
+    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (hasSelectedText()) {
+            deleteSelection();
+        } else if (m_position < m_text.size()) {
+            const qsizetype to = event->matches(QKeySequence::Delete) ? characterStep(m_position, 1)
+                                                                      : wordStep(m_position, 1);
+            replaceText(m_position, to, QStringView(), Change::Deleting);
+        }
+        return done();
+    }
+    if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+        insertTyped(QString(lineBreak), Change::Other);
+        return done();
+    }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        insertTyped(QString(QChar::LineSeparator), Change::Other);
+        return done();
+    }
+    if (isTypedText(event)) {
+        insertTyped(event->text(), Change::Typing);
+        return done();
+    }
+    event->ignore();
+}
+
+void TMemo::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const qsizetype position = positionAt(event->position());
+    if (m_tripleClick.isActive() &&
+        (event->position().toPoint() - m_tripleClickPoint).manhattanLength() <
+            QApplication::startDragDistance()) {
+        m_tripleClick.stop();
+        m_selectionUnit = Unit::Paragraph;
+        m_unitStart = m_text.paragraphStart(position);
+        const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
+        m_unitEnd = lineBreakAt >= 0 ? lineBreakAt + 1 : m_text.size();
+        m_anchor = m_unitStart;
+        moveCaret(m_unitEnd, true);
+    } else {
+        m_selectionUnit = Unit::Character;
+        moveCaret(position, event->modifiers() & Qt::ShiftModifier);
+    }
+    m_preferredX = -1;
+    m_selecting = true;
     event->accept();
 }
 
 void TMemo::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_selectingLongParagraph || !(event->buttons() & Qt::LeftButton)) {
-        TCustomEdit::mouseMoveEvent(event);
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
         return;
     }
-    const QPointF inside(event->position().x(),
-                         std::clamp<qreal>(event->position().y(), 0, viewport()->height() - 1));
-    const int position = longParagraphPositionAt(inside);
-    if (position >= 0) {
-        QTextCursor cursor = textCursor();
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-        setTextCursor(cursor);
+    const qsizetype position = positionAt(event->position());
+    switch (m_selectionUnit) {
+    case Unit::Character:
+        moveCaret(position, true);
+        break;
+    case Unit::Paragraph: {
+        if (position < m_unitStart) {
+            m_anchor = m_unitEnd;
+            moveCaret(m_text.paragraphStart(position), true);
+        } else {
+            const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
+            m_anchor = m_unitStart;
+            moveCaret(lineBreakAt >= 0 ? lineBreakAt + 1 : m_text.size(), true);
+        }
+        break;
     }
+    }
+    if (!viewport()->rect().contains(event->position().toPoint()))
+        ensureCaretVisible();
     event->accept();
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_selectingLongParagraph) {
-        TCustomEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Selection);
+        moveCaret(positionAt(event->position()), false);
+        if (data && data->hasText() && !data->text().isEmpty()) {
+            insertTyped(data->text(), Change::Other);
+            ensureCaretVisible();
+        }
+        event->accept();
         return;
     }
-    m_selectingLongParagraph = false;
-    event->accept();
+    if (event->button() == Qt::LeftButton && m_selecting) {
+        m_selecting = false;
+        updateClipboardSelection();
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
-// A double click selects the word under it, found in the shown lines alone.
 void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const int position = longParagraphPositionAt(event->position());
-    if (position < 0 || event->button() != Qt::LeftButton) {
-        TCustomEdit::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
     }
-    const QTextBlock block = document()->findBlock(position);
-    const PaneLayout::FirstLines lines =
-        paneLayout()->firstLines(block, position - block.position() + 1, 0);
-    const QString shown = lines.layout->text().left(lines.length);
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
-    words.setPosition(position - block.position());
-    const qsizetype start = words.isAtBoundary() ? words.position() : words.toPreviousBoundary();
-    words.setPosition(position - block.position());
-    const qsizetype end = words.toNextBoundary();
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(block.position() + int(std::max<qsizetype>(start, 0)));
-    cursor.setPosition(block.position() + int(end < 0 ? shown.size() : end),
-                       QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-    m_selectingLongParagraph = true;
+    // As in Qt's editor, the press that a double click stands for is no press of a drag.
+    const auto [start, end] = wordAt(positionAt(event->position()));
+    m_selectionUnit = Unit::Character;
+    m_anchor = start;
+    moveCaret(end, true);
+    m_selecting = false;
+    m_tripleClickPoint = event->position().toPoint();
+    m_tripleClick.start(QApplication::doubleClickInterval(), this);
+    updateClipboardSelection();
     event->accept();
 }
 
-int TMemo::shownLineCount() const
+// By lines, as Qt's editor scrolls with its hidden scroll bar: never more than a page at
+// a time. Unlike a read-only editor, it does not zoom.
+void TMemo::wheelEvent(QWheelEvent *event)
 {
-    return std::max(1, viewport()->height() / fontMetrics().lineSpacing());
-}
-
-qreal TMemo::longParagraphShift(const QTextBlock &block) const
-{
-    if (m_topLine == 0 || block != firstVisibleBlock())
-        return 0;
-    const PaneLayout::FirstLines lines = paneLayout()->firstLines(block, 0, 0);
-    if (m_topLine >= lines.lineCount)
-        return 0;
-    return lines.layout->lineAt(m_topLine).y() - lines.layout->lineAt(0).y();
-}
-
-void TMemo::followCaret()
-{
-    const QTextCursor cursor = textCursor();
-    const QTextBlock block = cursor.block();
-    if (block != firstVisibleBlock() || !PaneLayout::isLong(block)) {
-        m_topLine = 0;
-        return;
+    m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / 120.0;
+    int lines = int(m_wheelDelta);
+    m_wheelDelta -= lines;
+    int page = 0;
+    for (const ShownLine &line : shownLines()) {
+        if (line.top + m_lines.height(line.line) <= viewport()->height())
+            ++page;
     }
-    const int caret = cursor.position() - block.position();
-    if (caret > followReach)
-        return;
-    const PaneLayout::FirstLines lines = paneLayout()->firstLines(block, caret + 1, 0);
-    const int line = lines.layout->lineForTextPosition(caret).lineNumber();
-    const int before = m_topLine;
-    if (line < m_topLine)
-        m_topLine = line;
-    else if (line >= m_topLine + shownLineCount())
-        m_topLine = line - shownLineCount() + 1;
-    if (m_topLine != before)
-        viewport()->update();
-}
-
-void TMemo::keyPressEvent(QKeyEvent *event)
-{
-    if (!moveByLines(event))
-        TCustomEdit::keyPressEvent(event);
-}
-
-bool TMemo::moveByLines(QKeyEvent *event)
-{
-    QTextCursor cursor = textCursor();
-    const QTextBlock block = cursor.block();
-    if (!PaneLayout::isLong(block))
-        return false;
-    const bool select = event->modifiers() & Qt::ShiftModifier;
-    int lineStep = 0;
-    bool toStart = false;
-    bool toEnd = false;
-    if (event->matches(QKeySequence::MoveToNextLine) ||
-        event->matches(QKeySequence::SelectNextLine))
-        lineStep = 1;
-    else if (event->matches(QKeySequence::MoveToPreviousLine) ||
-             event->matches(QKeySequence::SelectPreviousLine))
-        lineStep = -1;
-    else if (event->matches(QKeySequence::MoveToNextPage) ||
-             event->matches(QKeySequence::SelectNextPage))
-        lineStep = shownLineCount();
-    else if (event->matches(QKeySequence::MoveToPreviousPage) ||
-             event->matches(QKeySequence::SelectPreviousPage))
-        lineStep = -shownLineCount();
-    else if (event->matches(QKeySequence::MoveToStartOfLine) ||
-             event->matches(QKeySequence::SelectStartOfLine))
-        toStart = true;
-    else if (event->matches(QKeySequence::MoveToEndOfLine) ||
-             event->matches(QKeySequence::SelectEndOfLine))
-        toEnd = true;
-    else
-        return false;
-
-    const int caret = cursor.position() - block.position();
-    PaneLayout::FirstLines lines = paneLayout()->firstLines(block, caret + 1, 0);
-    const QTextLine line = lines.layout->lineForTextPosition(caret);
-    if (!line.isValid())
-        return false;
-    const int target = line.lineNumber() + lineStep;
-    // Past the paragraph's first or last line, Qt goes on into the next paragraph.
-    if (target < 0 && line.lineNumber() == 0)
-        return false;
-    while (target >= lines.lineCount && lines.length < block.length() - 1)
-        lines = paneLayout()->firstLines(block, lines.length + 1, 0);
-    if (target >= lines.lineCount && line.lineNumber() == lines.lineCount - 1)
-        return false;
-
-    const QTextLine to = lines.layout->lineAt(std::clamp(target, 0, lines.lineCount - 1));
-    int position = to.xToCursor(line.cursorToX(caret));
-    if (toStart)
-        position = line.textStart();
-    if (toEnd) {
-        // A wrapped line ends before the blank it wraps at, as in Qt's own move.
-        position = line.textStart() + line.textLength();
-        const bool wrapped = line.lineNumber() + 1 < lines.lineCount;
-        if (wrapped && line.textLength() > 0 && lines.layout->text().at(position - 1).isSpace())
-            --position;
+    page = std::max(page, 1);
+    // With Ctrl or Shift, by pages.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        lines = int(event->angleDelta().y() / 120.0 * page);
+        m_wheelDelta = 0;
     }
-    cursor.setPosition(block.position() + position,
-                       select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    setTextCursor(cursor);
+    if (std::abs(lines) > page) {
+        lines = lines > 0 ? page : -page;
+        m_wheelDelta = 0;
+    }
+    if (lines != 0)
+        scrollLines(-lines);
     event->accept();
-    return true;
+}
+
+void TMemo::updateClipboardSelection()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (!hasSelectedText() || !clipboard->supportsSelection())
+        return;
+    auto *data = new SelectionData(m_text, selectionStart(), selectionEnd());
+    clipboard->setMimeData(data, QClipboard::Selection);
+    m_selectionData = data;
+}
+
+void TMemo::beforeChange()
+{
+    if (auto *data = static_cast<SelectionData *>(m_selectionData.data()))
+        data->keep();
+    m_selectionData = nullptr;
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        if (event->replacementLength() > 0 && !hasSelectedText()) {
+            const qsizetype from =
+                std::clamp<qsizetype>(m_position + event->replacementStart(), 0, m_text.size());
+            const qsizetype to =
+                std::min<qsizetype>(from + event->replacementLength(), m_text.size());
+            m_anchor = from;
+            m_position = to;
+        }
+        insertTyped(event->commitString(), Change::Typing);
+    }
+    m_preedit = event->preeditString();
+    m_preeditCursor = int(m_preedit.size());
+    m_preeditFormats.clear();
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor = attribute.start;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+            if (format.isValid())
+                m_preeditFormats.append({attribute.start, attribute.length, format});
+        }
+    }
+    ensureCaretVisible();
+    updateView();
+    event->accept();
+}
+
+// Around the caret only: the paragraph may hold millions of characters.
+QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const qsizetype from = std::max<qsizetype>(
+        m_text.paragraphStart(m_position, std::max<qsizetype>(m_position - neighbourhood, 0)), 0);
+    const qsizetype limit = std::min(m_position + neighbourhood, m_text.size());
+    const qsizetype lineBreakAt = m_text.nextBreak(m_position, limit);
+    const qsizetype to = lineBreakAt >= 0 ? lineBreakAt : limit;
+    const auto inSurrounding = [&](qsizetype position) {
+        return int(std::clamp(position, from, to) - from);
+    };
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return cursorRect();
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return inSurrounding(m_position);
+    case Qt::ImAnchorPosition:
+        return inSurrounding(m_anchor);
+    case Qt::ImSurroundingText:
+        return m_text.mid(from, to - from);
+    case Qt::ImCurrentSelection:
+        return m_text.mid(std::max(selectionStart(), from),
+                          std::max<qsizetype>(
+                              std::min(selectionEnd(), to) - std::max(selectionStart(), from), 0));
+    case Qt::ImAbsolutePosition:
+        return m_position;
+    case Qt::ImTextBeforeCursor:
+        return m_text.mid(from, m_position - from);
+    case Qt::ImTextAfterCursor:
+        return m_text.mid(m_position, to - m_position);
+    case Qt::ImHints:
+        return int(inputMethodHints());
+    default:
+        return TCustomEdit::inputMethodQuery(query);
+    }
 }

@@ -4,15 +4,21 @@
 #pragma once
 
 #include "tcustomedit.h"
+#include "textstore.h"
+#include "wrappedlines.h"
 
-class PaneLayout;
-
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QMimeData>
+#include <QPointer>
 #include <QStringList>
+#include <QTextLayout>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+class QMenu;
 class TMemo;
 
 // The lines of a memo as it shows them: a line ends at a line break or where the text
@@ -27,6 +33,9 @@ public:
         // Changes only the characters whose code page 1252 form differs, so text in any
         // script stays exactly as it was wherever the new line keeps it.
         Line &operator=(std::string_view text);
+        // An empty memo takes the text over as it is, without a copy.
+        Line &operator=(std::string &&text);
+        Line &operator=(const char *text) { return *this = std::string_view(text); }
         Line &operator=(const Line &other) { return *this = std::string(other); }
 
     private:
@@ -47,11 +56,13 @@ private:
     TMemo &m_memo;
 };
 
-// A multi-line field that wraps its text at its width and never scrolls sideways or shows
-// a scroll bar. It holds any Unicode text: what the user types stays as typed. A paragraph
-// of millions of characters costs no more to write or to show than a short one: only its
-// first lines are laid out, drawn and reached by the mouse (see PaneLayout).
-class TMemo : public TCustomEdit<QPlainTextEdit>
+// A multi-line field that wraps its text at its width, as Qt's plain text edit does, and
+// never scrolls sideways or shows a scroll bar. It holds any Unicode text, what the user
+// types stays as typed, and a text in code page 1252 one byte per character. Writing,
+// showing, clicking and typing cost what is shown, not the length of the text: only the
+// lines in view are laid out and drawn, and a paragraph of millions of characters only
+// as far down as it has been shown.
+class TMemo : public TCustomEdit<QAbstractScrollArea>
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -62,6 +73,7 @@ class TMemo : public TCustomEdit<QPlainTextEdit>
 
 public:
     explicit TMemo(QWidget *parent = nullptr);
+    ~TMemo() override;
 
     TMemoLines Lines{*this};
 
@@ -69,40 +81,166 @@ public:
     void setLines(const QStringList &lines);
     void Clear();
 
+    // The text with '\n' between its paragraphs, as it is held.
+    QString toPlainText() const { return m_text.toString(); }
+    // Any kind of line break becomes '\n'; the caret goes to the start.
+    void setPlainText(const QString &text);
+    void clear() { Clear(); }
+    qsizetype length() const { return m_text.size(); }
+    bool holdsBytes() const { return !m_text.isWide(); }
+
+    qsizetype cursorPosition() const { return m_position; }
+    qsizetype anchor() const { return m_anchor; }
+    void setCursorPosition(qsizetype position) { setSelection(position, position); }
+    void setSelection(qsizetype anchor, qsizetype position);
+    bool hasSelectedText() const { return m_anchor != m_position; }
+    qsizetype selectionStart() const { return std::min(m_anchor, m_position); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_position); }
+    QString selectedText() const;
+    void selectAll();
+
+    int cursorWidth() const { return m_cursorWidth; }
+    void setCursorWidth(int width);
+    // In the viewport; empty while the caret's line is not in view.
+    QRect cursorRect() const;
+
+    bool isUndoAvailable() const { return !m_undo.empty(); }
+    bool isRedoAvailable() const { return !m_redo.empty(); }
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void deleteSelection();
+
+    // The menu of an edit control, in the application's language.
+    QMenu *createStandardContextMenu();
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     friend class TMemoLines::Line;
+    using Line = WrappedLines::Line;
 
-    PaneLayout *paneLayout() const;
-    void paintFirstLines(QPainter &painter, const QTextBlock &block, QPointF topLeft);
-    // The position in the text under a point of the viewport that lies on a long
-    // paragraph's shown lines, or -1.
-    int longParagraphPositionAt(QPointF point) const;
-    // Moves the caret by a line or a page, or to a line's start or end, within a long
-    // paragraph, where Qt's own moves know no lines; false for any other key.
-    bool moveByLines(QKeyEvent *event);
-    // Scrolls a long paragraph at the top of the view so that the caret's line shows.
-    void followCaret();
-    qreal longParagraphShift(const QTextBlock &block) const;
-    int shownLineCount() const;
-
-    bool m_selectingLongParagraph = false;
-    // The first shown line of a long paragraph at the top of the view.
-    int m_topLine = 0;
+    enum class Change
+    {
+        Typing,
+        Deleting,
+        Other,
+    };
+    struct Edit
+    {
+        qsizetype position = 0;
+        TextStore::Piece removed;
+        qsizetype insertedLength = 0;
+        TextStore::Piece inserted; // only while undone
+        Change kind = Change::Other;
+        qsizetype anchorBefore = 0;
+        qsizetype positionBefore = 0;
+    };
 
     struct ShownLine
     {
-        int position;
-        int length;
+        Line line;
+        qreal top;
     };
-    ShownLine shownLine(int index) const;
-    QString shownText(ShownLine line) const;
+
+    // Line i of the text as shown, at most as long as a line is read.
+    struct LineSpan
+    {
+        qsizetype position;
+        qsizetype length;
+    };
+    LineSpan shownLine(int index);
     void replaceLine(int index, std::string_view text);
+    void takeOver(std::string &&text);
+
+    void replaceText(qsizetype from, qsizetype to, QStringView text, Change kind);
+    void replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind);
+    void record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind);
+    void changed(qsizetype position, qsizetype removed, qsizetype inserted);
+    void insertTyped(const QString &text, Change kind);
+
+    void setFormat();
+    std::optional<Line> topLine();
+    qreal topOffset() const { return m_topY; }
+    std::vector<ShownLine> shownLines();
+    std::optional<ShownLine> shownLineAt(qsizetype position);
+    qsizetype positionAt(QPointF point);
+    qreal caretX(Line line, qsizetype position);
+    qsizetype positionInLine(Line line, qreal x);
+
+    void moveCaret(qsizetype position, bool select);
+    bool moveByKey(QKeyEvent *event);
+    qsizetype characterStep(qsizetype position, int direction);
+    qsizetype wordStep(qsizetype position, int direction);
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype position);
+    qsizetype lineEnd(Line line);
+    void pageStep(int direction, bool select);
+    void scrollLines(int count);
+    // The view follows the caret where its line can be found in reach.
+    void ensureCaretVisible();
+    void setTop(Line line);
+    // Of a line near the view, in the viewport.
+    std::optional<qreal> screenTop(Line line);
+
+    void restartBlinking();
+    void updateClipboardSelection();
+    void beforeChange();
+    void updateView();
+
+    TextStore m_text;
+    WrappedLines m_lines{m_text};
+    qsizetype m_position = 0;
+    qsizetype m_anchor = 0;
+    qsizetype m_top = 0; // where the first shown line starts
+    qreal m_topY = 0;    // and where it is shown
+    qreal m_preferredX = -1;
+    // Where the caret stands in the view while it goes page by page.
+    qsizetype m_pagePosition = -1;
+    qreal m_pageCaretTop = 0;
+
+    std::vector<Edit> m_undo;
+    std::vector<Edit> m_redo;
+
+    int m_cursorWidth = 1;
+    bool m_caretShown = false;
+    QBasicTimer m_blinking;
+
+    bool m_selecting = false;
+    // After a triple click the selection grows by paragraphs.
+    enum class Unit
+    {
+        Character,
+        Paragraph,
+    } m_selectionUnit = Unit::Character;
+    qsizetype m_unitStart = 0;
+    qsizetype m_unitEnd = 0;
+    QBasicTimer m_tripleClick;
+    QPoint m_tripleClickPoint;
+    qreal m_wheelDelta = 0;
+
+    // The X11 selection while it still refers to the text.
+    QPointer<QMimeData> m_selectionData;
+
+    QString m_preedit;
+    int m_preeditCursor = 0;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
 };

@@ -1,0 +1,147 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "textstore.h"
+
+#include "codepage.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr char lineBreak = '\n';
+
+const std::array<char16_t, 256> &characters()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::string bytes(256, '\0');
+        for (int byte = 0; byte < 256; ++byte)
+            bytes[std::size_t(byte)] = char(byte);
+        const QString text = codepage::toUnicode(bytes);
+        std::array<char16_t, 256> result{};
+        for (int byte = 0; byte < 256; ++byte)
+            result[std::size_t(byte)] = text.at(byte).unicode();
+        return result;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString TextStore::Piece::toString() const
+{
+    return wide ? text : codepage::toUnicode(bytes);
+}
+
+char16_t TextStore::at(qsizetype position) const
+{
+    if (m_wide)
+        return m_text.at(position).unicode();
+    return characters()[static_cast<unsigned char>(m_bytes[std::size_t(position)])];
+}
+
+QString TextStore::mid(qsizetype position, qsizetype length) const
+{
+    if (m_wide)
+        return m_text.mid(position, length);
+    return codepage::toUnicode(
+        std::string_view(m_bytes).substr(std::size_t(position), std::size_t(length)));
+}
+
+TextStore::Piece TextStore::piece(qsizetype position, qsizetype length) const
+{
+    Piece taken;
+    taken.wide = m_wide;
+    if (m_wide)
+        taken.text = m_text.mid(position, length);
+    else
+        taken.bytes = m_bytes.substr(std::size_t(position), std::size_t(length));
+    return taken;
+}
+
+qsizetype TextStore::nextBreak(qsizetype from, qsizetype to) const
+{
+    if (from >= to)
+        return -1;
+    if (m_wide) {
+        const qsizetype found = QStringView(m_text).sliced(from, to - from).indexOf(u'\n');
+        return found < 0 ? -1 : from + found;
+    }
+    const void *found = std::memchr(m_bytes.data() + from, lineBreak, std::size_t(to - from));
+    return found ? static_cast<const char *>(found) - m_bytes.data() : -1;
+}
+
+qsizetype TextStore::paragraphStart(qsizetype position, qsizetype limit) const
+{
+    if (position <= limit)
+        return limit;
+    if (m_wide) {
+        const qsizetype found =
+            QStringView(m_text).sliced(limit, position - limit).lastIndexOf(u'\n');
+        return found < 0 ? limit : limit + found + 1;
+    }
+    const void *found = memrchr(m_bytes.data() + limit, lineBreak, std::size_t(position - limit));
+    return found ? static_cast<const char *>(found) - m_bytes.data() + 1 : limit;
+}
+
+void TextStore::assign(std::string &&bytes)
+{
+    clear();
+    m_bytes = std::move(bytes);
+}
+
+void TextStore::assign(QStringView text)
+{
+    clear();
+    if (codepage::firstUnrepresentable(text) < 0) {
+        m_bytes = codepage::fromUnicode(text);
+    } else {
+        m_wide = true;
+        m_text = text.toString();
+    }
+}
+
+// Swapped with empty ones rather than cleared, so that a long text's memory goes back too.
+void TextStore::clear()
+{
+    m_wide = false;
+    std::string().swap(m_bytes);
+    QString().swap(m_text);
+}
+
+void TextStore::replace(qsizetype position, qsizetype length, std::string_view bytes)
+{
+    if (m_wide)
+        m_text.replace(position, length, codepage::toUnicode(bytes));
+    else
+        m_bytes.replace(std::size_t(position), std::size_t(length), bytes);
+}
+
+void TextStore::replace(qsizetype position, qsizetype length, QStringView text)
+{
+    if (!m_wide && codepage::firstUnrepresentable(text) < 0) {
+        m_bytes.replace(std::size_t(position), std::size_t(length), codepage::fromUnicode(text));
+        return;
+    }
+    widen();
+    m_text.replace(position, length, text.data(), text.size());
+}
+
+void TextStore::replace(qsizetype position, qsizetype length, const Piece &piece)
+{
+    if (piece.wide)
+        replace(position, length, QStringView(piece.text));
+    else
+        replace(position, length, std::string_view(piece.bytes));
+}
+
+// Once, and for good: a text that held such a character is likely to get more of them.
+void TextStore::widen()
+{
+    if (m_wide)
+        return;
+    m_text = codepage::toUnicode(m_bytes);
+    std::string().swap(m_bytes);
+    m_wide = true;
+}

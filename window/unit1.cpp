@@ -62,9 +62,9 @@ void TForm1::BitBtn1Click()
 
 void TForm1::BitBtn2Click()
 {
-    ausgeben(std::string(loeschen));
+    ausgeben(loeschen);
     for (std::string_view stueck : anleitung)
-        ausgeben(std::string(stueck));
+        ausgeben(stueck);
 }
 
 void TForm1::BitBtn3Click()
@@ -89,7 +89,7 @@ void TForm1::BitBtn4Click()
     Form1->Edit3->setVisible(false);
 }
 
-void ausgeben(std::string text)
+void ausgeben(std::string_view text)
 {
     TMemo *pane = Form1->Memo3;
     // "#" leaves the pane empty whatever it held: put in front first, it would only have
@@ -101,21 +101,23 @@ void ausgeben(std::string text)
         return;
     }
     const std::string ersteZeile = pane->Lines[0];
-    // Moved on, so that an empty pane takes a long line over without a copy.
-    text += ersteZeile;
-    pane->Lines[0] = std::move(text);
+    // A long line is not copied once more only to put nothing behind it.
+    if (ersteZeile.empty())
+        pane->Lines[0] = text;
+    else
+        pane->Lines[0] = std::string(text) + ersteZeile;
     pane->setVisible(true);
 }
 
 void hinweisen()
 {
-    ausgeben(std::string(loeschen));
-    ausgeben(std::string(hinweis));
+    ausgeben(loeschen);
+    ausgeben(hinweis);
 }
 
 void handsetzen()
 {
-    ausgeben(std::string(loeschen));
+    ausgeben(loeschen);
     const std::string ordner = Form1->Edit3->Text();
     const std::string link = Form1->Edit2->Text();
     const std::string text = Form1->Edit1->Text();

@@ -46,7 +46,7 @@ extern std::string modus;
 
 // The output pane's write rule: "#" clears the pane, any other text goes in front of what
 // it holds; either way the pane is shown. The text is moved on into the pane.
-void ausgeben(std::string text);
+void ausgeben(std::string_view text);
 
 // The notice that automatic mode is not part of this version.
 void hinweisen();

@@ -4,6 +4,7 @@
 #include "textstore.h"
 
 #include "codepage.h"
+#include "freshpages.h"
 
 #include <array>
 #include <cstring>
@@ -115,13 +116,13 @@ void TextStore::replace(qsizetype position, qsizetype length, std::string_view b
     if (m_wide)
         m_text.replace(position, length, codepage::toUnicode(bytes));
     else
-        m_bytes.replace(std::size_t(position), std::size_t(length), bytes);
+        replaceBytes(std::size_t(position), std::size_t(length), bytes);
 }
 
 void TextStore::replace(qsizetype position, qsizetype length, QStringView text)
 {
     if (!m_wide && codepage::firstUnrepresentable(text) < 0) {
-        m_bytes.replace(std::size_t(position), std::size_t(length), codepage::fromUnicode(text));
+        replaceBytes(std::size_t(position), std::size_t(length), codepage::fromUnicode(text));
         return;
     }
     widen();
@@ -134,6 +135,18 @@ void TextStore::replace(qsizetype position, qsizetype length, const Piece &piece
         replace(position, length, QStringView(piece.text));
     else
         replace(position, length, std::string_view(piece.bytes));
+}
+
+void TextStore::replaceBytes(std::size_t position, std::size_t length, std::string_view bytes)
+{
+    // A line of hundreds of megabytes written into an empty pane goes to fresh memory, whose
+    // pages are much faster taken in one go than faulted in one by one.
+    const std::size_t size = m_bytes.size() - length + bytes.size();
+    if (size > m_bytes.capacity()) {
+        m_bytes.reserve(size);
+        freshpages::prepareForWriting(m_bytes.data() + m_bytes.size(), size - m_bytes.size());
+    }
+    m_bytes.replace(position, length, bytes);
 }
 
 // Once, and for good: a text that held such a character is likely to get more of them.

@@ -56,6 +56,7 @@ public:
 
 private:
     void widen();
+    void replaceBytes(std::size_t position, std::size_t length, std::string_view bytes);
 
     bool m_wide = false;
     std::string m_bytes;

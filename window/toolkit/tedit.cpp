@@ -4,6 +4,7 @@
 #include "tedit.h"
 
 #include "codepage.h"
+#include "typedtext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -89,24 +90,6 @@ QString shownText(QStringView text)
 bool onX11KeyboardScheme()
 {
     return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
-}
-
-// Text, as a keyboard sends it, that the field takes in: what Qt's line edit takes.
-bool isTextInput(const QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (text.isEmpty())
-        return false;
-    const QChar c = text.at(0);
-    if (c.category() == QChar::Other_Format)
-        return true;
-    // Ctrl and Ctrl+Shift are commands; AltGr (Ctrl+Alt) types characters.
-    if (event->modifiers() == Qt::ControlModifier ||
-        event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
-        return false;
-    if (c.isPrint() || c.category() == QChar::Other_PrivateUse)
-        return true;
-    return c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
 }
 
 QString withShortcut(const QString &item, QKeySequence::StandardKey key)
@@ -628,12 +611,7 @@ bool TEdit::event(QEvent *event)
         break;
     case QEvent::Show:
         if (hasFocus()) {
-            setBlinking(true);
-            QStyleOptionFrame option;
-            initStyleOption(&option);
-            if ((!hasSelectedText() && m_preedit.isEmpty()) ||
-                style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
-                setCursorVisible(true);
+            startCaret();
         }
         break;
     default:
@@ -732,7 +710,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     }
 
     if (unknown) {
-        if (!isTextInput(event)) {
+        if (!isTypedText(event)) {
             event->ignore();
             return;
         }
@@ -840,6 +818,18 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     }
 }
 
+// As Qt's line edit: the caret blinks with the focus, and shows over a selection only where
+// the style wants it.
+void TEdit::startCaret()
+{
+    setBlinking(true);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    if ((!hasSelectedText() && m_preedit.isEmpty()) ||
+        style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
+        setCursorVisible(true);
+}
+
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
@@ -847,12 +837,7 @@ void TEdit::focusInEvent(QFocusEvent *event)
          reason == Qt::ShortcutFocusReason) &&
         !hasSelectedText())
         selectAll();
-    setBlinking(true);
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    if ((!hasSelectedText() && m_preedit.isEmpty()) ||
-        style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
-        setCursorVisible(true);
+    startCaret();
     TCustomEdit::focusInEvent(event);
     if (selectsOnEntry(reason))
         selectAll();

@@ -177,6 +177,7 @@ private:
     int textOriginX() const;
 
     void setCursorVisible(bool visible);
+    void startCaret();
     void setBlinking(bool enabled);
     void restartBlinking();
 

@@ -4,6 +4,7 @@
 #include "tmemo.h"
 
 #include "codepage.h"
+#include "typedtext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -113,25 +114,6 @@ private:
     qsizetype m_from = 0;
     qsizetype m_to = 0;
 };
-
-// Qt's rule for a key's text that goes into a text field.
-bool isTypedText(const QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (text.isEmpty())
-        return false;
-    const QChar c = text.at(0);
-    if (c.category() == QChar::Other_Format)
-        return true;
-    if (event->modifiers() == Qt::ControlModifier ||
-        event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
-        return false;
-    if (c.isPrint() || c.category() == QChar::Other_PrivateUse)
-        return true;
-    if (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())
-        return true;
-    return c == u'\t';
-}
 
 TextStore::Piece joined(TextStore::Piece first, const TextStore::Piece &second)
 {
@@ -717,8 +699,9 @@ void TMemo::moveCaret(qsizetype position, bool select)
     updateView();
 }
 
-// By grapheme clusters, as Qt's cursor moves; across a line break by one.
-qsizetype TMemo::characterStep(qsizetype position, int direction)
+// By grapheme clusters or to the next or previous word's start, as Qt's cursor moves;
+// across a line break by one.
+qsizetype TMemo::step(qsizetype position, int direction, QTextLayout::CursorMode mode)
 {
     const qsizetype start =
         m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
@@ -731,26 +714,18 @@ qsizetype TMemo::characterStep(qsizetype position, int direction)
         return std::max<qsizetype>(position - 1, 0);
     QTextLayout layout(m_text.mid(start, end - start), font());
     const int at = int(position - start);
-    return start +
-           (direction > 0 ? layout.nextCursorPosition(at) : layout.previousCursorPosition(at));
+    return start + (direction > 0 ? layout.nextCursorPosition(at, mode)
+                                  : layout.previousCursorPosition(at, mode));
 }
 
-// To the next or previous word's start, as Qt's cursor moves by words.
+qsizetype TMemo::characterStep(qsizetype position, int direction)
+{
+    return step(position, direction, QTextLayout::SkipCharacters);
+}
+
 qsizetype TMemo::wordStep(qsizetype position, int direction)
 {
-    const qsizetype start =
-        m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
-    const qsizetype to = std::min(position + neighbourhood, m_text.size());
-    const qsizetype lineBreakAt = m_text.nextBreak(position, to);
-    const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
-    if (direction > 0 && position == end)
-        return std::min(position + 1, m_text.size());
-    if (direction < 0 && position == start)
-        return std::max<qsizetype>(position - 1, 0);
-    QTextLayout layout(m_text.mid(start, end - start), font());
-    const int at = int(position - start);
-    return start + (direction > 0 ? layout.nextCursorPosition(at, QTextLayout::SkipWords)
-                                  : layout.previousCursorPosition(at, QTextLayout::SkipWords));
+    return step(position, direction, QTextLayout::SkipWords);
 }
 
 // The word under a position as a double click in Qt's editor selects it: from its start
@@ -1061,7 +1036,7 @@ bool TMemo::event(QEvent *event)
                 return true;
             }
         }
-        if (isTypedText(key)) {
+        if (isTypedText(key, true)) {
             event->accept();
             return true;
         }
@@ -1143,7 +1118,7 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         insertTyped(QString(QChar::LineSeparator), Change::Other);
         return done();
     }
-    if (isTypedText(event)) {
+    if (isTypedText(event, true)) {
         insertTyped(event->text(), Change::Typing);
         return done();
     }

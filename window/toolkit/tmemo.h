@@ -189,6 +189,7 @@ private:
 
     void moveCaret(qsizetype position, bool select);
     bool moveByKey(QKeyEvent *event);
+    qsizetype step(qsizetype position, int direction, QTextLayout::CursorMode mode);
     qsizetype characterStep(qsizetype position, int direction);
     qsizetype wordStep(qsizetype position, int direction);
     std::pair<qsizetype, qsizetype> wordAt(qsizetype position);

@@ -14,8 +14,13 @@
 //   bench_largeline bare [1 [LENGTH]]  a bare QPlainTextEdit set up as the pane takes the
 //                                      line of a text of LENGTH characters once, as the
 //                                      pane does, and prints the same
+//   bench_largeline typing 1 [LENGTH]  the window composes the line once, then a person types
+//                                      into the pane in front of it: on standard error, the
+//                                      milliseconds from each key to the painted pane (the
+//                                      first key, the slowest of 20, and a character outside
+//                                      code page 1252)
 //
-// Both paint the line before they end.
+// All paint the line before they end.
 
 #include "codepage.h"
 #include "setzen.h"
@@ -23,9 +28,12 @@
 #include "unit1.h"
 #include "windowbench.h"
 
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -54,6 +62,51 @@ int window(int presses, qsizetype length)
     }
     std::printf("%ld %ld %lld\n", afterFirst, windowbench::residentKilobytes(),
                 static_cast<long long>(Form1->Memo3->length()));
+    delete Form1;
+    Form1 = nullptr;
+    abschliessen();
+    return EXIT_SUCCESS;
+}
+
+// From a key into the pane to the pane painted, in milliseconds.
+double keyToPaint(const QString &text, const windowbench::PaintCounter &painted)
+{
+    QWidget *pane = Form1->Memo3;
+    const int before = painted.paints();
+    QElapsedTimer timer;
+    timer.start();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(pane, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(pane, &release);
+    while (painted.paints() == before)
+        QCoreApplication::processEvents();
+    return double(timer.nsecsElapsed()) * 1e-6;
+}
+
+int typing(qsizetype length)
+{
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return EXIT_FAILURE;
+    windowbench::PaintCounter painted(Form1->Memo3->viewport());
+    Form1->Edit1->setText(windowbench::typedText(length));
+    QCoreApplication::processEvents();
+    windowbench::secondsToPaint(Form1->BitBtn1, painted);
+    Form1->Memo3->setFocus(Qt::MouseFocusReason);
+    Form1->Memo3->setSelection(0, 0);
+    QCoreApplication::processEvents();
+
+    const double first = keyToPaint(QStringLiteral("x"), painted);
+    double slowest = first;
+    for (int key = 1; key < 20; ++key)
+        slowest = std::max(slowest, keyToPaint(QStringLiteral("x"), painted));
+    const double wide = keyToPaint(QStringLiteral("\u4E2D"), painted);
+    std::fprintf(stderr, "key to painted pane: first %.1f ms, slowest of 20 %.1f ms, "
+                         "outside the code page %.1f ms\n",
+                 first, slowest, wide);
+    std::printf("%ld\n", windowbench::residentKilobytes());
     delete Form1;
     Form1 = nullptr;
     abschliessen();
@@ -95,8 +148,11 @@ int bare(qsizetype length)
 int main(int argc, char *argv[])
 {
     const bool isBare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    const bool isTyping = argc > 1 && std::strcmp(argv[1], "typing") == 0;
     const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const qsizetype length = argc > 3 ? std::max(1L, std::atol(argv[3])) : textLength;
     TApplication application(argc, argv);
+    if (isTyping)
+        return typing(length);
     return isBare ? bare(length) : window(presses, length);
 }

@@ -3,6 +3,8 @@
 
 #include "codepage.h"
 
+#include "freshpages.h"
+
 #include <QHash>
 
 #include <array>
@@ -120,6 +122,7 @@ QString toUnicode(std::string_view bytes)
 {
     const auto &characters = table().characters;
     QString result(qsizetype(bytes.size()), Qt::Uninitialized);
+    freshpages::prepareForWriting(result.data(), bytes.size() * sizeof(QChar));
     QChar *out = result.data();
     for (char byte : bytes)
         *out++ = QChar(characters[static_cast<unsigned char>(byte)]);

@@ -6,6 +6,7 @@
 #include "codepage.h"
 #include "freshpages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -139,14 +140,19 @@ void TextStore::replace(qsizetype position, qsizetype length, const Piece &piece
 
 void TextStore::replaceBytes(std::size_t position, std::size_t length, std::string_view bytes)
 {
-    // A line of hundreds of megabytes written into an empty pane goes to fresh memory, whose
-    // pages are much faster taken in one go than faulted in one by one.
     const std::size_t size = m_bytes.size() - length + bytes.size();
-    if (size > m_bytes.capacity()) {
-        m_bytes.reserve(size);
-        freshpages::prepareForWriting(m_bytes.data() + m_bytes.size(), size - m_bytes.size());
+    if (size <= m_bytes.capacity()) {
+        m_bytes.replace(position, length, bytes);
+        return;
     }
-    m_bytes.replace(position, length, bytes);
+    // A long line written into an empty pane, or a text that outgrows its room, goes to
+    // fresh memory, whose pages are much faster taken in one go than faulted in one by one.
+    // It grows twice at a time, as a string does, so typing moves it only now and then.
+    std::string grown;
+    grown.reserve(m_bytes.empty() ? size : std::max(size, 2 * m_bytes.capacity()));
+    freshpages::prepareForWriting(grown.data(), size);
+    grown.append(m_bytes, 0, position).append(bytes).append(m_bytes, position + length);
+    m_bytes.swap(grown);
 }
 
 // Once, and for good: a text that held such a character is likely to get more of them.

@@ -307,6 +307,13 @@ void TestComposer::longTextHasExactLength()
     QCOMPARE(line.size(), expected);
     QVERIFY(line.starts_with("<p><a href=l><img src=\"" + ordner + "/\0.gif\" border =\"0\">"s));
     QVERIFY(line.ends_with("<img src=\"" + ordner + "/\xFF.gif\" border =\"0\"></a>"s));
+
+    // A line of some 70 MB goes to fresh memory taken in one go: every tag is in it.
+    std::string whole = "<p><a href=l>";
+    for (char character : text)
+        whole += "<img src=\"" + ordner + "/" + referenceGlyphName(character) + ".gif\" border =\"0\">";
+    whole += "</a>";
+    QVERIFY(line == whole);
 }
 
 void TestComposer::textsWithoutDataAreEmpty()

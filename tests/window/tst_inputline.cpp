@@ -191,6 +191,7 @@ private slots:
     void inputMethodEventsAsTheLineEdit_data();
     void inputMethodEventsAsTheLineEdit();
     void inputMethodAsTheLineEdit();
+    void inputMethodIsToldAroundTheCaretOfALongText();
     void sizeAsTheLineEdit();
     void enterAndTabAreLeftToTheWindow_data();
     void enterAndTabAreLeftToTheWindow();
@@ -630,6 +631,31 @@ void TestInputLine::inputMethodAsTheLineEdit()
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(actual[i], expected[i]);
     QVERIFY(m_field->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+// A long text is told around the caret only, so that an input method asking on every key
+// does not get millions of characters each time; what it is told still fits together.
+void TestInputLine::inputMethodIsToldAroundTheCaretOfALongText()
+{
+    const QString text = QStringLiteral("Wort ").repeated(2'000'000);
+    m_field->setFocus(Qt::MouseFocusReason);
+    m_field->setText(text);
+    m_field->setSelection(5'000'003, -10);
+    const QString surrounding = m_field->inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int cursor = m_field->inputMethodQuery(Qt::ImCursorPosition).toInt();
+    const int anchor = m_field->inputMethodQuery(Qt::ImAnchorPosition).toInt();
+    QVERIFY(surrounding.size() < 20'000);
+    QCOMPARE(m_field->inputMethodQuery(Qt::ImAbsolutePosition).toInt(), 4'999'993);
+    QCOMPARE(surrounding.mid(cursor, 10), text.mid(4'999'993, 10));
+    QCOMPARE(anchor - cursor, 10);
+    QCOMPARE(m_field->inputMethodQuery(Qt::ImCurrentSelection).toString(),
+             text.mid(4'999'993, 10));
+    QCOMPARE(m_field->inputMethodQuery(Qt::ImTextBeforeCursor).toString() +
+                 m_field->inputMethodQuery(Qt::ImTextAfterCursor).toString(),
+             surrounding);
+
+    m_field->selectAll();
+    QVERIFY(m_field->inputMethodQuery(Qt::ImCurrentSelection).toString().size() < 20'000);
 }
 
 void TestInputLine::sizeAsTheLineEdit()

@@ -780,39 +780,49 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
         updateAfterSelectionChange();
 }
 
+// An input method is told the whole of an ordinary text, as by Qt's line edit, but only the
+// stretch around the caret of a long one, which it may ask for on every key.
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    const bool whole = m_text.size() <= wholeLayoutLength;
+    const qsizetype from = whole ? 0 : std::max<qsizetype>(m_cursor - wholeLayoutLength / 2, 0);
+    const qsizetype to =
+        whole ? m_text.size() : std::min(m_cursor + wholeLayoutLength / 2, m_text.size());
+    const auto told = [&](qsizetype position) {
+        return QVariant(int(std::clamp(position, from, to) - from));
+    };
+    const qsizetype anchor = !hasSelectedText()             ? m_cursor
+                             : m_cursor == m_selectionStart ? m_selectionEnd
+                                                            : m_selectionStart;
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImReadOnly:
         return false;
     case Qt::ImTextBeforeCursor:
-        return QVariant(m_text.left(m_cursor));
+        return QVariant(m_text.mid(from, m_cursor - from));
     case Qt::ImTextAfterCursor:
-        return QVariant(m_text.mid(m_cursor));
+        return QVariant(m_text.mid(m_cursor, to - m_cursor));
     case Qt::ImAbsolutePosition:
         return QVariant(int(m_cursor));
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
-        return rectAround(!hasSelectedText()             ? m_cursor
-                          : m_cursor == m_selectionStart ? m_selectionEnd
-                                                         : m_selectionStart);
+        return rectAround(anchor);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return QVariant(int(m_cursor));
+        return told(m_cursor);
     case Qt::ImSurroundingText:
-        return QVariant(m_text);
-    case Qt::ImCurrentSelection:
-        return QVariant(selectedText());
+        return QVariant(m_text.mid(from, to - from));
+    case Qt::ImCurrentSelection: {
+        const qsizetype start = std::clamp(m_selectionStart, from, to);
+        return QVariant(m_text.mid(start, std::clamp(m_selectionEnd, from, to) - start));
+    }
     case Qt::ImMaximumTextLength:
         return QVariant(std::numeric_limits<int>::max());
     case Qt::ImAnchorPosition:
-        if (!hasSelectedText())
-            return QVariant(int(m_cursor));
-        return QVariant(int(m_cursor == m_selectionStart ? m_selectionEnd : m_selectionStart));
+        return told(anchor);
     default:
         return TCustomEdit::inputMethodQuery(query);
     }

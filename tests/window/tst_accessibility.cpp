@@ -95,7 +95,7 @@ void takeEvent(QAccessibleEvent *event)
     }
 }
 
-char *describe(const std::vector<Told> &events)
+QByteArray describe(const std::vector<Told> &events)
 {
     QStringList parts;
     for (const Told &told : events) {
@@ -106,7 +106,7 @@ char *describe(const std::vector<Told> &events)
                      .arg(told.selectionStart)
                      .arg(told.selectionEnd);
     }
-    return qstrdup(parts.join(u' ').toUtf8().constData());
+    return parts.join(u' ').toUtf8();
 }
 
 QAccessibleInterface *interfaceOf(QWidget *widget)
@@ -673,7 +673,7 @@ void TestAccessibility::typingIsTold()
                                removed(2, QStringLiteral("y")),
                                caret(2),
                                caret(3)};
-    QVERIFY2(toldEvents == expected, describe(toldEvents));
+    QVERIFY2(toldEvents == expected, describe(toldEvents).constData());
 
     // Typing over a selection tells the change at once; setting the text tells the whole.
     toldEvents.clear();
@@ -683,7 +683,7 @@ void TestAccessibility::typingIsTold()
     expected = {
         selection(0, 2, 2),   updated(0, QStringLiteral("ax"), QStringLiteral("Z")),   caret(1),
         selection(-1, -1, 1), updated(0, QStringLiteral("Zb"), QStringLiteral("neu")), caret(3)};
-    QVERIFY2(toldEvents == expected, describe(toldEvents));
+    QVERIFY2(toldEvents == expected, describe(toldEvents).constData());
 }
 
 void TestAccessibility::selectingIsTold()
@@ -700,7 +700,7 @@ void TestAccessibility::selectingIsTold()
     const std::vector<Told> expected{
         caret(10), selection(4, 10, 10), caret(11), selection(4, 11, 11),
         caret(4),  selection(4, 4, 4),   caret(3)};
-    QVERIFY2(toldEvents == expected, describe(toldEvents));
+    QVERIFY2(toldEvents == expected, describe(toldEvents).constData());
 }
 
 // Through the window's own write rule: the text goes in front, the caret moves with it.
@@ -721,7 +721,7 @@ void TestAccessibility::writingIntoThePaneIsTold()
     ausgeben("hallo ");
     const std::vector<Told> expected{inserted(0, QStringLiteral("welt")), caret(4),
                                      inserted(0, QStringLiteral("hallo ")), caret(10)};
-    QVERIFY2(toldEvents == expected, describe(toldEvents));
+    QVERIFY2(toldEvents == expected, describe(toldEvents).constData());
     formtest::destroyForm();
 }
 

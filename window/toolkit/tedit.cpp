@@ -3,6 +3,7 @@
 
 #include "tedit.h"
 
+#include "accessibility.h"
 #include "codepage.h"
 #include "typedtext.h"
 
@@ -125,6 +126,7 @@ TEdit::TEdit(QWidget *parent) : TCustomEdit(parent)
     setAttribute(Qt::WA_KeyCompression);
     setMouseTracking(true);
     setAcceptDrops(true);
+    accessibility::install();
 }
 
 std::string TEdit::Text() const
@@ -303,6 +305,9 @@ void TEdit::paste(QClipboard::Mode mode)
 
 void TEdit::replace(qsizetype from, qsizetype to, const QString &inserted)
 {
+    const bool told = accessibility::listening();
+    const QString removed =
+        told ? m_text.mid(from, std::min(to - from, accessibility::toldLength)) : QString();
     const qsizetype delta = inserted.size() - (to - from);
     if (from == 0 && to == m_text.size())
         m_text = inserted;
@@ -326,6 +331,9 @@ void TEdit::replace(qsizetype from, qsizetype to, const QString &inserted)
         m_viewStart += delta;
     else if (m_viewStart > from)
         m_viewStart = from;
+    if (told)
+        accessibility::textChanged(this, from, removed,
+                                   QStringView(inserted).left(accessibility::toldLength));
 }
 
 void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind, bool edited)
@@ -427,6 +435,9 @@ void TEdit::emitCursorPositionChanged()
     update();
     updateMicroFocus();
     emit cursorPositionChanged(int(old), int(m_cursor));
+    // With a selection, the selection's event tells the caret.
+    if (!hasSelectedText() && accessibility::listening())
+        accessibility::cursorMoved(this, m_cursor);
 }
 
 void TEdit::updateAfterSelectionChange()
@@ -442,6 +453,8 @@ void TEdit::updateAfterSelectionChange()
     update();
     updateMicroFocus();
     emit selectionChanged();
+    if (accessibility::listening())
+        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), m_cursor);
 }
 
 void TEdit::moveCursor(qsizetype position, bool mark)

@@ -101,6 +101,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    friend class TEditAccessible;
+
     // How an edit joins the one before it in the undo history: typing, backspacing and
     // deleting character by character each undo as one step, together with a selection
     // that a key removed just before.

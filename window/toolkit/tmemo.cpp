@@ -3,6 +3,7 @@
 
 #include "tmemo.h"
 
+#include "accessibility.h"
 #include "codepage.h"
 #include "typedtext.h"
 
@@ -165,6 +166,7 @@ TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
     setInputMethodHints(Qt::ImhMultiLine);
     viewport()->setCursor(Qt::IBeamCursor);
     setFormat();
+    accessibility::install();
 }
 
 TMemo::~TMemo()
@@ -185,6 +187,7 @@ void TMemo::setLines(const QStringList &lines)
 void TMemo::Clear()
 {
     beforeChange();
+    const qsizetype removed = m_text.size();
     m_text.clear();
     m_lines.clear();
     m_undo.clear();
@@ -192,6 +195,8 @@ void TMemo::Clear()
     m_position = m_anchor = m_top = 0;
     m_topY = m_lines.margin();
     m_preferredX = -1;
+    if (removed > 0 && accessibility::listening())
+        accessibility::textReplaced(this, 0, removed, QStringView());
     updateView();
 }
 
@@ -199,6 +204,8 @@ void TMemo::setPlainText(const QString &text)
 {
     Clear();
     m_text.assign(withLineBreaks(text));
+    if (!m_text.isEmpty() && accessibility::listening())
+        accessibility::textReplaced(this, 0, 0, m_text.mid(0, accessibility::toldLength));
     updateView();
 }
 
@@ -333,6 +340,11 @@ void TMemo::record(qsizetype from, qsizetype to, qsizetype insertedLength, Chang
 // Positions at or after a change move with it, as the cursors of Qt's documents do.
 void TMemo::changed(qsizetype position, qsizetype removed, qsizetype inserted)
 {
+    if (accessibility::listening()) {
+        accessibility::textReplaced(
+            this, position, removed,
+            m_text.mid(position, std::min(inserted, accessibility::toldLength)));
+    }
     const auto moved = [&](qsizetype at) {
         if (at < position)
             return at;
@@ -366,6 +378,7 @@ void TMemo::undo()
     m_position = edit.positionBefore;
     m_redo.push_back(std::move(edit));
     ensureCaretVisible();
+    tellCaret();
 }
 
 void TMemo::redo()
@@ -382,6 +395,7 @@ void TMemo::redo()
     edit.kind = Change::Other;
     m_undo.push_back(std::move(edit));
     ensureCaretVisible();
+    tellCaret();
 }
 
 void TMemo::copy()
@@ -411,6 +425,14 @@ void TMemo::paste()
         return;
     insertTyped(text, Change::Other);
     ensureCaretVisible();
+}
+
+void TMemo::replace(qsizetype from, qsizetype to, const QString &text)
+{
+    from = std::clamp<qsizetype>(from, 0, m_text.size());
+    to = std::clamp<qsizetype>(to, from, m_text.size());
+    if (from < to || !text.isEmpty())
+        replaceText(from, to, QStringView(withLineBreaks(text)), Change::Other);
 }
 
 void TMemo::deleteSelection()
@@ -647,6 +669,23 @@ void TMemo::updateView()
 {
     viewport()->update();
     updateMicroFocus();
+    tellCaret();
+}
+
+// As Qt's plain text edit: every move of the caret, and every change of a selection.
+void TMemo::tellCaret()
+{
+    const bool moved = m_position != m_toldPosition;
+    const bool selectionChanged = (m_anchor != m_position || m_toldAnchor != m_toldPosition) &&
+                                  (moved || m_anchor != m_toldAnchor);
+    m_toldPosition = m_position;
+    m_toldAnchor = m_anchor;
+    if ((!moved && !selectionChanged) || !accessibility::listening())
+        return;
+    if (moved)
+        accessibility::cursorMoved(this, m_position);
+    if (selectionChanged)
+        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), m_position);
 }
 
 void TMemo::restartBlinking()

@@ -112,6 +112,9 @@ public:
     void copy();
     void paste();
     void deleteSelection();
+    // Replaces [from, to) by one step of the undo history, line breaks made paragraph ends;
+    // the caret and the selection move with the text, as a second cursor's edit moves them.
+    void replace(qsizetype from, qsizetype to, const QString &text);
 
     // The menu of an edit control, in the application's language.
     QMenu *createStandardContextMenu();
@@ -137,6 +140,7 @@ protected:
 
 private:
     friend class TMemoLines::Line;
+    friend class TMemoAccessible;
     using Line = WrappedLines::Line;
 
     enum class Change
@@ -206,11 +210,15 @@ private:
     void updateClipboardSelection();
     void beforeChange();
     void updateView();
+    void tellCaret();
 
     TextStore m_text;
     WrappedLines m_lines{m_text};
     qsizetype m_position = 0;
     qsizetype m_anchor = 0;
+    // Where a screen reader was last told the caret and the selection are.
+    qsizetype m_toldPosition = 0;
+    qsizetype m_toldAnchor = 0;
     qsizetype m_top = 0; // where the first shown line starts
     qreal m_topY = 0;    // and where it is shown
     qreal m_preferredX = -1;

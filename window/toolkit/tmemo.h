@@ -134,6 +134,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class TMemoLines::Line;
@@ -154,6 +158,8 @@ private:
         Change kind = Change::Other;
         qsizetype anchorBefore = 0;
         qsizetype positionBefore = 0;
+        // Undone and redone together with the edit before it, as one step.
+        bool withPrevious = false;
     };
 
     struct ShownLine
@@ -174,6 +180,7 @@ private:
 
     void replaceText(qsizetype from, qsizetype to, QStringView text, Change kind);
     void replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind);
+    void replaceText(qsizetype from, qsizetype to, const TextStore::Piece &piece, Change kind);
     void record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind);
     void changed(qsizetype position, qsizetype removed, qsizetype inserted);
     void insertTyped(const QString &text, Change kind);
@@ -201,6 +208,10 @@ private:
     void setTop(Line line);
     // Of a line near the view, in the viewport.
     std::optional<qreal> screenTop(Line line);
+
+    void startDrag();
+    bool canDrop(const QMimeData *data);
+    void setDropCaret(qsizetype position);
 
     void restartBlinking();
     void updateClipboardSelection();
@@ -240,6 +251,18 @@ private:
 
     // The X11 selection while it still refers to the text.
     QPointer<QMimeData> m_selectionData;
+
+    // A press in the selection may begin to drag it.
+    bool m_mightStartDrag = false;
+    QPoint m_pressPoint;
+    // What the pane offers while it is dragged from, as long as it refers to the text.
+    QPointer<QMimeData> m_dragData;
+    // Where a drop would go, shown as the caret while a drag is over the pane.
+    qsizetype m_dropPosition = -1;
+    // Whether the drag over the pane brings text; asked once, as reading it may cost its
+    // length.
+    const QMimeData *m_dropData = nullptr;
+    bool m_dropHasText = false;
 
     QString m_preedit;
     int m_preeditCursor = 0;

@@ -91,6 +91,7 @@ private slots:
     void pressInSelectionAsInPlainTextEdit_data();
     void pressInSelectionAsInPlainTextEdit();
     void dragOffersTheSelection();
+    void dragScrollsNearTheEdges();
     void longSelectionDraggedIntoInputLineAndPane();
     void instructions_data();
     void instructions();
@@ -966,6 +967,54 @@ void TestPane::dragOffersTheSelection()
     QCOMPARE(drag->defaultAction(), Qt::MoveAction);
     QVERIFY(drag->mimeData()->hasText());
     QCOMPARE(drag->mimeData()->text(), ordinaryText.mid(4, 24));
+}
+
+// A drag held near the bottom scrolls the view down line by line and near the top back
+// up; a drop lands where the pointer is in the scrolled view, where a click would.
+void TestPane::dragScrollsNearTheEdges()
+{
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    QWidget *view = pane->viewport();
+    const int top = pane->cursorRect().top();
+    QMimeData data;
+    data.setText(QStringLiteral("|"));
+    const auto dragTo = [&](QPoint at, QEvent::Type type) {
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(view, &enter);
+            return enter.isAccepted();
+        }
+        if (type == QEvent::Drop) {
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(view, &drop);
+            return drop.isAccepted();
+        }
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &move);
+        return move.isAccepted();
+    };
+    const auto caretAtStartShown = [&] { return pane->cursorRect().top(); };
+
+    const QPoint nearBottom(300, view->height() - 5);
+    QVERIFY(dragTo(nearBottom, QEvent::DragEnter));
+    QVERIFY(dragTo(nearBottom, QEvent::DragMove));
+    QTRY_VERIFY(pane->cursorRect().isEmpty() || caretAtStartShown() < top - 40);
+    const QPoint middle(300, view->height() / 2);
+    QVERIFY(dragTo(middle, QEvent::DragMove));
+    QTest::mouseClick(view, Qt::LeftButton, {}, middle);
+    const qsizetype clicked = pane->cursorPosition();
+    QVERIFY(clicked > 0);
+    QVERIFY(dragTo(middle, QEvent::Drop));
+    QCOMPARE(pane->toPlainText(), ordinaryText.left(clicked) + u'|' + ordinaryText.mid(clicked));
+
+    pane->setCursorPosition(0);
+    const QPoint nearTop(300, 5);
+    QVERIFY(dragTo(nearTop, QEvent::DragEnter));
+    QVERIFY(dragTo(nearTop, QEvent::DragMove));
+    QTRY_COMPARE(caretAtStartShown(), top);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
 }
 
 // A long line's whole selection dragged into an input line arrives there as the input

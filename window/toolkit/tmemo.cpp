@@ -701,6 +701,10 @@ void TMemo::timerEvent(QTimerEvent *event)
         m_tripleClick.stop();
         return;
     }
+    if (event->timerId() == m_dragScroll.timerId()) {
+        scrollWhileDragging();
+        return;
+    }
     TCustomEdit::timerEvent(event);
 }
 
@@ -1357,6 +1361,27 @@ bool TMemo::canDrop(const QMimeData *data)
     return m_dropHasText;
 }
 
+// A line at a time, the faster the nearer the drag is to the edge, with Qt's editor's band
+// of 20 pixels and pace.
+void TMemo::scrollWhileDragging()
+{
+    const QRect view = viewport()->rect();
+    const int band = std::min(view.height() / 3, 20);
+    const QRect inner =
+        view.adjusted(std::min(view.width() / 3, 20), band, -std::min(view.width() / 3, 20), -band);
+    const int deltaY =
+        std::max(m_dragPoint.y() - inner.top(), inner.bottom() - m_dragPoint.y()) - inner.height();
+    const int deltaX =
+        std::max(m_dragPoint.x() - inner.left(), inner.right() - m_dragPoint.x()) - inner.width();
+    int delta = std::max(deltaX, deltaY);
+    if (delta < 0)
+        return;
+    delta = std::max(delta, 7);
+    m_dragScroll.start(4900 / (delta * delta), this);
+    if (deltaY > 0)
+        scrollLines(m_dragPoint.y() < inner.center().y() ? -1 : 1);
+}
+
 void TMemo::setDropCaret(qsizetype position)
 {
     if (position == m_dropPosition)
@@ -1377,6 +1402,9 @@ void TMemo::dragEnterEvent(QDragEnterEvent *event)
 
 void TMemo::dragMoveEvent(QDragMoveEvent *event)
 {
+    m_dragPoint = event->position().toPoint();
+    if (!m_dragScroll.isActive())
+        m_dragScroll.start(100, this);
     if (!canDrop(event->mimeData())) {
         event->ignore();
         return;
@@ -1387,6 +1415,7 @@ void TMemo::dragMoveEvent(QDragMoveEvent *event)
 
 void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 {
+    m_dragScroll.stop();
     setDropCaret(-1);
     m_dropData = nullptr;
     event->accept();
@@ -1397,6 +1426,7 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 // elsewhere goes in as pasted text does.
 void TMemo::dropEvent(QDropEvent *event)
 {
+    m_dragScroll.stop();
     setDropCaret(-1);
     const bool accepted = canDrop(event->mimeData());
     m_dropData = nullptr;

@@ -212,6 +212,7 @@ private:
     void startDrag();
     bool canDrop(const QMimeData *data);
     void setDropCaret(qsizetype position);
+    void scrollWhileDragging();
 
     void restartBlinking();
     void updateClipboardSelection();
@@ -263,6 +264,9 @@ private:
     // length.
     const QMimeData *m_dropData = nullptr;
     bool m_dropHasText = false;
+    // Near the view's edges a drag scrolls it, as in Qt's editor.
+    QBasicTimer m_dragScroll;
+    QPoint m_dragPoint;
 
     QString m_preedit;
     int m_preeditCursor = 0;

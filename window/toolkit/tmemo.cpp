@@ -1344,21 +1344,33 @@ void TMemo::startDrag()
     }
 }
 
-// Text that is not empty, as Qt's plain text edit takes it. The answer is kept for the
-// drag, since a foreign text is only known by reading all of it; the pane's own drag
-// knows its length.
+// Text that is not empty, as Qt's plain text edit takes it. A foreign text is only known
+// by reading all of it, so it is read once for the drag and kept for the drop; the pane's
+// own drag knows its length.
 bool TMemo::canDrop(const QMimeData *data)
 {
     if (!data)
         return false;
     if (data != m_dropData) {
         m_dropData = data;
-        if (const auto *own = dynamic_cast<const SelectionData *>(data))
+        m_dropText.clear();
+        if (const auto *own = dynamic_cast<const SelectionData *>(data)) {
             m_dropHasText = own->size() > 0;
-        else
-            m_dropHasText = data->hasText() && !data->text().isEmpty();
+        } else {
+            if (data->hasText())
+                m_dropText = data->text();
+            m_dropHasText = !m_dropText.isEmpty();
+        }
     }
     return m_dropHasText;
+}
+
+void TMemo::forgetDrop()
+{
+    m_dragScroll.stop();
+    setDropCaret(-1);
+    m_dropData = nullptr;
+    m_dropText.clear();
 }
 
 // A line at a time, the faster the nearer the drag is to the edge, with Qt's editor's band
@@ -1392,7 +1404,7 @@ void TMemo::setDropCaret(qsizetype position)
 
 void TMemo::dragEnterEvent(QDragEnterEvent *event)
 {
-    m_dropData = nullptr;
+    forgetDrop();
     if (!canDrop(event->mimeData())) {
         event->ignore();
         return;
@@ -1415,9 +1427,7 @@ void TMemo::dragMoveEvent(QDragMoveEvent *event)
 
 void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    m_dragScroll.stop();
-    setDropCaret(-1);
-    m_dropData = nullptr;
+    forgetDrop();
     event->accept();
 }
 
@@ -1426,10 +1436,9 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 // elsewhere goes in as pasted text does.
 void TMemo::dropEvent(QDropEvent *event)
 {
-    m_dragScroll.stop();
-    setDropCaret(-1);
     const bool accepted = canDrop(event->mimeData());
-    m_dropData = nullptr;
+    const QString text = std::move(m_dropText);
+    forgetDrop();
     if (!accepted) {
         event->ignore();
         return;
@@ -1452,7 +1461,7 @@ void TMemo::dropEvent(QDropEvent *event)
     if (own)
         replaceText(position, position, own->taken(), Change::Other);
     else
-        insertTyped(event->mimeData()->text(), Change::Other);
+        insertTyped(text, Change::Other);
     if (joined)
         m_undo.back().withPrevious = true;
     ensureCaretVisible();

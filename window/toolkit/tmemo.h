@@ -211,6 +211,7 @@ private:
 
     void startDrag();
     bool canDrop(const QMimeData *data);
+    void forgetDrop();
     void setDropCaret(qsizetype position);
     void scrollWhileDragging();
 
@@ -260,10 +261,11 @@ private:
     QPointer<QMimeData> m_dragData;
     // Where a drop would go, shown as the caret while a drag is over the pane.
     qsizetype m_dropPosition = -1;
-    // Whether the drag over the pane brings text; asked once, as reading it may cost its
-    // length.
+    // Whether the drag over the pane brings text, and a foreign drag's text: read once, as
+    // reading it costs its length.
     const QMimeData *m_dropData = nullptr;
     bool m_dropHasText = false;
+    QString m_dropText;
     // Near the view's edges a drag scrolls it, as in Qt's editor.
     QBasicTimer m_dragScroll;
     QPoint m_dragPoint;

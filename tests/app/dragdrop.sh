@@ -5,7 +5,7 @@
 
 # Drag and drop in the real program, with a real pointer: a word dragged from the pane
 # into the link line moves there; a word dragged within the pane moves to where it is
-# dropped, and one undo brings the text back as it was.
+# dropped, and one undo brings the text back as it was; with Ctrl it is copied.
 #
 # Usage: dragdrop.sh PATH-TO-RUVO
 
@@ -91,5 +91,14 @@ copy_from $pane_point
 undone=$copied
 [ "$undone" = "$pane" ] || fail "one undo leaves \"${undone:0:30}\""
 pass "one undo takes the move back"
+
+# With Ctrl held, the word is copied there and stays where it was.
+select_word $second_word
+xdotool keydown ctrl
+drag $second_word $below_the_text
+xdotool keyup ctrl
+copy_from $pane_point
+[ "$copied" = "${pane}finden" ] || fail "after the copy within the pane it ends \"${copied: -30}\""
+pass "a word dragged with Ctrl within the pane is copied"
 
 close_and_check_exit

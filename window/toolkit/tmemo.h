@@ -61,7 +61,8 @@ private:
 // types stays as typed, and a text in code page 1252 one byte per character. Writing,
 // showing, clicking and typing cost what is shown, not the length of the text: only the
 // lines in view are laid out and drawn, and a paragraph of millions of characters only
-// as far down as it has been shown.
+// as far down as it has been shown. Its selection is dragged, and text dropped into it, as
+// in Qt's plain text edit.
 class TMemo : public TCustomEdit<QAbstractScrollArea>
 {
     Q_OBJECT

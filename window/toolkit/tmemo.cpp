@@ -1452,7 +1452,8 @@ void TMemo::dropEvent(QDropEvent *event)
         const qsizetype to = selectionEnd();
         if (own)
             own->taken();
-        m_anchor = m_position = to;
+        // Undone, the caret stands where the text was dropped, as in Qt's editor.
+        m_anchor = m_position = position;
         replaceText(from, to, QStringView(), Change::Other);
         position = position <= from ? position : position >= to ? position - (to - from) : from;
         joined = true;

@@ -91,6 +91,7 @@ private slots:
     void pressInSelectionAsInPlainTextEdit_data();
     void pressInSelectionAsInPlainTextEdit();
     void dragOffersTheSelection();
+    void finishedDragsKeepTheirText();
     void dragScrollsNearTheEdges();
     void longSelectionDraggedIntoInputLineAndPane();
     void instructions_data();
@@ -967,6 +968,32 @@ void TestPane::dragOffersTheSelection()
     QCOMPARE(drag->defaultAction(), Qt::MoveAction);
     QVERIFY(drag->mimeData()->hasText());
     QCOMPARE(drag->mimeData()->text(), ordinaryText.mid(4, 24));
+}
+
+// A drag's text refers to the pane's until the pane changes, and then is what was dragged,
+// for every drag a target may still ask.
+void TestPane::finishedDragsKeepTheirText()
+{
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    QWidget *view = pane->viewport();
+    QList<QPointer<QDrag>> drags;
+    for (const auto &[anchor, position] : {std::pair{4, 28}, std::pair{37, 40}}) {
+        pane->setSelection(anchor, position);
+        pane->setCursorPosition(anchor);
+        const QPoint press = pane->cursorRect().center() + QPoint(4, 0);
+        pane->setSelection(anchor, position);
+        QTest::mousePress(view, Qt::LeftButton, {}, press);
+        QTest::mouseMove(view, press + QPoint(0, 40));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, press + QPoint(0, 40));
+        const QList<QDrag *> started = view->findChildren<QDrag *>();
+        QCOMPARE(started.size(), drags.size() + 1);
+        drags << started.last();
+    }
+    pane->setPlainText(QStringLiteral("ganz anders"));
+    QVERIFY(drags[0] && drags[1]);
+    QCOMPARE(drags[0]->mimeData()->text(), ordinaryText.mid(4, 24));
+    QCOMPARE(drags[1]->mimeData()->text(), ordinaryText.mid(37, 3));
 }
 
 // A drag held near the bottom scrolls the view down line by line and near the top back

@@ -179,9 +179,11 @@ TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
 
 TMemo::~TMemo()
 {
-    for (QMimeData *data : {m_selectionData.data(), m_dragData.data()}) {
+    if (m_selectionData)
+        static_cast<SelectionData *>(m_selectionData.data())->forget();
+    for (const QPointer<QMimeData> &data : m_dragData) {
         if (data)
-            static_cast<SelectionData *>(data)->forget();
+            static_cast<SelectionData *>(data.data())->forget();
     }
 }
 
@@ -1315,11 +1317,14 @@ void TMemo::updateClipboardSelection()
 
 void TMemo::beforeChange()
 {
-    for (QPointer<QMimeData> *data : {&m_selectionData, &m_dragData}) {
-        if (*data)
-            static_cast<SelectionData *>(data->data())->keep();
-        *data = nullptr;
+    if (m_selectionData)
+        static_cast<SelectionData *>(m_selectionData.data())->keep();
+    m_selectionData = nullptr;
+    for (const QPointer<QMimeData> &data : m_dragData) {
+        if (data)
+            static_cast<SelectionData *>(data.data())->keep();
     }
+    m_dragData.clear();
 }
 
 // As Qt's editor drags: the selection as it is held, converted only when a target asks,
@@ -1328,7 +1333,8 @@ void TMemo::beforeChange()
 void TMemo::startDrag()
 {
     auto *data = new SelectionData(m_text, selectionStart(), selectionEnd());
-    m_dragData = data;
+    std::erase_if(m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
+    m_dragData.emplace_back(data);
     const QPointer<QDrag> drag = new QDrag(viewport());
     drag->setMimeData(data);
     const QPointer<TMemo> self(this);

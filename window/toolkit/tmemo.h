@@ -258,8 +258,9 @@ private:
     // A press in the selection may begin to drag it.
     bool m_mightStartDrag = false;
     QPoint m_pressPoint;
-    // What the pane offers while it is dragged from, as long as it refers to the text.
-    QPointer<QMimeData> m_dragData;
+    // What the pane offers to its drags, as long as it refers to the text: an X11 drop
+    // target may still ask a finished drag for a while.
+    std::vector<QPointer<QMimeData>> m_dragData;
     // Where a drop would go, shown as the caret while a drag is over the pane.
     qsizetype m_dropPosition = -1;
     // Whether the drag over the pane brings text, and a foreign drag's text: read once, as

@@ -19,6 +19,13 @@
 //                                      milliseconds from each key to the painted pane (the
 //                                      first key, the slowest of 20, and a character outside
 //                                      code page 1252)
+//   bench_largeline dragging 1 [LENGTH] the window composes the line once, on the offscreen
+//                                      platform, which ends a drag at once; the whole line
+//                                      is dragged, dropped back into the pane and held over
+//                                      it: on standard out, each against its baseline of
+//                                      the same run (the drag's start against a copy, the
+//                                      drop against a paste, 100 moves of a drag over the
+//                                      pane against 100 clicks) as a ratio
 //
 // All paint the line before they end.
 
@@ -28,14 +35,18 @@
 #include "unit1.h"
 #include "windowbench.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextCursor>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -103,10 +114,84 @@ int typing(qsizetype length)
     for (int key = 1; key < 20; ++key)
         slowest = std::max(slowest, keyToPaint(QStringLiteral("x"), painted));
     const double wide = keyToPaint(QStringLiteral("\u4E2D"), painted);
-    std::fprintf(stderr, "key to painted pane: first %.1f ms, slowest of 20 %.1f ms, "
-                         "outside the code page %.1f ms\n",
+    std::fprintf(stderr,
+                 "key to painted pane: first %.1f ms, slowest of 20 %.1f ms, "
+                 "outside the code page %.1f ms\n",
                  first, slowest, wide);
     std::printf("%ld\n", windowbench::residentKilobytes());
+    delete Form1;
+    Form1 = nullptr;
+    abschliessen();
+    return EXIT_SUCCESS;
+}
+
+double seconds(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+int dragging(qsizetype length)
+{
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return EXIT_FAILURE;
+    Form1->Edit1->setText(windowbench::typedText(length));
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    TMemo *pane = Form1->Memo3;
+    QWidget *view = pane->viewport();
+    const qsizetype lineLength = pane->length();
+    pane->selectAll();
+
+    const double copy = seconds([&] { pane->copy(); });
+    const double drag = seconds([&] {
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 12));
+        QTest::mouseMove(view, QPoint(300, 60));
+    });
+    QDrag *started = view->findChild<QDrag *>();
+    if (!started)
+        return EXIT_FAILURE;
+    const QMimeData *data = started->mimeData();
+    const QPoint start(2, 2);
+    const double drop = seconds([&] {
+        QDragEnterEvent enter(start, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &enter);
+        QDragMoveEvent move(start, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &move);
+        QDropEvent dropped(start, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &dropped);
+    });
+    if (pane->length() != 2 * lineLength)
+        return EXIT_FAILURE;
+    pane->undo();
+    pane->setCursorPosition(0);
+    const double paste = seconds([&] { pane->paste(); });
+    pane->undo();
+
+    QMimeData word;
+    word.setText(QStringLiteral("Wort"));
+    const QPoint middle(300, view->height() / 2);
+    const double over = seconds([&] {
+        QDragEnterEvent enter(middle, Qt::CopyAction, &word, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &enter);
+        for (int i = 0; i < 100; ++i) {
+            QDragMoveEvent move(middle + QPoint(i % 7, i % 5), Qt::CopyAction, &word,
+                                Qt::LeftButton, {});
+            QApplication::sendEvent(view, &move);
+        }
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view, &leave);
+    });
+    const double clicks = seconds([&] {
+        for (int i = 0; i < 100; ++i)
+            QTest::mouseClick(view, Qt::LeftButton, {}, middle + QPoint(i % 7, i % 5));
+    });
+    std::printf("line %lld: drag start / copy %.2f, drop / paste %.2f, "
+                "100 drag moves / 100 clicks %.2f\n",
+                static_cast<long long>(lineLength), drag / copy, drop / paste, over / clicks);
     delete Form1;
     Form1 = nullptr;
     abschliessen();
@@ -149,9 +234,15 @@ int main(int argc, char *argv[])
 {
     const bool isBare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
     const bool isTyping = argc > 1 && std::strcmp(argv[1], "typing") == 0;
+    const bool isDragging = argc > 1 && std::strcmp(argv[1], "dragging") == 0;
     const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const qsizetype length = argc > 3 ? std::max(1L, std::atol(argv[3])) : textLength;
+    // Elsewhere a drag would wait for the pointer.
+    if (isDragging)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
+    if (isDragging)
+        return dragging(length);
     if (isTyping)
         return typing(length);
     return isBare ? bare(length) : window(presses, length);

@@ -8,6 +8,9 @@
 #include "setzen.h"
 
 #include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <stdexcept>
 
@@ -81,6 +84,16 @@ private slots:
     void composedLineCopiedWhole();
     void characterOutsideCodePageIntoLongLine();
     void lineBreakInTheMiddleOfLongLine();
+    void dropAsInPlainTextEdit_data();
+    void dropAsInPlainTextEdit();
+    void dropCaretAsInPlainTextEdit_data();
+    void dropCaretAsInPlainTextEdit();
+    void pressInSelectionAsInPlainTextEdit_data();
+    void pressInSelectionAsInPlainTextEdit();
+    void dragOffersTheSelection();
+    void finishedDragsKeepTheirText();
+    void dragScrollsNearTheEdges();
+    void longSelectionDraggedIntoInputLineAndPane();
     void instructions_data();
     void instructions();
     void notice();
@@ -682,6 +695,385 @@ void TestPane::lineBreakInTheMiddleOfLongLine()
     QCOMPARE(pane->cursorPosition(), middle);
     QVERIFY(pane->viewport()->rect().contains(pane->cursorRect()));
     QCOMPARE(std::string(pane->Lines[0]), firstLine);
+}
+
+namespace {
+
+struct DropAnswer
+{
+    bool entered = false;
+    bool moved = false;
+    bool dropped = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+    bool operator==(const DropAnswer &) const = default;
+};
+
+char *toString(const DropAnswer &answer)
+{
+    return qstrdup(QByteArray("entered %1, moved %2, dropped %3, action %4")
+                       .replace("%1", answer.entered ? "yes" : "no")
+                       .replace("%2", answer.moved ? "yes" : "no")
+                       .replace("%3", answer.dropped ? "yes" : "no")
+                       .replace("%4", QByteArray::number(int(answer.action)))
+                       .constData());
+}
+
+// A drag from elsewhere enters the view, moves over it to the point and stops there; the
+// view is looked at while the drag is over it, before the drop.
+DropAnswer dragOnto(QWidget *view, const QMimeData &data, QPoint at, Qt::DropActions actions,
+                    Qt::KeyboardModifiers modifiers, const std::function<void()> &whileOver = {})
+{
+    DropAnswer answer;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view, &enter);
+    answer.entered = enter.isAccepted();
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view, &move);
+    answer.moved = move.isAccepted();
+    if (whileOver)
+        whileOver();
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view, &drop);
+    answer.dropped = drop.isAccepted();
+    answer.action = drop.dropAction();
+    return answer;
+}
+
+QImage shown(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The drag a press and a move in the view began: the offscreen platform ends it at once,
+// and it lives until the event loop runs again.
+QDrag *startedDrag(QWidget *view)
+{
+    return view->findChild<QDrag *>();
+}
+
+} // namespace
+
+void TestPane::dropAsInPlainTextEdit_data()
+{
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("undoneAsQt");
+
+    const int moveOrCopy = Qt::MoveAction | Qt::CopyAction;
+    QTest::newRow("a word into a line")
+        << "Wort " << QPoint(150, 12) << 3 << 3 << moveOrCopy << 0 << true;
+    QTest::newRow("below the last line, at the text's end")
+        << "Ende" << QPoint(300, 2000) << 3 << 3 << moveOrCopy << 0 << true;
+    QTest::newRow("into the top margin, at the text's start")
+        << "Anfang" << QPoint(40, 1) << 3 << 3 << moveOrCopy << 0 << false;
+    QTest::newRow("right of a short line")
+        << "rechts" << QPoint(700, 60) << 3 << 3 << moveOrCopy << 0 << true;
+    QTest::newRow("every kind of line break")
+        << "eins\r\nzwei\rdrei\nvier" << QPoint(40, 60) << 3 << 3 << moveOrCopy << 0 << true;
+    QTest::newRow("characters outside the code page")
+        << "中文 😀 Ω" << QPoint(150, 12) << 3 << 3 << moveOrCopy << 0 << true;
+    QTest::newRow("away from a selection, which goes")
+        << "neu" << QPoint(300, 230) << 10 << 40 << moveOrCopy << 0 << true;
+    QTest::newRow("onto a selection, from elsewhere")
+        << "neu" << QPoint(150, 12) << 40 << 10 << moveOrCopy << 0 << true;
+    QTest::newRow("a move offered alone")
+        << "nur" << QPoint(150, 12) << 3 << 3 << int(Qt::MoveAction) << 0 << true;
+    QTest::newRow("a copy with Ctrl")
+        << "Kopie" << QPoint(150, 12) << 10 << 40 << moveOrCopy << int(Qt::ControlModifier) << true;
+    QTest::newRow("empty text is refused")
+        << "" << QPoint(150, 12) << 3 << 3 << moveOrCopy << 0 << true;
+    QTest::newRow("no text at all is refused")
+        << QString() << QPoint(150, 12) << 3 << 3 << moveOrCopy << 0 << true;
+}
+
+// Text dragged in from elsewhere lands as in Qt's plain text edit: where the drop is, with
+// the caret after it, one undo step, the same answer to the drag.
+void TestPane::dropAsInPlainTextEdit()
+{
+    QFETCH(QString, dropped);
+    QFETCH(QPoint, at);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(int, actions);
+    QFETCH(int, modifiers);
+    QFETCH(bool, undoneAsQt);
+
+    QMimeData data;
+    if (dropped.isNull())
+        data.setData(QStringLiteral("image/png"), QByteArray("\\x89PNG"));
+    else
+        data.setText(dropped);
+
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    pane->setSelection(anchor, position);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, anchor, position);
+
+    const auto dropActions = Qt::DropActions(actions);
+    const auto dropModifiers = Qt::KeyboardModifiers(modifiers);
+    const DropAnswer answer = dragOnto(pane->viewport(), data, at, dropActions, dropModifiers);
+    const DropAnswer expected = dragOnto(edit->viewport(), data, at, dropActions, dropModifiers);
+    QCOMPARE(answer, expected);
+    QCOMPARE(pane->toPlainText(), edit->toPlainText());
+    QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+    QCOMPARE(pane->isUndoAvailable(), edit->document()->isUndoAvailable());
+
+    const qsizetype dropPoint = pane->cursorPosition() - (pane->length() - ordinaryText.size());
+    pane->undo();
+    edit->undo();
+    QCOMPARE(pane->toPlainText(), ordinaryText);
+    QCOMPARE(edit->toPlainText(), ordinaryText);
+    // Qt's document puts the caret of an insertion undone at the text's start further on,
+    // at the next paragraph but one; the pane leaves it where the text went.
+    if (answer.dropped && !undoneAsQt)
+        QCOMPARE(pane->cursorPosition(), dropPoint);
+    else
+        QCOMPARE(pane->cursorPosition(), edit->textCursor().position());
+    pane->redo();
+    edit->redo();
+    QCOMPARE(pane->toPlainText(), edit->toPlainText());
+    QCOMPARE(pane->cursorPosition(), edit->textCursor().position());
+}
+
+void TestPane::dropCaretAsInPlainTextEdit_data()
+{
+    QTest::addColumn<QPoint>("at");
+
+    for (const QPoint &point : QList<QPoint>{{150, 12}, {40, 60}, {700, 30}, {2, 2}, {300, 230}})
+        QTest::addRow("over (%d, %d)", point.x(), point.y()) << point;
+}
+
+// While a drag is over the pane, the caret stands where the drop would go, as in Qt's
+// editor, and goes when the drag leaves.
+void TestPane::dropCaretAsInPlainTextEdit()
+{
+    QFETCH(QPoint, at);
+    QMimeData data;
+    data.setText(QStringLiteral("Wort"));
+
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    pane->setSelection(10, 40);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, 10, 40);
+    const QImage before = shown(pane);
+
+    // One drag at a time, as the application knows only one target.
+    const auto over = [&](QWidget *view, QImage *whileOver, QImage *after) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &move);
+        *whileOver = shown(view->parentWidget());
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view, &leave);
+        *after = shown(view->parentWidget());
+    };
+    QImage whileOver, after, expectedWhileOver, expectedAfter;
+    over(pane->viewport(), &whileOver, &after);
+    over(edit->viewport(), &expectedWhileOver, &expectedAfter);
+    QVERIFY(whileOver != before);
+    QString difference = buttonpixels::firstDifference(whileOver, expectedWhileOver);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    difference = buttonpixels::firstDifference(after, expectedAfter);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(after, before);
+    QCOMPARE(pane->toPlainText(), ordinaryText);
+}
+
+void TestPane::pressInSelectionAsInPlainTextEdit_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("move");
+    QTest::addColumn<int>("modifiers");
+
+    // The selection holds "finden hier drei Eingabe" of the first line.
+    const int distance = QApplication::startDragDistance();
+    QTest::newRow("moved far enough in the selection")
+        << 4 << 28 << QPoint(100, 12) << QPoint(100 + distance + 1, 12) << 0;
+    QTest::newRow("moved just the drag distance")
+        << 4 << 28 << QPoint(100, 12) << QPoint(100 + distance, 12) << 0;
+    QTest::newRow("moved down to the next lines")
+        << 28 << 4 << QPoint(120, 12) << QPoint(300, 60) << 0;
+    QTest::newRow("pressed at the selection's start")
+        << 4 << 28 << QPoint(-1, -1) << QPoint(200, 60) << 0;
+    QTest::newRow("pressed outside the selection")
+        << 4 << 28 << QPoint(300, 12) << QPoint(400, 60) << 0;
+    QTest::newRow("pressed in the selection with Shift")
+        << 4 << 28 << QPoint(100, 12) << QPoint(200, 60) << int(Qt::ShiftModifier);
+    QTest::newRow("pressed in the selection with Ctrl")
+        << 4 << 28 << QPoint(100, 12) << QPoint(200, 60) << int(Qt::ControlModifier);
+    QTest::newRow("no selection") << 4 << 4 << QPoint(100, 12) << QPoint(200, 60) << 0;
+}
+
+// A press in the selection keeps it, a move far enough drags it and a release places the
+// caret, as in Qt's editor, whose drag the offscreen platform ends at once as well.
+void TestPane::pressInSelectionAsInPlainTextEdit()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, move);
+    QFETCH(int, modifiers);
+
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    pane->setSelection(anchor, position);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, anchor, position);
+    if (press == QPoint(-1, -1)) {
+        pane->setCursorPosition(std::min(anchor, position));
+        press = pane->cursorRect().center();
+        pane->setSelection(anchor, position);
+    }
+
+    const auto keyboard = Qt::KeyboardModifiers(modifiers);
+    for (QWidget *view : {pane->viewport(), edit->viewport()})
+        QTest::mousePress(view, Qt::LeftButton, keyboard, press);
+    QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+    for (QWidget *view : {pane->viewport(), edit->viewport()})
+        QTest::mouseMove(view, move);
+    QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+    for (QWidget *view : {pane->viewport(), edit->viewport()})
+        QTest::mouseRelease(view, Qt::LeftButton, keyboard, move);
+    QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
+    QCOMPARE(pane->toPlainText(), ordinaryText);
+}
+
+// What a drag of the selection offers: the selected text as plain text, to be moved by
+// default or copied; a drag-select would have changed the selection instead.
+void TestPane::dragOffersTheSelection()
+{
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    pane->setSelection(4, 28);
+    QWidget *view = pane->viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 12));
+    QTest::mouseMove(view, QPoint(300, 60));
+
+    QCOMPARE(plaintextreference::selectionOf(*pane), (QList<qsizetype>{4, 28}));
+    QDrag *drag = startedDrag(view);
+    QVERIFY(drag);
+    QCOMPARE(drag->supportedActions(), Qt::CopyAction | Qt::MoveAction);
+    QCOMPARE(drag->defaultAction(), Qt::MoveAction);
+    QVERIFY(drag->mimeData()->hasText());
+    QCOMPARE(drag->mimeData()->text(), ordinaryText.mid(4, 24));
+}
+
+// A drag's text refers to the pane's until the pane changes, and then is what was dragged,
+// for every drag a target may still ask.
+void TestPane::finishedDragsKeepTheirText()
+{
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    QWidget *view = pane->viewport();
+    QList<QPointer<QDrag>> drags;
+    for (const auto &[anchor, position] : {std::pair{4, 28}, std::pair{37, 40}}) {
+        pane->setSelection(anchor, position);
+        pane->setCursorPosition(anchor);
+        const QPoint press = pane->cursorRect().center() + QPoint(4, 0);
+        pane->setSelection(anchor, position);
+        QTest::mousePress(view, Qt::LeftButton, {}, press);
+        QTest::mouseMove(view, press + QPoint(0, 40));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, press + QPoint(0, 40));
+        const QList<QDrag *> started = view->findChildren<QDrag *>();
+        QCOMPARE(started.size(), drags.size() + 1);
+        drags << started.last();
+    }
+    pane->setPlainText(QStringLiteral("ganz anders"));
+    QVERIFY(drags[0] && drags[1]);
+    QCOMPARE(drags[0]->mimeData()->text(), ordinaryText.mid(4, 24));
+    QCOMPARE(drags[1]->mimeData()->text(), ordinaryText.mid(37, 3));
+}
+
+// A drag held near the bottom scrolls the view down line by line and near the top back
+// up; a drop lands where the pointer is in the scrolled view, where a click would.
+void TestPane::dragScrollsNearTheEdges()
+{
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    QWidget *view = pane->viewport();
+    const int top = pane->cursorRect().top();
+    QMimeData data;
+    data.setText(QStringLiteral("|"));
+    const auto dragTo = [&](QPoint at, QEvent::Type type) {
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(view, &enter);
+            return enter.isAccepted();
+        }
+        if (type == QEvent::Drop) {
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(view, &drop);
+            return drop.isAccepted();
+        }
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &move);
+        return move.isAccepted();
+    };
+    const auto caretAtStartShown = [&] { return pane->cursorRect().top(); };
+
+    const QPoint nearBottom(300, view->height() - 5);
+    QVERIFY(dragTo(nearBottom, QEvent::DragEnter));
+    QVERIFY(dragTo(nearBottom, QEvent::DragMove));
+    QTRY_VERIFY(pane->cursorRect().isEmpty() || caretAtStartShown() < top - 40);
+    const QPoint middle(300, view->height() / 2);
+    QVERIFY(dragTo(middle, QEvent::DragMove));
+    QTest::mouseClick(view, Qt::LeftButton, {}, middle);
+    const qsizetype clicked = pane->cursorPosition();
+    QVERIFY(clicked > 0);
+    QVERIFY(dragTo(middle, QEvent::Drop));
+    QCOMPARE(pane->toPlainText(), ordinaryText.left(clicked) + u'|' + ordinaryText.mid(clicked));
+
+    pane->setCursorPosition(0);
+    const QPoint nearTop(300, 5);
+    QVERIFY(dragTo(nearTop, QEvent::DragEnter));
+    QVERIFY(dragTo(nearTop, QEvent::DragMove));
+    QTRY_COMPARE(caretAtStartShown(), top);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+}
+
+// A long line's whole selection dragged into an input line arrives there as the input
+// line takes text, and dropped back into the pane it goes in as it was held.
+void TestPane::longSelectionDraggedIntoInputLineAndPane()
+{
+    TMemo *pane = Form1->Memo3;
+    const QString line = longLine(longLineLength);
+    pane->setPlainText(line);
+    pane->selectAll();
+    QWidget *view = pane->viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 12));
+    QTest::mouseMove(view, QPoint(300, 60));
+    QDrag *drag = startedDrag(view);
+    QVERIFY(drag);
+    const QMimeData &data = *drag->mimeData();
+
+    Form1->Edit2->clear();
+    const DropAnswer intoLine = dragOnto(Form1->Edit2, data, formtest::centreOf(Form1->Edit2),
+                                         Qt::CopyAction | Qt::MoveAction, {});
+    QVERIFY(intoLine.dropped);
+    QVERIFY(Form1->Edit2->text() == line);
+
+    pane->setCursorPosition(3);
+    const DropAnswer intoPane =
+        dragOnto(view, data, QPoint(2, 2), Qt::CopyAction | Qt::MoveAction, {});
+    QVERIFY(intoPane.dropped);
+    QVERIFY(pane->holdsBytes());
+    QCOMPARE(pane->length(), 2 * line.size());
+    QVERIFY(pane->toPlainText() == line + line);
+    pane->undo();
+    QVERIFY(pane->toPlainText() == line);
 }
 
 RUVO_FORM_TEST_MAIN(TestPane)

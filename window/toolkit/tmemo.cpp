@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -91,6 +93,13 @@ public:
     }
     // When the text goes, as the X11 selection goes with its owner.
     void forget() { m_text = nullptr; }
+    qsizetype size() const { return m_text ? m_to - m_from : m_piece.size(); }
+    // For a drop into a pane, in the form it was held, without a conversion.
+    const TextStore::Piece &taken()
+    {
+        keep();
+        return m_piece;
+    }
 
     QStringList formats() const override { return {QString::fromLatin1(plainText)}; }
     bool hasFormat(const QString &format) const override
@@ -165,14 +174,19 @@ TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setInputMethodHints(Qt::ImhMultiLine);
     viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAcceptDrops(true);
     setFormat();
     accessibility::install();
 }
 
 TMemo::~TMemo()
 {
-    if (auto *data = static_cast<SelectionData *>(m_selectionData.data()))
-        data->forget();
+    if (m_selectionData)
+        static_cast<SelectionData *>(m_selectionData.data())->forget();
+    for (const QPointer<QMimeData> &data : m_dragData) {
+        if (data)
+            static_cast<SelectionData *>(data.data())->forget();
+    }
 }
 
 void TMemo::setLines(const QStringList &lines)
@@ -298,6 +312,13 @@ void TMemo::replaceText(qsizetype from, qsizetype to, QStringView text, Change k
     changed(from, to - from, text.size());
 }
 
+void TMemo::replaceText(qsizetype from, qsizetype to, const TextStore::Piece &piece, Change kind)
+{
+    record(from, to, piece.size(), kind);
+    m_text.replace(from, to - from, piece);
+    changed(from, to - from, piece.size());
+}
+
 void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind)
 {
     // A carriage return ends a paragraph, as in Qt's text cursor.
@@ -369,14 +390,18 @@ void TMemo::undo()
     if (m_undo.empty())
         return;
     beforeChange();
-    Edit edit = std::move(m_undo.back());
-    m_undo.pop_back();
-    edit.inserted = m_text.piece(edit.position, edit.insertedLength);
-    m_text.replace(edit.position, edit.insertedLength, edit.removed);
-    changed(edit.position, edit.insertedLength, edit.removed.size());
-    m_anchor = edit.anchorBefore;
-    m_position = edit.positionBefore;
-    m_redo.push_back(std::move(edit));
+    bool more = true;
+    while (more && !m_undo.empty()) {
+        Edit edit = std::move(m_undo.back());
+        m_undo.pop_back();
+        edit.inserted = m_text.piece(edit.position, edit.insertedLength);
+        m_text.replace(edit.position, edit.insertedLength, edit.removed);
+        changed(edit.position, edit.insertedLength, edit.removed.size());
+        m_anchor = edit.anchorBefore;
+        m_position = edit.positionBefore;
+        more = edit.withPrevious;
+        m_redo.push_back(std::move(edit));
+    }
     ensureCaretVisible();
     tellCaret();
 }
@@ -386,14 +411,16 @@ void TMemo::redo()
     if (m_redo.empty())
         return;
     beforeChange();
-    Edit edit = std::move(m_redo.back());
-    m_redo.pop_back();
-    m_text.replace(edit.position, edit.removed.size(), edit.inserted);
-    changed(edit.position, edit.removed.size(), edit.insertedLength);
-    m_anchor = m_position = edit.position + edit.insertedLength;
-    edit.inserted = {};
-    edit.kind = Change::Other;
-    m_undo.push_back(std::move(edit));
+    do {
+        Edit edit = std::move(m_redo.back());
+        m_redo.pop_back();
+        m_text.replace(edit.position, edit.removed.size(), edit.inserted);
+        changed(edit.position, edit.removed.size(), edit.insertedLength);
+        m_anchor = m_position = edit.position + edit.insertedLength;
+        edit.inserted = {};
+        edit.kind = Change::Other;
+        m_undo.push_back(std::move(edit));
+    } while (!m_redo.empty() && m_redo.back().withPrevious);
     ensureCaretVisible();
     tellCaret();
 }
@@ -584,12 +611,16 @@ void TMemo::paintEvent(QPaintEvent *event)
         }
         lines.layout->draw(&painter, origin, selections, clip);
 
-        const qsizetype caret = m_position - lines.start;
-        if (m_caretShown && caret >= 0 &&
+        // While a drag is over the pane, the caret shows where a drop would go, steadily.
+        const bool dropCaret = m_dropPosition >= 0;
+        const qsizetype caret = (dropCaret ? m_dropPosition : m_position) - lines.start;
+        if ((m_caretShown || dropCaret) && caret >= 0 &&
             (caret < length || (caret == length && lines.toParagraphEnd))) {
-            const int at = m_preedit.isEmpty()
-                               ? int(caret)
-                               : lines.layout->preeditAreaPosition() + m_preeditCursor;
+            int at = int(caret);
+            if (!m_preedit.isEmpty() && !dropCaret)
+                at = lines.layout->preeditAreaPosition() + m_preeditCursor;
+            else if (!m_preedit.isEmpty() && m_dropPosition > m_position)
+                at += int(m_preedit.size());
             lines.layout->drawCursor(&painter, origin, at, m_cursorWidth);
         }
         first = last + 1;
@@ -709,6 +740,10 @@ void TMemo::timerEvent(QTimerEvent *event)
     }
     if (event->timerId() == m_tripleClick.timerId()) {
         m_tripleClick.stop();
+        return;
+    }
+    if (event->timerId() == m_dragScroll.timerId()) {
+        scrollWhileDragging();
         return;
     }
     TCustomEdit::timerEvent(event);
@@ -1171,6 +1206,8 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         return;
     }
     const qsizetype position = positionAt(event->position());
+    m_pressPoint = event->position().toPoint();
+    m_mightStartDrag = false;
     if (m_tripleClick.isActive() &&
         (event->position().toPoint() - m_tripleClickPoint).manhattanLength() <
             QApplication::startDragDistance()) {
@@ -1181,6 +1218,14 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         m_unitEnd = lineBreakAt >= 0 ? lineBreakAt + 1 : m_text.size();
         m_anchor = m_unitStart;
         moveCaret(m_unitEnd, true);
+    } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelectedText() &&
+               position >= selectionStart() && position <= selectionEnd()) {
+        // As in Qt's editor, a press in the selection, its ends included, may begin to drag
+        // it; the selection stays until the mouse moves far enough or is released.
+        m_mightStartDrag = true;
+        m_selecting = false;
+        event->accept();
+        return;
     } else {
         m_selectionUnit = Unit::Character;
         moveCaret(position, event->modifiers() & Qt::ShiftModifier);
@@ -1192,6 +1237,13 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 
 void TMemo::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_mightStartDrag && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - m_pressPoint).manhattanLength() >
+            QApplication::startDragDistance())
+            startDrag();
+        event->accept();
+        return;
+    }
     if (!m_selecting || !(event->buttons() & Qt::LeftButton)) {
         event->ignore();
         return;
@@ -1230,6 +1282,13 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    // A press in the selection that dragged nothing places the caret where it lets go.
+    if (event->button() == Qt::LeftButton && m_mightStartDrag) {
+        m_mightStartDrag = false;
+        moveCaret(positionAt(event->position()), false);
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_selecting) {
         m_selecting = false;
         updateClipboardSelection();
@@ -1251,6 +1310,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     m_anchor = start;
     moveCaret(end, true);
     m_selecting = false;
+    m_mightStartDrag = false;
     m_tripleClickPoint = event->position().toPoint();
     m_tripleClick.start(QApplication::doubleClickInterval(), this);
     updateClipboardSelection();
@@ -1296,9 +1356,162 @@ void TMemo::updateClipboardSelection()
 
 void TMemo::beforeChange()
 {
-    if (auto *data = static_cast<SelectionData *>(m_selectionData.data()))
-        data->keep();
+    if (m_selectionData)
+        static_cast<SelectionData *>(m_selectionData.data())->keep();
     m_selectionData = nullptr;
+    for (const QPointer<QMimeData> &data : m_dragData) {
+        if (data)
+            static_cast<SelectionData *>(data.data())->keep();
+    }
+    m_dragData.clear();
+}
+
+// As Qt's editor drags: the selection as it is held, converted only when a target asks,
+// moved by default and copied with Ctrl. A move into another widget takes the text out
+// here; a move within the pane has done so where it was dropped.
+void TMemo::startDrag()
+{
+    auto *data = new SelectionData(m_text, selectionStart(), selectionEnd());
+    std::erase_if(m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
+    m_dragData.emplace_back(data);
+    const QPointer<QDrag> drag = new QDrag(viewport());
+    drag->setMimeData(data);
+    const QPointer<TMemo> self(this);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (!self || !drag)
+        return;
+    if (action == Qt::MoveAction && drag->target() != viewport() && hasSelectedText()) {
+        const qsizetype from = selectionStart();
+        const qsizetype to = selectionEnd();
+        // Undone, the caret stands after the text, as in Qt's editor.
+        m_anchor = m_position = to;
+        replaceText(from, to, QStringView(), Change::Other);
+    }
+}
+
+// Text that is not empty, as Qt's plain text edit takes it. A foreign text is only known
+// by reading all of it, so it is read once for the drag and kept for the drop; the pane's
+// own drag knows its length.
+bool TMemo::canDrop(const QMimeData *data)
+{
+    if (!data)
+        return false;
+    if (data != m_dropData) {
+        m_dropData = data;
+        m_dropText.clear();
+        if (const auto *own = dynamic_cast<const SelectionData *>(data)) {
+            m_dropHasText = own->size() > 0;
+        } else {
+            if (data->hasText())
+                m_dropText = data->text();
+            m_dropHasText = !m_dropText.isEmpty();
+        }
+    }
+    return m_dropHasText;
+}
+
+void TMemo::forgetDrop()
+{
+    m_dragScroll.stop();
+    setDropCaret(-1);
+    m_dropData = nullptr;
+    m_dropText.clear();
+}
+
+// A line at a time, the faster the nearer the drag is to the edge, with Qt's editor's band
+// of 20 pixels and pace.
+void TMemo::scrollWhileDragging()
+{
+    const QRect view = viewport()->rect();
+    const int band = std::min(view.height() / 3, 20);
+    const QRect inner =
+        view.adjusted(std::min(view.width() / 3, 20), band, -std::min(view.width() / 3, 20), -band);
+    const int deltaY =
+        std::max(m_dragPoint.y() - inner.top(), inner.bottom() - m_dragPoint.y()) - inner.height();
+    const int deltaX =
+        std::max(m_dragPoint.x() - inner.left(), inner.right() - m_dragPoint.x()) - inner.width();
+    int delta = std::max(deltaX, deltaY);
+    if (delta < 0)
+        return;
+    delta = std::max(delta, 7);
+    m_dragScroll.start(4900 / (delta * delta), this);
+    if (deltaY > 0)
+        scrollLines(m_dragPoint.y() < inner.center().y() ? -1 : 1);
+}
+
+void TMemo::setDropCaret(qsizetype position)
+{
+    if (position == m_dropPosition)
+        return;
+    m_dropPosition = position;
+    viewport()->update();
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent *event)
+{
+    forgetDrop();
+    if (!canDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent *event)
+{
+    m_dragPoint = event->position().toPoint();
+    if (!m_dragScroll.isActive())
+        m_dragScroll.start(100, this);
+    if (!canDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    setDropCaret(positionAt(event->position()));
+    event->acceptProposedAction();
+}
+
+void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    forgetDrop();
+    event->accept();
+}
+
+// As Qt's editor drops: at the point, as one step of the history. A move within the pane
+// first takes the selection out; the text it brings is taken as it was held. Text from
+// elsewhere goes in as pasted text does.
+void TMemo::dropEvent(QDropEvent *event)
+{
+    const bool accepted = canDrop(event->mimeData());
+    const QString text = std::move(m_dropText);
+    forgetDrop();
+    if (!accepted) {
+        event->ignore();
+        return;
+    }
+    auto *own = dynamic_cast<SelectionData *>(const_cast<QMimeData *>(event->mimeData()));
+    qsizetype position = positionAt(event->position());
+    bool joined = false;
+    if (event->dropAction() == Qt::MoveAction && event->source() == viewport() &&
+        hasSelectedText()) {
+        const qsizetype from = selectionStart();
+        const qsizetype to = selectionEnd();
+        if (own)
+            own->taken();
+        // Undone, the caret stands where the text was dropped, as in Qt's editor.
+        m_anchor = m_position = position;
+        replaceText(from, to, QStringView(), Change::Other);
+        position = position <= from ? position : position >= to ? position - (to - from) : from;
+        joined = true;
+    }
+    m_anchor = m_position = position;
+    if (own)
+        replaceText(position, position, own->taken(), Change::Other);
+    else
+        insertTyped(text, Change::Other);
+    if (joined)
+        m_undo.back().withPrevious = true;
+    ensureCaretVisible();
+    event->acceptProposedAction();
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent *event)

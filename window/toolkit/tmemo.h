@@ -61,7 +61,8 @@ private:
 // types stays as typed, and a text in code page 1252 one byte per character. Writing,
 // showing, clicking and typing cost what is shown, not the length of the text: only the
 // lines in view are laid out and drawn, and a paragraph of millions of characters only
-// as far down as it has been shown.
+// as far down as it has been shown. Its selection is dragged, and text dropped into it, as
+// in Qt's plain text edit.
 class TMemo : public TCustomEdit<QAbstractScrollArea>
 {
     Q_OBJECT
@@ -137,6 +138,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class TMemoLines::Line;
@@ -158,6 +163,8 @@ private:
         Change kind = Change::Other;
         qsizetype anchorBefore = 0;
         qsizetype positionBefore = 0;
+        // Undone and redone together with the edit before it, as one step.
+        bool withPrevious = false;
     };
 
     struct ShownLine
@@ -178,6 +185,7 @@ private:
 
     void replaceText(qsizetype from, qsizetype to, QStringView text, Change kind);
     void replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind);
+    void replaceText(qsizetype from, qsizetype to, const TextStore::Piece &piece, Change kind);
     void record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind);
     void changed(qsizetype position, qsizetype removed, qsizetype inserted);
     void insertTyped(const QString &text, Change kind);
@@ -205,6 +213,12 @@ private:
     void setTop(Line line);
     // Of a line near the view, in the viewport.
     std::optional<qreal> screenTop(Line line);
+
+    void startDrag();
+    bool canDrop(const QMimeData *data);
+    void forgetDrop();
+    void setDropCaret(qsizetype position);
+    void scrollWhileDragging();
 
     void restartBlinking();
     void updateClipboardSelection();
@@ -248,6 +262,23 @@ private:
 
     // The X11 selection while it still refers to the text.
     QPointer<QMimeData> m_selectionData;
+
+    // A press in the selection may begin to drag it.
+    bool m_mightStartDrag = false;
+    QPoint m_pressPoint;
+    // What the pane offers to its drags, as long as it refers to the text: an X11 drop
+    // target may still ask a finished drag for a while.
+    std::vector<QPointer<QMimeData>> m_dragData;
+    // Where a drop would go, shown as the caret while a drag is over the pane.
+    qsizetype m_dropPosition = -1;
+    // Whether the drag over the pane brings text, and a foreign drag's text: read once, as
+    // reading it costs its length.
+    const QMimeData *m_dropData = nullptr;
+    bool m_dropHasText = false;
+    QString m_dropText;
+    // Near the view's edges a drag scrolls it, as in Qt's editor.
+    QBasicTimer m_dragScroll;
+    QPoint m_dragPoint;
 
     QString m_preedit;
     int m_preeditCursor = 0;

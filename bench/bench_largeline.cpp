@@ -52,16 +52,24 @@ namespace {
 
 constexpr qsizetype textLength = 100'000;
 
-int window(int presses, qsizetype length)
+// The window shown, with a text of `length` characters in the top input line, painted as
+// it would be while typed; false if the window never showed.
+bool windowWithText(qsizetype length)
 {
     Application->Initialize();
     Application->CreateForm(Form1);
     if (!QTest::qWaitForWindowExposed(Form1))
+        return false;
+    Form1->Edit1->setText(windowbench::typedText(length));
+    QCoreApplication::processEvents();
+    return true;
+}
+
+int window(int presses, qsizetype length)
+{
+    if (!windowWithText(length))
         return EXIT_FAILURE;
     windowbench::PaintCounter painted(Form1->Memo3->viewport());
-    Form1->Edit1->setText(windowbench::typedText(length));
-    // The input line paints its long text before the click, as it would while typed.
-    QCoreApplication::processEvents();
 
     long afterFirst = 0;
     for (int press = 1; press <= presses; ++press) {
@@ -97,13 +105,9 @@ double keyToPaint(const QString &text, const windowbench::PaintCounter &painted)
 
 int typing(qsizetype length)
 {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    if (!QTest::qWaitForWindowExposed(Form1))
+    if (!windowWithText(length))
         return EXIT_FAILURE;
     windowbench::PaintCounter painted(Form1->Memo3->viewport());
-    Form1->Edit1->setText(windowbench::typedText(length));
-    QCoreApplication::processEvents();
     windowbench::secondsToPaint(Form1->BitBtn1, painted);
     Form1->Memo3->setFocus(Qt::MouseFocusReason);
     Form1->Memo3->setSelection(0, 0);
@@ -135,11 +139,8 @@ double seconds(const std::function<void()> &step)
 
 int dragging(qsizetype length)
 {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    if (!QTest::qWaitForWindowExposed(Form1))
+    if (!windowWithText(length))
         return EXIT_FAILURE;
-    Form1->Edit1->setText(windowbench::typedText(length));
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     TMemo *pane = Form1->Memo3;
     QWidget *view = pane->viewport();

@@ -140,15 +140,16 @@ private:
 
 } // namespace
 
-// As Qt's line edit answers, for a text that holds no line break.
-class TEditAccessible : public QAccessibleWidget,
+// What both fields are to a screen reader: an editable text, read and changed through
+// the text interfaces.
+class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface
 {
 public:
-    explicit TEditAccessible(TEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-    TEdit *edit() const { return static_cast<TEdit *>(widget()); }
+    explicit FieldAccessible(QWidget *field) : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+    }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -158,6 +159,15 @@ public:
             return static_cast<QAccessibleEditableTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
+};
+
+// As Qt's line edit answers, for a text that holds no line break.
+class TEditAccessible : public FieldAccessible
+{
+public:
+    explicit TEditAccessible(TEdit *edit) : FieldAccessible(edit) {}
+
+    TEdit *edit() const { return static_cast<TEdit *>(widget()); }
 
     QString text(QAccessible::Text type) const override
     {
@@ -298,23 +308,12 @@ private:
 };
 
 // As Qt's plain text edit answers, from the pane's own text and lines.
-class TMemoAccessible : public QAccessibleWidget,
-                        public QAccessibleTextInterface,
-                        public QAccessibleEditableTextInterface
+class TMemoAccessible : public FieldAccessible
 {
 public:
-    explicit TMemoAccessible(TMemo *memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+    explicit TMemoAccessible(TMemo *memo) : FieldAccessible(memo) {}
 
     TMemo *memo() const { return static_cast<TMemo *>(widget()); }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
 
     QString text(QAccessible::Text type) const override
     {

@@ -627,7 +627,8 @@ void TestPane::editingAsInPlainTextEdit()
 // What the main switch writes is copied byte for byte, and held one byte per character.
 void TestPane::composedLineCopiedWhole()
 {
-    Form1->Edit1->setText(QStringLiteral("Grüße aus Köln, ÄÖÜ € ß! ").repeated(4'000));
+    // A no-break space is its own picture: copied as a blank, the line would name another.
+    Form1->Edit1->setText(QStringLiteral("Grüße aus Köln, ÄÖÜ € ß!\u00A0").repeated(4'000));
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     TMemo *pane = Form1->Memo3;
     QVERIFY(pane->holdsBytes());

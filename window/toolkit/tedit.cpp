@@ -5,6 +5,7 @@
 
 #include "accessibility.h"
 #include "codepage.h"
+#include "editmenu.h"
 #include "typedtext.h"
 
 #include <QApplication>
@@ -91,27 +92,6 @@ QString shownText(QStringView text)
 bool onX11KeyboardScheme()
 {
     return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
-}
-
-QString withShortcut(const QString &item, QKeySequence::StandardKey key)
-{
-    if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
-        return item;
-    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-    return shortcut.isEmpty() ? item : item + u'\t' + shortcut;
-}
-
-QAction *addMenuItem(QMenu *menu, const char *source, QKeySequence::StandardKey key,
-                     const char *iconName, bool enabled)
-{
-    const QString item = QCoreApplication::translate("QLineEdit", source);
-    QAction *action =
-        menu->addAction(key == QKeySequence::UnknownKey ? item : withShortcut(item, key));
-    action->setEnabled(enabled);
-    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(iconName));
-    if (!icon.isNull())
-        action->setIcon(icon);
-    return action;
 }
 
 } // namespace
@@ -946,24 +926,24 @@ QMenu *TEdit::createStandardContextMenu()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    connect(addMenuItem(menu, "&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable()),
+    connect(addEditMenuItem(menu, "QLineEdit", "&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable()),
             &QAction::triggered, this, &TEdit::undo);
-    connect(addMenuItem(menu, "&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable()),
+    connect(addEditMenuItem(menu, "QLineEdit", "&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable()),
             &QAction::triggered, this, &TEdit::redo);
     menu->addSeparator();
-    connect(addMenuItem(menu, "Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText()),
+    connect(addEditMenuItem(menu, "QLineEdit", "Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText()),
             &QAction::triggered, this, &TEdit::cut);
-    connect(addMenuItem(menu, "&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText()),
+    connect(addEditMenuItem(menu, "QLineEdit", "&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText()),
             &QAction::triggered, this, qOverload<>(&TEdit::copy));
-    connect(addMenuItem(menu, "&Paste", QKeySequence::Paste, "edit-paste",
+    connect(addEditMenuItem(menu, "QLineEdit", "&Paste", QKeySequence::Paste, "edit-paste",
                         !QGuiApplication::clipboard()->text().isEmpty()),
             &QAction::triggered, this, qOverload<>(&TEdit::paste));
-    connect(addMenuItem(menu, "Delete", QKeySequence::UnknownKey, "edit-delete",
+    connect(addEditMenuItem(menu, "QLineEdit", "Delete", QKeySequence::UnknownKey, "edit-delete",
                         !m_text.isEmpty() && hasSelectedText()),
             &QAction::triggered, this, &TEdit::deleteSelected);
     menu->addSeparator();
     const bool allSelected = m_selectionStart == 0 && m_selectionEnd == m_text.size();
-    connect(addMenuItem(menu, "Select All", QKeySequence::SelectAll, "edit-select-all",
+    connect(addEditMenuItem(menu, "QLineEdit", "Select All", QKeySequence::SelectAll, "edit-select-all",
                         !m_text.isEmpty() && !allSelected),
             &QAction::triggered, this, &TEdit::selectAll);
     return menu;

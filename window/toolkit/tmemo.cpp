@@ -5,6 +5,7 @@
 
 #include "accessibility.h"
 #include "codepage.h"
+#include "editmenu.h"
 #include "typedtext.h"
 
 #include <QApplication>
@@ -137,12 +138,6 @@ TextStore::Piece joined(TextStore::Piece first, const TextStore::Piece &second)
     return wide;
 }
 
-QString shortcutText(QKeySequence::StandardKey key)
-{
-    const QKeySequence sequence(key);
-    return sequence.isEmpty() ? QString()
-                              : QLatin1Char('\t') + sequence.toString(QKeySequence::NativeText);
-}
 
 } // namespace
 
@@ -478,37 +473,33 @@ void TMemo::insertTyped(const QString &text, Change kind)
 
 QMenu *TMemo::createStandardContextMenu()
 {
-    const auto text = [](const char *source) {
-        return QCoreApplication::translate("QWidgetTextControl", source);
-    };
     auto *menu = new QMenu(this);
-    QAction *action =
-        menu->addAction(text("&Undo") + shortcutText(QKeySequence::Undo), this, &TMemo::undo);
-    action->setEnabled(isUndoAvailable());
-    action->setObjectName(QStringLiteral("edit-undo"));
-    action = menu->addAction(text("&Redo") + shortcutText(QKeySequence::Redo), this, &TMemo::redo);
-    action->setEnabled(isRedoAvailable());
-    action->setObjectName(QStringLiteral("edit-redo"));
+    const auto add = [menu](const char *source, QKeySequence::StandardKey key,
+                            const char *name, bool enabled) {
+        QAction *action = addEditMenuItem(menu, "QWidgetTextControl", source, key, name, enabled);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    connect(add("&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable()), &QAction::triggered,
+            this, &TMemo::undo);
+    connect(add("&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable()), &QAction::triggered,
+            this, &TMemo::redo);
     menu->addSeparator();
-    action = menu->addAction(text("Cu&t") + shortcutText(QKeySequence::Cut), this, &TMemo::cut);
-    action->setEnabled(hasSelectedText());
-    action->setObjectName(QStringLiteral("edit-cut"));
-    action = menu->addAction(text("&Copy") + shortcutText(QKeySequence::Copy), this, &TMemo::copy);
-    action->setEnabled(hasSelectedText());
-    action->setObjectName(QStringLiteral("edit-copy"));
-    action =
-        menu->addAction(text("&Paste") + shortcutText(QKeySequence::Paste), this, &TMemo::paste);
+    connect(add("Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText()), &QAction::triggered,
+            this, &TMemo::cut);
+    connect(add("&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText()), &QAction::triggered,
+            this, &TMemo::copy);
     const QMimeData *clipboard = QApplication::clipboard()->mimeData();
-    action->setEnabled(clipboard && clipboard->hasText());
-    action->setObjectName(QStringLiteral("edit-paste"));
-    action = menu->addAction(text("Delete"), this, &TMemo::deleteSelection);
-    action->setEnabled(hasSelectedText());
-    action->setObjectName(QStringLiteral("edit-delete"));
+    connect(add("&Paste", QKeySequence::Paste, "edit-paste", clipboard && clipboard->hasText()),
+            &QAction::triggered, this, &TMemo::paste);
+    connect(add("Delete", QKeySequence::UnknownKey, "edit-delete", hasSelectedText()),
+            &QAction::triggered, this, &TMemo::deleteSelection);
     menu->addSeparator();
-    action = menu->addAction(text("Select All") + shortcutText(QKeySequence::SelectAll), this,
-                             &TMemo::selectAll);
-    action->setEnabled(!m_text.isEmpty());
-    action->setObjectName(QStringLiteral("select-all"));
+    QAction *selectAllItem =
+        add("Select All", QKeySequence::SelectAll, "edit-select-all", !m_text.isEmpty());
+    // Qt's editor names this item apart from its icon.
+    selectAllItem->setObjectName(QStringLiteral("select-all"));
+    connect(selectAllItem, &QAction::triggered, this, &TMemo::selectAll);
     return menu;
 }
 

@@ -20,21 +20,6 @@ start_program "$program"
 # line, where its text ends.
 readonly first_word='24 226' second_word='40 226' end_of_edit2='700 117' below_the_text='400 440'
 
-# drag FROM-X FROM-Y TO-X TO-Y: a press, a move in small steps as a hand makes it, a
-# release.
-drag() {
-    xdotool mousemove --window "$window" "$1" "$2" mousedown 1
-    sleep 0.2
-    local step
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
-        sleep 0.05
-    done
-    sleep 0.3
-    xdotool mouseup 1
-    sleep 0.3
-}
-
 # select_word X Y: a double click selects the word there; the press that follows waits out
 # the time in which it would be a triple click.
 select_word() {

@@ -89,6 +89,21 @@ start_program() {
     window=$(window_id)
 }
 
+# drag FROM-X FROM-Y TO-X TO-Y: a press, a move in small steps as a hand makes it, a
+# release, in the window.
+drag() {
+    xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+    sleep 0.2
+    local step
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 0.3
+}
+
 # The value of one window property as xprop prints it, after the " = ".
 property() {
     xprop -id "$window" "$1" | sed -n 's/^[^=]*= //p'

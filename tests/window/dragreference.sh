@@ -34,21 +34,6 @@ send() {
 # The pane's first line is at y 14; the edit's 100 pixels below; the line edit below both.
 readonly edit_offset=100 line_edit_y=215
 
-# drag FROM-X FROM-Y TO-X TO-Y: a press, a move in small steps as a hand makes it, a
-# release.
-drag() {
-    xdotool mousemove --window "$window" "$1" "$2" mousedown 1
-    sleep 0.2
-    local step
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
-        sleep 0.05
-    done
-    sleep 0.3
-    xdotool mouseup 1
-    sleep 0.3
-}
-
 states_read=0
 # agree WHAT: the pane's state and the edit's, as the harness prints them, are the same;
 # sets `pane` to the pane's.

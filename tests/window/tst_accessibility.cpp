@@ -114,6 +114,27 @@ QAccessibleInterface *interfaceOf(QWidget *widget)
     return QAccessible::queryAccessibleInterface(widget);
 }
 
+// A change through the editable text interface: 'i' inserts, 'd' deletes, 'r' replaces,
+// anything else sets the whole value.
+void change(QAccessibleInterface *field, char operation, int start, int end, const QString &given)
+{
+    QAccessibleEditableTextInterface *editable = field->editableTextInterface();
+    switch (operation) {
+    case 'i':
+        editable->insertText(start, given);
+        break;
+    case 'd':
+        editable->deleteText(start, end);
+        break;
+    case 'r':
+        editable->replaceText(start, end, given);
+        break;
+    default:
+        field->setText(QAccessible::Value, given);
+        break;
+    }
+}
+
 // The states a text field tells, in one list so that a difference names the state.
 QStringList statesOf(QAccessibleInterface *field)
 {
@@ -461,21 +482,7 @@ void TestAccessibility::inputLineEditing()
     edit.setText(text);
     reference.setText(text);
     for (QAccessibleInterface *field : {interfaceOf(&edit), interfaceOf(&reference)}) {
-        QAccessibleEditableTextInterface *editable = field->editableTextInterface();
-        switch (operation) {
-        case 'i':
-            editable->insertText(start, given);
-            break;
-        case 'd':
-            editable->deleteText(start, end);
-            break;
-        case 'r':
-            editable->replaceText(start, end, given);
-            break;
-        default:
-            field->setText(QAccessible::Value, given);
-            break;
-        }
+        change(field, operation, start, end, given);
     }
     QCOMPARE(edit.text(), expected);
     QCOMPARE(edit.cursorPosition(), reference.cursorPosition());
@@ -631,21 +638,7 @@ void TestAccessibility::paneEditing()
     reference->setPlainText(paneText);
     plaintextreference::setSelection(*reference, caret, caret);
     for (QAccessibleInterface *field : {interfaceOf(&pane), interfaceOf(reference.get())}) {
-        QAccessibleEditableTextInterface *editable = field->editableTextInterface();
-        switch (operation) {
-        case 'i':
-            editable->insertText(start, given);
-            break;
-        case 'd':
-            editable->deleteText(start, end);
-            break;
-        case 'r':
-            editable->replaceText(start, end, given);
-            break;
-        default:
-            field->setText(QAccessible::Value, given);
-            break;
-        }
+        change(field, operation, start, end, given);
     }
     QCOMPARE(pane.toPlainText(), reference->toPlainText());
     QCOMPARE(plaintextreference::selectionOf(pane), plaintextreference::selectionOf(*reference));

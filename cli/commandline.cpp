@@ -56,7 +56,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {ordner, link, cp1252, alt, seite, satz, satzdaten, pruefen, zeitlimit, help, version};
+        return {ordner,    link,    cp1252,    alt,  seite,  satz,
+                satzdaten, pruefen, zeitlimit, help, version};
     }
 };
 
@@ -175,8 +176,8 @@ Beispiele:
 Rückgabewerte:
   0  fertig; mit --pruefen: es fehlt kein Bild
   1  ein Zeichen lässt sich nicht setzen: es fehlt in Codepage 1252, ist kein
-     gültiges UTF-8 oder ein Zeilenumbruch in TEXT, ORDNER oder LINK; mit
-     --satz: es hat keine Satzdaten
+     gültiges UTF-8 oder ein Zeilenumbruch in TEXT, ORDNER oder LINK, oder es
+     hat keine Satzdaten (mit --satz)
   2  falscher Aufruf, oder ORDNER lässt sich nicht prüfen (auch: der Webserver
      ist nicht zu erreichen oder antwortet nicht); mit --satz: die Satzdaten
      fehlen oder sind nicht lesbar

@@ -12,8 +12,8 @@
 #include "germanparser.h"
 #include "output.h"
 #include "page.h"
-#include "satzline.h"
 #include "ruvoversion.h"
+#include "satzline.h"
 #include "setzen.h"
 #include "standardstreams.h"
 #include "textinput.h"
@@ -74,9 +74,9 @@ void composeLines(const Settings &settings, Output &output)
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
         SatzLine satz(metrics, ordner, link);
         forEachText(settings, output, [&](std::string_view text) {
-            output.writeLine(satz.line(text, settings.textAlternative,
-                                       settings.textAlternative ? escapedAlternative(text)
-                                                                : std::string()));
+            output.writeLine(
+                satz.line(text, settings.textAlternative,
+                          settings.textAlternative ? escapedAlternative(text) : std::string()));
         });
     } else if (settings.textAlternative) {
         forEachText(settings, output, [&](std::string_view text) {
@@ -118,13 +118,13 @@ std::string namedIn(const FolderMetrics &metrics, std::string_view text)
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
-    const SatzMetrics metrics = settings.satz ? readSatzMetrics(satzFolder(settings))
-                                              : SatzMetrics{};
+    const SatzMetrics metrics =
+        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     std::vector<std::pair<const FolderMetrics *, WebFolderCheck>> checks;
     checks.emplace_back(nullptr, WebFolderCheck(ordner, settings.timeLimitMs));
     for (const auto &[density, denser] : denserFolders(settings, metrics))
-        checks.emplace_back(denser, WebFolderCheck(densityFolder(ordner, density),
-                                                   settings.timeLimitMs));
+        checks.emplace_back(denser,
+                            WebFolderCheck(densityFolder(ordner, density), settings.timeLimitMs));
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -158,8 +158,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     // Without a folder the pictures lie beside the page, here: the current folder.
     const QString folder = settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
-    const SatzMetrics metrics = settings.satz ? readSatzMetrics(satzFolder(settings))
-                                              : SatzMetrics{};
+    const SatzMetrics metrics =
+        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     const auto denserOnes = denserFolders(settings, metrics);
     std::vector<FolderListing> listings;
     listings.emplace_back(folder);

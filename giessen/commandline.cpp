@@ -58,8 +58,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {schrift,     ordner,  groesse,        farbe, hintergrund,
-                seitenfarbe, zeichen, ueberschreiben, dichten, help, version};
+        return {schrift, ordner,         groesse, farbe, hintergrund, seitenfarbe,
+                zeichen, ueberschreiben, dichten, help,  version};
     }
 };
 

@@ -149,10 +149,10 @@ ExitStatus castFolder(const Settings &settings)
             metrics.cast(character, density);
             ++counts.cast;
             if (density == 1 && note.trouble == WebPictureTrouble::strictServersRefuse) {
-                report.line(QStringLiteral("%1 gegossen als „%2“, aber: %3.")
-                                .arg(name, path,
-                                     QString::fromUtf8(note.reason.data(),
-                                                       qsizetype(note.reason.size()))));
+                report.line(
+                    QStringLiteral("%1 gegossen als „%2“, aber: %3.")
+                        .arg(name, path,
+                             QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size()))));
                 ++counts.warned;
             }
         }

@@ -101,6 +101,8 @@ void MetricsRecord::write()
                     metrics.setKerning(first, second, scaled.kerning(first, second));
             }
         }
+        if (!metrics.any())
+            continue;
         const std::string text = metrics.text();
         folder.folder->write(metricsName, QByteArray(text.data(), qsizetype(text.size())), true);
     }

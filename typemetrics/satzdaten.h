@@ -20,6 +20,7 @@
 // NAME is the picture's file name without ".gif". Lines starting with "#" are comments.
 // Pairs not listed have no kerning. A reader takes any higher version for a wrong file.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -55,6 +56,11 @@ public:
         m_pictures[static_cast<unsigned char>(character)] = metrics;
     }
     bool has(char character) const { return picture(character).has_value(); }
+    bool any() const
+    {
+        return std::any_of(m_pictures.begin(), m_pictures.end(),
+                           [](const auto &picture) { return picture.has_value(); });
+    }
 
     double kerning(char first, char second) const { return m_kerning[index(first, second)]; }
     void setKerning(char first, char second, double value)

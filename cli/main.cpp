@@ -72,9 +72,9 @@ void composeLines(const Settings &settings, Output &output)
         writePageHead(output, encoding);
     if (settings.satz) {
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
-        SatzLine satz(metrics, ordner, link);
+        SatzLine satz(metrics, ordner, link, output.forms());
         forEachText(settings, output, [&](std::string_view text) {
-            output.writeLine(
+            output.writeEncodedLine(
                 satz.line(text, settings.textAlternative,
                           settings.textAlternative ? escapedAlternative(text) : std::string()));
         });

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -88,11 +89,14 @@ void appendMargin(std::string &out, long steps)
             texts[step] = metricsNumber(double(step) / grid).substr(1); // ".015625"
         return texts;
     }();
-    out += " style=\"margin-left:";
+    constexpr std::string_view head = " style=\"margin-left:";
+    out += head;
     if (steps < 0)
         out += '-';
     const unsigned long size = steps < 0 ? (unsigned long)(-steps) : (unsigned long)steps;
-    out += std::to_string(size / grid);
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, size / grid);
+    out.append(digits, end);
     out += fractions[size % grid];
     out += "px\"";
 }
@@ -119,13 +123,23 @@ std::string densityFolder(std::string_view ordner, int density)
            'x';
 }
 
-SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link)
-    : m_metrics(metrics.base)
+std::string SatzLine::encoded(std::string_view bytes) const
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes)
+        text += m_forms[static_cast<unsigned char>(byte)];
+    return text;
+}
+
+SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
+                   const ByteForms &forms)
+    : m_metrics(metrics.base), m_forms(forms)
 {
     const std::string empty = setzen(ordner, link, {});
     const std::size_t rowStart = pictureRowStart(link);
-    m_opening = empty.substr(0, rowStart);
-    m_closing = empty.substr(rowStart);
+    m_opening = encoded(empty.substr(0, rowStart));
+    m_closing = encoded(empty.substr(rowStart));
     const std::size_t emptyLength = setzen(ordner, {}, {}).size();
     for (int byte = 0; byte < 256; ++byte) {
         const char character = char(byte);
@@ -136,7 +150,7 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
         picture.known = true;
         // The line's own tag, from the composer, without its closing ">".
         const std::string &alone = setzen(ordner, {}, std::string_view(&character, 1));
-        picture.tag = alone.substr(emptyLength, alone.size() - emptyLength - 1);
+        picture.tag = encoded(alone.substr(emptyLength, alone.size() - emptyLength - 1));
         picture.width = found->width();
         picture.advance = found->advance;
         picture.left = found->left;
@@ -151,8 +165,76 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
             sources += srcsetAddress(picturePath(densityFolder(ordner, density), character)) + ' ' +
                        std::to_string(density) + 'x';
         }
-        picture.denser = sources.empty() ? ">" : " srcset=\"" + sources + "\">";
+        picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");
+        picture.tagSize = picture.tag + picture.size;
     }
+    const auto onGrid = [](double value) { return value * grid == std::nearbyint(value * grid); };
+    m_onGrid = true;
+    for (int first = 0; first < 256 && m_onGrid; ++first) {
+        const Picture &picture = m_pictures[first];
+        if (!picture.known)
+            continue;
+        m_onGrid = onGrid(picture.advance) && onGrid(picture.left);
+        for (int second = 0; second < 256 && m_onGrid; ++second)
+            m_onGrid = onGrid(metrics.base.kerning(char(first), char(second)));
+    }
+}
+
+void SatzLine::checkKnown(char character) const
+{
+    if (m_pictures[static_cast<unsigned char>(character)].known)
+        return;
+    const QString unicode = codepage::toUnicode(std::string_view(&character, 1));
+    throw Failure{
+        exitBadCharacter,
+        QStringLiteral("%1: „%2“ (U+%3) hat keine Satzdaten; ruvo-giessen --zeichen "
+                       "gießt es nach.\n")
+            .arg(QString::fromLatin1(programName), unicode,
+                 QString::number(unicode.front().unicode(), 16).toUpper().rightJustified(4, u'0'))};
+}
+
+void SatzLine::appendHead(const Picture &picture, bool withAlternative, bool first,
+                          std::string_view alternative)
+{
+    if (!withAlternative) {
+        m_line += picture.tagSize;
+        return;
+    }
+    m_line += picture.tag;
+    m_line += " alt=\"";
+    if (first) {
+        for (const char byte : alternative)
+            m_line += m_forms[static_cast<unsigned char>(byte)];
+    }
+    m_line += '"';
+    m_line += picture.size;
+}
+
+// The margin before `character` when `before` stands in front of it, in steps of the grid;
+// on the grid, it is the same wherever the pair stands in a line.
+long SatzLine::pairMargin(char before, char character) const
+{
+    const Picture &last = m_pictures[static_cast<unsigned char>(before)];
+    const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
+    return std::lround((last.advance + m_metrics.kerning(before, character) + last.left -
+                        picture.left - last.width) *
+                       grid);
+}
+
+const std::string &SatzLine::pairPiece(char before, char character, bool withAlternative)
+{
+    std::string &piece = m_pairPieces[withAlternative][index(before, character)];
+    if (piece.empty()) {
+        const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
+        std::swap(piece, m_line);
+        m_line.clear();
+        appendHead(picture, withAlternative, false, {});
+        if (const long margin = pairMargin(before, character); margin != 0)
+            appendMargin(m_line, margin);
+        m_line += picture.denser;
+        std::swap(piece, m_line);
+    }
+    return piece;
 }
 
 const std::string &SatzLine::line(std::string_view text, bool withAlternative,
@@ -160,47 +242,36 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
 {
     m_line.clear();
     m_line += m_opening;
-    double pen = 0;
-    long placed = 0; // where the last picture stands, in steps of the grid
-    int lastWidth = 0;
-    char last = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!text.empty()) {
+        checkKnown(text[0]);
+        appendHead(m_pictures[static_cast<unsigned char>(text[0])], withAlternative, true,
+                   alternative);
+        m_line += m_pictures[static_cast<unsigned char>(text[0])].denser;
+    }
+    if (m_onGrid) {
+        // Every position is a whole number of steps: each pair's piece is made once.
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            checkKnown(text[i]);
+            m_line += pairPiece(text[i - 1], text[i], withAlternative);
+        }
+        m_line += m_closing;
+        return m_line;
+    }
+    // Off the grid, each picture's position along the line is rounded, never its margin.
+    double pen = text.empty() ? 0 : m_pictures[static_cast<unsigned char>(text[0])].left;
+    long placed = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
         const char character = text[i];
+        checkKnown(character);
         const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
-        if (!picture.known) {
-            const QString unicode = codepage::toUnicode(std::string_view(&character, 1));
-            throw Failure{
-                exitBadCharacter,
-                QStringLiteral("%1: „%2“ (U+%3) hat keine Satzdaten; ruvo-giessen --zeichen "
-                               "gießt es nach.\n")
-                    .arg(QString::fromLatin1(programName), unicode,
-                         QString::number(unicode.front().unicode(), 16)
-                             .toUpper()
-                             .rightJustified(4, u'0'))};
-        }
-        m_line += picture.tag;
-        if (withAlternative) {
-            m_line += " alt=\"";
-            if (i == 0)
-                m_line += alternative;
-            m_line += '"';
-        }
-        m_line += picture.size;
-        if (i == 0) {
-            // The row begins where its first picture does.
-            pen = picture.left;
-        } else {
-            const Picture &before = m_pictures[static_cast<unsigned char>(last)];
-            pen += before.advance + m_metrics.kerning(last, character);
-            const long position = std::lround((pen - picture.left) * grid);
-            const long margin = position - placed - long(lastWidth) * grid;
-            if (margin != 0)
-                appendMargin(m_line, margin);
-            placed = position;
-        }
+        const Picture &last = m_pictures[static_cast<unsigned char>(text[i - 1])];
+        appendHead(picture, withAlternative, false, {});
+        pen += last.advance + m_metrics.kerning(text[i - 1], character);
+        const long position = std::lround((pen - picture.left) * grid);
+        if (const long margin = position - placed - long(last.width) * grid; margin != 0)
+            appendMargin(m_line, margin);
+        placed = position;
         m_line += picture.denser;
-        lastWidth = picture.width;
-        last = character;
     }
     m_line += m_closing;
     return m_line;

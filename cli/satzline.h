@@ -7,6 +7,7 @@
 // more pixels per point; from the metrics files that ruvo-giessen writes beside them.
 
 #include "satzdaten.h"
+#include "setzen.h"
 
 #include <QString>
 
@@ -33,12 +34,15 @@ std::string densityFolder(std::string_view ordner, int density);
 class SatzLine
 {
 public:
-    // `ordner` and `link` in code page 1252, as the lines have them.
-    SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link);
+    // `ordner` and `link` in code page 1252, as the lines have them. The lines are written
+    // in `forms`, which must outlive the composer: the pieces are made in them once, so
+    // that a line needs no second pass to reach its encoding.
+    SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
+             const ByteForms &forms);
 
-    // The line of `text`, with `alternative`, already escaped, as the first picture's
-    // alt and an empty alt on the others when `withAlternative`. Throws a Failure for a
-    // character that the metrics lack.
+    // The line of `text` in the forms, with `alternative` (code page 1252, escaped) as the
+    // first picture's alt and an empty alt on the others when `withAlternative`. Throws a
+    // Failure for a character that the metrics lack.
     const std::string &line(std::string_view text, bool withAlternative,
                             std::string_view alternative = {});
 
@@ -46,17 +50,35 @@ private:
     struct Picture
     {
         bool known = false;
-        std::string tag;    // up to the end of the line's own attributes
-        std::string size;   // width and height
-        std::string denser; // the srcset, and the tag's end
+        std::string tag;     // up to the end of the line's own attributes
+        std::string size;    // width and height
+        std::string tagSize; // both, for lines without alt
+        std::string denser;  // the srcset, and the tag's end
         double advance = 0;
         double left = 0;
         int width = 0;
     };
 
+    std::string encoded(std::string_view bytes) const;
+    void checkKnown(char character) const;
+    void appendHead(const Picture &picture, bool withAlternative, bool first,
+                    std::string_view alternative);
+    long pairMargin(char before, char character) const;
+    const std::string &pairPiece(char before, char character, bool withAlternative);
+    static std::size_t index(char before, char character)
+    {
+        return std::size_t(static_cast<unsigned char>(before)) * 256 +
+               static_cast<unsigned char>(character);
+    }
+
     const FolderMetrics &m_metrics;
+    const ByteForms &m_forms;
     std::array<Picture, 256> m_pictures;
     std::string m_opening;
     std::string m_closing;
     std::string m_line;
+    bool m_onGrid = false; // every advance, overhang and kerning a whole number of steps
+    // Each pair's tag with its margin, without and with alt, made at its first use.
+    std::array<std::vector<std::string>, 2> m_pairPieces{std::vector<std::string>(256 * 256),
+                                                         std::vector<std::string>(256 * 256)};
 };

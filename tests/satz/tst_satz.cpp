@@ -163,6 +163,7 @@ private slots:
     void refusesWrongDensities();
 
     void placesPicturesAsTheFontSetsLetters();
+    void roundsPositionsNotMargins();
     void keepsTheLineAsItIsBesideTheSatz_data();
     void keepsTheLineAsItIsBesideTheSatz();
     void namesDenserPicturesWhereTheyAreCast();
@@ -352,6 +353,37 @@ void TestSatz::placesPicturesAsTheFontSetsLetters()
     }
     // The kerned pairs overlap.
     QVERIFY(tags[1].margin < 0);
+}
+
+void TestSatz::roundsPositionsNotMargins()
+{
+    // A font whose advance lies off the layout's grid: each margin on its own would be
+    // rounded by the same amount, and the error would grow with every picture.
+    QVERIFY(QDir(m_top.path()).mkpath(QStringLiteral("fein")));
+    QFile file(m_top.filePath(QStringLiteral("fein/satzdaten.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ruvo-satzdaten 1\npixelgroesse 20\ngrundlinie 16\nhoehe 20\n"
+               "zeichen a 10.3 0 0.7\nzeichen b 9.91 1 0.09\npaar a b -0.27\n");
+    file.close();
+    const QString text = QStringLiteral("aaaaaaaaaaabababababaaaaaaaaaaaa");
+    const ProgramRun run = runProgram(setzen, {"--satz", "--ordner", "fein", text}, m_top.path());
+    QCOMPARE(run.status, 0);
+    const QList<Tag> tags = tagsOf(QString::fromUtf8(run.out));
+    QCOMPARE(tags.size(), text.size());
+    double pen = 0;
+    double placed = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const bool afterA = text[i - 1] == u'a';
+        pen += afterA ? 10.3 : 9.91;
+        if (afterA && text[i] == u'b')
+            pen -= 0.27;
+        const double left = text[i] == u'b' ? 1 : 0;
+        placed += tags[i - 1].width + tags[i].margin;
+        QVERIFY2(
+            std::abs(placed - (pen - left)) <= step / 2 + 1e-9,
+            qPrintable(
+                QStringLiteral("picture %1 at %2, not %3").arg(i).arg(placed).arg(pen - left)));
+    }
 }
 
 void TestSatz::keepsTheLineAsItIsBesideTheSatz_data()

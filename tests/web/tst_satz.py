@@ -4,8 +4,9 @@
 font file the pictures were cast from (@font-face, same pixel size, unhinted greyscale):
 the row is as wide as the text and its ink lies on the text's; on a screen of device
 scale factor 2 it shows the 2x pictures and is as sharp as the text; every picture's box
-is its width and height before its picture has come and after. Prints the figures of
-the plain line beside those of --satz.
+is its width and height before its picture has come and after; and --pruefen --satz asks
+the web server for the 2x pictures too. Prints the figures of the plain line beside those
+of --satz.
 
     tst_satz.py RUVO_SETZEN RUVO_GIESSEN
 """
@@ -93,7 +94,19 @@ def main():
                     (root / name).write_text(satzmeasure.page(font, size, TEXT, row))
                     pages.append((face, size, satz, name, baseline_of(root / folder)))
 
+        # A folder whose 2x pictures lack one, checked on the web server.
+        subprocess.run([giessen, "--schrift", FACES["DejaVu Serif Italic"], "--ordner",
+                        str(root / "geprueft"), "--zeichen", "Ab", "--dichten", "1,2"],
+                       check=True, stderr=subprocess.DEVNULL)
+        (root / "geprueft" / "2x" / "b.gif").unlink()
+
         port = pictureserver.start(str(root))
+        web = f"http://127.0.0.1:{port}/geprueft"
+        check = subprocess.run([setzen, "--pruefen", "--satz", "--ordner", web, "--satzdaten",
+                                str(root / "geprueft"), "Ab"], capture_output=True, text=True)
+        if (check.returncode, check.stdout) != (3, f"{web}/2x/b.gif\n"):
+            failures.append(f"--pruefen --satz on the web: status {check.returncode}, "
+                            f"{check.stdout!r} {check.stderr!r}")
         print(f"{'face':24} {'px':>3} {'line':6} {'dpr':>3} {'text':>6} {'row':>6} "
               f"{'width':>7} {'IoU':>5} {'grey text':>9} {'grey row':>8}")
         with browser.Chromium() as chromium:

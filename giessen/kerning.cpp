@@ -66,30 +66,34 @@ void measureKerning(const QFont &font, const QString &firsts, const QString &sec
                 advance.insert(character, positionsOf(font, QString(character)).value(1));
         }
     }
-    // One line for each first character, with every second one after it:
-    // first, second, first, second, ..., held apart by non-joiners.
+    // Lines of a first character with a few second ones after it: first, second, first,
+    // second, ..., held apart by non-joiners. Short, since the layout finds a position
+    // by walking its line from the start.
+    constexpr qsizetype pairsPerLine = 16;
+    QList<QChar> kerned;
+    for (const QChar second : seconds) {
+        if (second != softHyphen)
+            kerned.append(second);
+    }
     for (const QChar first : firsts) {
         if (first == softHyphen)
             continue;
-        QString text;
-        text.reserve(seconds.size() * 4);
-        for (const QChar second : seconds) {
-            if (second == softHyphen)
-                continue;
-            text += first;
-            text += nonJoiner;
-            text += second;
-            text += nonJoiner;
-        }
-        const QList<qreal> positions = positionsOf(font, text);
-        qsizetype at = 0;
-        for (const QChar second : seconds) {
-            if (second == softHyphen)
-                continue;
-            const qreal value = positions[at + 2] - positions[at] - advance.value(first);
-            if (value != 0)
-                kerning(first, second, value);
-            at += 4;
+        for (qsizetype start = 0; start < kerned.size(); start += pairsPerLine) {
+            const QList<QChar> some = kerned.mid(start, pairsPerLine);
+            QString text;
+            text.reserve(some.size() * 4);
+            for (const QChar second : some) {
+                text += first;
+                text += nonJoiner;
+                text += second;
+                text += nonJoiner;
+            }
+            const QList<qreal> positions = positionsOf(font, text);
+            for (qsizetype i = 0; i < some.size(); ++i) {
+                const qreal value = positions[4 * i + 2] - positions[4 * i] - advance.value(first);
+                if (value != 0)
+                    kerning(first, some[i], value);
+            }
         }
     }
 }

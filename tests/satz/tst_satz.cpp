@@ -420,6 +420,14 @@ void TestSatz::namesDenserPicturesWhereTheyAreCast()
     QCOMPARE(tags[0].srcset, QStringLiteral("partly/2x/acap.gif 2x"));
     QCOMPARE(tags[1].srcset, QString());
 
+    // A srcset splits at blanks: there a blank of the folder is written as a browser asks.
+    QVERIFY(!cast(QStringLiteral("mit blank"), {"--zeichen", "A", "--dichten", "1,2"}).isEmpty());
+    const ProgramRun blank =
+        runProgram(setzen, {"--satz", "--ordner", "mit blank", "A"}, m_top.path());
+    const Tag spaced = tagsOf(QString::fromUtf8(blank.out)).value(0);
+    QCOMPARE(spaced.src, QStringLiteral("mit blank/acap.gif"));
+    QCOMPARE(spaced.srcset, QStringLiteral("mit%20blank/2x/acap.gif 2x"));
+
     const ProgramRun all = runProgram(setzen, {"--satz", "--ordner", m_folder, "A"});
     QCOMPARE(tagsOf(QString::fromUtf8(all.out)).value(0).srcset,
              QStringLiteral("%1/2x/acap.gif 2x, %1/3x/acap.gif 3x").arg(m_folder));

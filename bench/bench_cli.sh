@@ -11,14 +11,19 @@
 #   per line     the same characters as many short lines  vs  as one long line
 #   memory       peak memory for one line of 100 MB with a folder  vs  for a short line
 #   --pruefen    the check of a folder of 100,000 pictures  vs  ls -f of the same folder
+#   --satz       the batch set as type (metrics of a folder cast by ruvo-giessen with
+#                --dichten 1,2)  vs  the same batch without it; and --satz --alt  vs  --alt
 # Times are wall-clock, the best of ROUNDS (default 5) rounds in which the commands take turns.
-# Usage: bench/bench_cli.sh [path to ruvo-setzen]   (default: build/cli/ruvo-setzen)
+# Usage: bench/bench_cli.sh [path to ruvo-setzen]   (default: build/cli/ruvo-setzen;
+#        ruvo-giessen beside it, in ../giessen/, or GIESSEN)
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=${1:-"$top/build/cli/ruvo-setzen"}
 [ -x "$program" ] || { echo "ruvo-setzen is not built: $program" >&2; exit 1; }
 rounds=${ROUNDS:-5}
+giessen=${GIESSEN:-"$(dirname "$program")/../giessen/ruvo-giessen"}
+[ -x "$giessen" ] || { echo "ruvo-giessen is not built: $giessen" >&2; exit 1; }
 
 work=$(mktemp -d)
 # The copies that the floor writes from live in memory, so that no disk read blurs it.
@@ -81,7 +86,16 @@ long_null() { "$program" --ordner "$ordner" < "$work/one-line.txt" > /dev/null; 
 floor_null() { "$work/plainwrite" "$shm/out.html" > /dev/null 2>>"$work/floor-null"; }
 floor_file() { "$work/plainwrite" "$shm/out.html" > "$work/written.html" 2>>"$work/floor-file"; }
 
+# The metrics of every character, at 1x and 2x, for --satz.
+"$giessen" --schrift "DejaVu Sans" --groesse 20 --ordner "$work/satzordner" --dichten 1,2 2>/dev/null
+satz_null() { "$program" --ordner "$ordner" --satz --satzdaten "$work/satzordner" "$@" < "$work/lines.txt" > /dev/null; }
+alt_null() { "$program" --ordner "$ordner" --alt < "$work/lines.txt" > /dev/null; }
+"$program" --ordner "$ordner" --satz --satzdaten "$work/satzordner" < "$work/lines.txt" > "$work/satz.html"
+
 for _ in $(seq "$rounds"); do
+    time_run satz satz_null
+    time_run satzalt satz_null --alt
+    time_run alt alt_null
     time_run null to_null
     time_run catnull cat_null
     time_run file to_file
@@ -113,6 +127,7 @@ for _ in $(seq "$rounds"); do
 done
 
 out_mb=$(( $(stat -c %s "$work/out.html") / 1000000 ))
+satz_mb=$(( $(stat -c %s "$work/satz.html") / 1000000 ))
 row() { printf '%-58s %10s %10s %8s\n' "$@"; }
 row "run" "seconds" "baseline" "ratio"
 row "batch to /dev/null: $lines lines, $out_mb MB of HTML" "$(best null)" "$(best catnull)" \
@@ -133,3 +148,10 @@ printf '%-58s %10s %10s %8s\n' "  peak KiB of a short line; 100 MB line above it
     "$(( huge_kb - short_kb ))" ""
 row "--pruefen, 100,000 files  vs  ls -f" "$(best check)" "$(best ls)" \
     "$(ratio "$(best check)" "$(best ls)")"
+row "--satz to /dev/null: $satz_mb MB  vs  without: $out_mb MB" "$(best satz)" "$(best null)" \
+    "$(ratio "$(best satz)" "$(best null)")"
+row "  per MB written: --satz / without" "" "" \
+    "$(awk -v a="$(best satz)" -v b="$(best null)" -v m="$satz_mb" -v n="$out_mb" \
+        'BEGIN { if (b > 0) printf "%.2f", (a / m) / (b / n); else print "n/a" }')"
+row "--satz --alt  vs  --alt" "$(best satzalt)" "$(best alt)" \
+    "$(ratio "$(best satzalt)" "$(best alt)")"

@@ -5,6 +5,8 @@
 # Whole runs of ruvo-giessen, each against a baseline measured in the same run:
 #   default set   casting every castable character of DejaVu Sans at 48 pixels  vs
 #                 ImageMagick's convert, called once per character with label:
+#   densities     a cast with --dichten 1,2  vs  a 1x cast, and vs the sum of a 1x cast
+#                 and a 1x cast at twice the size
 #   per picture   the time per picture at 16, 32, 64 and 128 pixels  vs  the GIF
 #                 encoding alone (bench_gifencode), and how it grows with the area
 # Usage: bench/bench_giessen.sh [build folder]   (default: build)
@@ -86,6 +88,18 @@ loop=$(best_of "$convert_rounds" convert_loop "$size")
 printf '  %-44s %9s s\n' "ruvo-giessen, one run" "$caster"
 printf '  %-44s %9s s\n' "baseline: convert label:, once per character" "$loop"
 printf '  %-44s %9s\n' "convert loop / ruvo-giessen" "$(ratio "$loop" "$caster")"
+
+echo
+echo "densities: the default set at $size pixels"
+single=$(best_of "$rounds" giessen_run --groesse "$size")
+double=$(best_of "$rounds" giessen_run --groesse "$((size * 2))")
+both=$(best_of "$rounds" giessen_run --groesse "$size" --dichten 1,2)
+printf '  %-44s %9s s\n' "1x cast" "$single"
+printf '  %-44s %9s s\n' "1x cast at $((size * 2)) pixels" "$double"
+printf '  %-44s %9s s\n' "--dichten 1,2" "$both"
+printf '  %-44s %9s\n' "--dichten 1,2 / 1x cast" "$(ratio "$both" "$single")"
+printf '  %-44s %9s\n' "--dichten 1,2 / (1x + 1x at twice the size)" \
+    "$(awk -v a="$both" -v b="$single" -v c="$double" 'BEGIN { printf "%.2f", a / (b + c) }')"
 
 echo
 echo "time per picture by size (whole runs less a run that casts nothing)"

@@ -17,6 +17,7 @@ namespace {
 
 const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
+    "                    [--satz [--satzdaten ORDNER]]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
@@ -36,6 +37,13 @@ struct Options
                            QStringLiteral("gibt jeder Zeile ihren Text als Alternativtext mit")};
     QCommandLineOption seite{QStringLiteral("seite"),
                              QStringLiteral("schreibt eine ganze HTML-Seite mit den Zeilen")};
+    QCommandLineOption satz{
+        QStringLiteral("satz"),
+        QStringLiteral("setzt die Bilder wie die Schrift ihre Zeichen: Größe, Abstände, 2x/3x")};
+    QCommandLineOption satzdaten{
+        QStringLiteral("satzdaten"),
+        QStringLiteral("liest die Satzdaten aus diesem Ordner (sonst aus --ordner)"),
+        QStringLiteral("ORDNER")};
     QCommandLineOption pruefen{
         QStringLiteral("pruefen"),
         QStringLiteral("nennt statt HTML die Bilder, die fehlen oder nie zu sehen sind")};
@@ -48,7 +56,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {ordner, link, cp1252, alt, seite, pruefen, zeitlimit, help, version};
+        return {ordner,    link,    cp1252,    alt,  seite,  satz,
+                satzdaten, pruefen, zeitlimit, help, version};
     }
 };
 
@@ -86,6 +95,12 @@ Settings parseCommandLine(const QStringList &arguments)
     settings.cp1252 = parser.isSet(options.cp1252);
     settings.page = parser.isSet(options.seite);
     settings.textAlternative = parser.isSet(options.alt);
+    settings.satz = parser.isSet(options.satz);
+    settings.satzdaten = parser.value(options.satzdaten);
+    if (parser.isSet(options.satzdaten) && !settings.satz)
+        throw usage.failure(QStringLiteral("--satzdaten gibt es nur mit --satz."));
+    if (parser.isSet(options.satzdaten) && settings.satzdaten.isEmpty())
+        throw usage.failure(QStringLiteral("--satzdaten braucht einen Ordner."));
     if (parser.isSet(options.zeitlimit))
         settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
     if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
@@ -127,6 +142,14 @@ Mit --seite schreibt ruvo-setzen eine ganze HTML-Seite zur Vorschau: Zeichensatz
 Aus einer Datei oder von einem Webserver geladen, zeigt der Browser sie wie die
 eigene Seite.
 
+Mit --satz stehen die Bilder, wie die Schrift ihre Zeichen setzt: jedes trägt
+seine Größe (width, height), so dass die Seite beim Laden nicht springt, ein
+style="margin-left:...px", wo Unterschneidung und Überhang es verlangen, und ein
+srcset mit den Bildern aus ORDNER/2x und ORDNER/3x, wo ruvo-giessen --dichten
+sie gegossen hat. Die Satzdaten liest ruvo-setzen aus ORDNER/satzdaten.txt; ist
+ORDNER eine Webadresse, aus der Kopie auf diesem Rechner, die --satzdaten nennt.
+Mit --pruefen --satz prüft ruvo-setzen auch die 2x- und 3x-Bilder der Zeilen.
+
 Mit --pruefen nennt ruvo-setzen jedes Bild, das die Texte brauchen und ORDNER
 nicht hat, einmal, in der Reihenfolge, in der die Texte es brauchen. Von einem
 Ordner auf diesem Rechner (ohne ORDNER: der aktuelle Ordner) wird nur die Liste
@@ -144,6 +167,8 @@ Beispiele:
   ruvo-setzen --ordner http://example.org/zeichen --link index.html "Guten Tag!"
   ruvo-setzen --ordner zeichen < zeilen.txt > zeilen.html
   ruvo-setzen --seite --alt --ordner zeichen < zeilen.txt > vorschau.html
+  ruvo-setzen --satz --alt --ordner zeichen "Guten Tag!"
+  ruvo-setzen --satz --ordner https://example.org/zeichen --satzdaten zeichen Ja
   ruvo-setzen --pruefen --ordner zeichen < zeilen.txt
   ruvo-setzen --pruefen --ordner https://example.org/zeichen "Guten Tag!"
   ruvo-setzen --ordner zeichen -- "-5 Grad"
@@ -151,9 +176,11 @@ Beispiele:
 Rückgabewerte:
   0  fertig; mit --pruefen: es fehlt kein Bild
   1  ein Zeichen lässt sich nicht setzen: es fehlt in Codepage 1252, ist kein
-     gültiges UTF-8 oder ein Zeilenumbruch in TEXT, ORDNER oder LINK
+     gültiges UTF-8 oder ein Zeilenumbruch in TEXT, ORDNER oder LINK, oder es
+     hat keine Satzdaten (mit --satz)
   2  falscher Aufruf, oder ORDNER lässt sich nicht prüfen (auch: der Webserver
-     ist nicht zu erreichen oder antwortet nicht)
+     ist nicht zu erreichen oder antwortet nicht); mit --satz: die Satzdaten
+     fehlen oder sind nicht lesbar
   3  mit --pruefen: mindestens ein Bild fehlt, oder ein Zeichen ist nie zu sehen
   4  Lese- oder Schreibfehler, zu wenig Speicher
 )")

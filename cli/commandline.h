@@ -26,6 +26,8 @@ struct Settings
     bool cp1252 = false;
     bool page = false;            // a whole HTML page around the lines
     bool textAlternative = false; // the text as alt of the first picture
+    bool satz = false;            // pictures placed and sized as the font sets them
+    QString satzdaten;            // where their metrics are; empty: in the folder itself
     int timeLimitMs = 60'000;     // for checking a folder on a web server
     QStringList texts;            // empty: the texts are the lines of standard input
 };

@@ -13,6 +13,7 @@
 #include "output.h"
 #include "page.h"
 #include "ruvoversion.h"
+#include "satzline.h"
 #include "setzen.h"
 #include "standardstreams.h"
 #include "textinput.h"
@@ -46,6 +47,21 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
         handle(inputLineToComposer(*line, reader.lineNumber()));
 }
 
+// The local folder whose metrics --satz reads: --satzdaten, or else the folder itself.
+QString satzFolder(const Settings &settings)
+{
+    if (!settings.satzdaten.isEmpty())
+        return settings.satzdaten;
+    if (isWebAddress(settings.ordner)) {
+        throw Failure{exitBadCall,
+                      QStringLiteral("%1: --satz braucht die Satzdaten des Ordners, und „%2“ ist "
+                                     "eine Webadresse: --satzdaten ORDNER nennt eine Kopie auf "
+                                     "diesem Rechner.\n")
+                          .arg(QString::fromLatin1(programName), settings.ordner)};
+    }
+    return settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
+}
+
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -54,7 +70,15 @@ void composeLines(const Settings &settings, Output &output)
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
         writePageHead(output, encoding);
-    if (settings.textAlternative) {
+    if (settings.satz) {
+        const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
+        SatzLine satz(metrics, ordner, link, output.forms());
+        forEachText(settings, output, [&](std::string_view text) {
+            output.writeEncodedLine(
+                satz.line(text, settings.textAlternative,
+                          settings.textAlternative ? escapedAlternative(text) : std::string()));
+        });
+    } else if (settings.textAlternative) {
         forEachText(settings, output, [&](std::string_view text) {
             output.writeLine(lineWithTextAlternative(ordner, link, text));
         });
@@ -69,21 +93,56 @@ void composeLines(const Settings &settings, Output &output)
 
 // The server is asked once every text is read, for all pictures at once. A text that
 // cannot be set stops the reading; the texts before it are checked all the same.
+// With --satz the lines name the denser pictures too, where their metrics list them.
+std::vector<std::pair<int, const FolderMetrics *>> denserFolders(const Settings &settings,
+                                                                 const SatzMetrics &metrics)
+{
+    std::vector<std::pair<int, const FolderMetrics *>> folders;
+    if (settings.satz) {
+        for (const auto &[density, denser] : metrics.denser)
+            folders.emplace_back(density, &denser);
+    }
+    return folders;
+}
+
+std::string namedIn(const FolderMetrics &metrics, std::string_view text)
+{
+    std::string named;
+    for (const char character : text) {
+        if (metrics.has(character))
+            named += character;
+    }
+    return named;
+}
+
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
 {
-    WebFolderCheck check(argumentToComposer(settings.ordner, QStringLiteral("--ordner")),
-                         settings.timeLimitMs);
+    const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
+    const SatzMetrics metrics =
+        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
+    std::vector<std::pair<const FolderMetrics *, WebFolderCheck>> checks;
+    checks.emplace_back(nullptr, WebFolderCheck(ordner, settings.timeLimitMs));
+    for (const auto &[density, denser] : denserFolders(settings, metrics))
+        checks.emplace_back(denser,
+                            WebFolderCheck(densityFolder(ordner, density), settings.timeLimitMs));
     std::optional<Failure> stopped;
     try {
-        forEachText(settings, output, [&](std::string_view text) { check.addText(text); });
+        forEachText(settings, output, [&](std::string_view text) {
+            for (auto &[denser, check] : checks)
+                check.addText(denser ? std::string_view(namedIn(*denser, text)) : text);
+        });
     } catch (const Failure &failure) {
         stopped = failure;
     }
-    for (const QString &line : check.run())
-        output.writeLine(QStringView(line));
+    bool anyMissing = false;
+    for (auto &[denser, check] : checks) {
+        for (const QString &line : check.run())
+            output.writeLine(QStringView(line));
+        anyMissing = anyMissing || check.anyMissing();
+    }
     if (stopped)
         throw *stopped;
-    return check.anyMissing() ? exitPicturesMissing : exitDone;
+    return anyMissing ? exitPicturesMissing : exitDone;
 }
 
 ExitStatus checkFolder(const Settings &settings, Output &output)
@@ -98,13 +157,34 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     }
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     // Without a folder the pictures lie beside the page, here: the current folder.
-    const FolderListing listing(settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner);
-    PictureCheck check(listing, ordner);
+    const QString folder = settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
+    const SatzMetrics metrics =
+        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
+    const auto denserOnes = denserFolders(settings, metrics);
+    std::vector<FolderListing> listings;
+    listings.emplace_back(folder);
+    for (const auto &[density, denser] : denserOnes) {
+        listings.emplace_back((folder.endsWith(u'/') ? folder : folder + u'/') +
+                              QStringLiteral("%1x").arg(density));
+    }
+    std::vector<std::pair<const FolderMetrics *, PictureCheck>> checks;
+    checks.emplace_back(nullptr, PictureCheck(listings.front(), ordner));
+    for (std::size_t i = 1; i < listings.size(); ++i) {
+        const auto &[density, denser] = denserOnes[i - 1];
+        checks.emplace_back(denser, PictureCheck(listings[i], densityFolder(ordner, density)));
+    }
     forEachText(settings, output, [&](std::string_view text) {
-        for (const QString &line : check.missingPictures(text))
-            output.writeLine(QStringView(line));
+        for (auto &[denser, check] : checks) {
+            const std::string named = denser ? namedIn(*denser, text) : std::string();
+            for (const QString &line :
+                 check.missingPictures(denser ? std::string_view(named) : text))
+                output.writeLine(QStringView(line));
+        }
     });
-    return check.anyMissing() ? exitPicturesMissing : exitDone;
+    bool anyMissing = false;
+    for (const auto &[denser, check] : checks)
+        anyMissing = anyMissing || check.anyMissing();
+    return anyMissing ? exitPicturesMissing : exitDone;
 }
 
 ExitStatus run(const Settings &settings, Output &output)

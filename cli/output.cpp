@@ -88,6 +88,17 @@ void Output::writeComposedLine(std::string_view text)
     append("\n");
 }
 
+void Output::writeEncodedLine(std::string_view line)
+{
+    append(line);
+    append("\n");
+}
+
+const ByteForms &Output::forms() const
+{
+    return m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms();
+}
+
 void Output::writeLine(QStringView line)
 {
     if (m_encoding == Encoding::Cp1252) {

@@ -35,6 +35,9 @@ public:
     // The same for lines that share the folder and the link, set once beforehand.
     void composeWith(std::string_view ordner, std::string_view link);
     void writeComposedLine(std::string_view text);
+    // A line in the output's encoding already, and a line break.
+    void writeEncodedLine(std::string_view line);
+    const ByteForms &forms() const;
     // A line of Unicode text, and a line break, in the output's encoding.
     void writeLine(QStringView line);
     // The program's own texts, such as its help, which are for reading on a terminal.

@@ -9,6 +9,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int smallestSize = 1;
@@ -17,7 +19,8 @@ constexpr int largestSize = 2048; // a picture stays well inside a GIF's 65535 p
 const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [--groesse PIXEL]\n"
     "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
-    "                     [--seitenfarbe FARBE] [--zeichen TEXT] [--ueberschreiben]");
+    "                     [--seitenfarbe FARBE] [--zeichen TEXT] [--ueberschreiben]\n"
+    "                     [--dichten 1,2[,3]]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString transparentGround = QStringLiteral("transparent");
 
@@ -46,13 +49,17 @@ struct Options
                                QStringLiteral("TEXT")};
     QCommandLineOption ueberschreiben{QStringLiteral("ueberschreiben"),
                                       QStringLiteral("ersetzt Bilder, die es in ZIEL schon gibt")};
+    QCommandLineOption dichten{QStringLiteral("dichten"),
+                               QStringLiteral("gießt auch für 2- und 3-fach dichte Bildschirme, "
+                                              "in ZIEL/2x und ZIEL/3x"),
+                               QStringLiteral("1,2[,3]"), QStringLiteral("1")};
     QCommandLineOption help = helpOption();
     QCommandLineOption version = versionOption();
 
     QList<QCommandLineOption> all() const
     {
-        return {schrift,     ordner,  groesse,        farbe, hintergrund,
-                seitenfarbe, zeichen, ueberschreiben, help,  version};
+        return {schrift, ordner,         groesse, farbe, hintergrund, seitenfarbe,
+                zeichen, ueberschreiben, dichten, help,  version};
     }
 };
 
@@ -81,6 +88,30 @@ int pixelSize(const QString &value)
                                 .arg(largestSize));
     }
     return size;
+}
+
+// Densities of screens, each once: 1 for the folder itself, and 2 or 3 pixels per pixel.
+QList<int> densitiesOf(const QString &value)
+{
+    constexpr int largestDensity = 3;
+    const auto wrong = [&] {
+        return usage.failure(QStringLiteral("--dichten: „%1“ sind keine Dichten wie 1,2 oder "
+                                            "1,2,3 (jede von 1 bis %2 einmal, 1 dabei).")
+                                 .arg(value)
+                                 .arg(largestDensity));
+    };
+    QList<int> densities;
+    for (const QString &part : value.split(u',')) {
+        bool ok = false;
+        const int density = part.trimmed().toInt(&ok);
+        if (!ok || density < 1 || density > largestDensity || densities.contains(density))
+            throw wrong();
+        densities.append(density);
+    }
+    if (!densities.contains(1))
+        throw wrong();
+    std::sort(densities.begin(), densities.end());
+    return densities;
 }
 
 } // namespace
@@ -124,6 +155,7 @@ Settings parseCommandLine(const QStringList &arguments)
     if (parser.isSet(options.zeichen))
         settings.zeichen = parser.value(options.zeichen);
     settings.ueberschreiben = parser.isSet(options.ueberschreiben);
+    settings.dichten = densitiesOf(parser.value(options.dichten));
     return settings;
 }
 
@@ -147,6 +179,13 @@ ergänzt. Nicht gegossen werden „#“, „\“, „/“, Tabulator und Zeilenu
 deren Bilder kein Browser laden kann; „%“ wird gegossen, mit einer Warnung.
 Ein Bild, das es in ZIEL schon gibt, bleibt, wie es ist (außer mit
 --ueberschreiben).
+
+Zu jedem Guss schreibt ruvo-giessen die Satzdaten nach ZIEL/satzdaten.txt: wie
+die Schrift jedes Zeichen setzt (Vorschub, Überhang, Unterschneidung), für
+ruvo-setzen --satz. Ein Guss mit --zeichen ergänzt sie. Mit --dichten 1,2 (oder
+1,2,3) gießt ruvo-giessen dieselben Zeichen auch doppelt (dreifach) so fein nach
+ZIEL/2x (ZIEL/3x): jedes Bild genau doppelt (dreifach) so breit und hoch wie
+sein Bild in ZIEL, für Bildschirme mit mehr Pixeln je Punkt.
 
 Auf transparentem Grund ist ein Pixel, das der Buchstabe nicht berührt,
 durchsichtig, jedes andere deckend: die Kanten werden darum mit der Seitenfarbe

@@ -5,6 +5,7 @@
 // The options of ruvo-giessen, its help, and its messages for a wrong call.
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,7 @@ struct Settings
     QColor seitenfarbe;
     std::optional<QString> zeichen; // none: every character a picture can stand for
     bool ueberschreiben = false;
+    QList<int> dichten{1}; // the densities cast, 1 first: ZIEL, then ZIEL/2x and so on
 };
 
 // Throws a Failure with a short usage message when the call is wrong.

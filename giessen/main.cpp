@@ -8,9 +8,12 @@
 #include "characterset.h"
 #include "codepage.h"
 #include "commandline.h"
+#include "densityfolders.h"
 #include "failure.h"
 #include "germanparser.h"
 #include "giffile.h"
+#include "kerning.h"
+#include "metricsrecord.h"
 #include "picturefolder.h"
 #include "ruvoversion.h"
 #include "setzen.h"
@@ -91,11 +94,14 @@ ExitStatus castFolder(const Settings &settings)
         settings.zeichen ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
                          : castableCharacters();
     const QRawFont font = openTypeface(settings.schrift, settings.groesse);
-    const PictureFolder folder(settings.ordner);
+    const DensityFolders folders(settings.ordner, settings.dichten);
     // Every picture the font can give fits the same height, so that pictures cast in
     // separate runs into one folder still line up.
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + characters));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
+    MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font), settings.groesse);
+    for (const int density : settings.dichten)
+        metrics.addFolder(density, folders.at(density));
 
     Report report(qsizetype(characters.size()));
     Counts counts;
@@ -120,31 +126,38 @@ ExitStatus castFolder(const Settings &settings)
             ++counts.leftOut;
             continue;
         }
-        const QString path = folder.pathOf(fileName);
-        const QString keptLine =
-            QStringLiteral("%1 behalten: „%2“ gibt es schon (--ueberschreiben ersetzt es).")
-                .arg(name, path);
-        if (!settings.ueberschreiben && folder.holds(fileName)) {
-            report.line(keptLine);
-            ++counts.kept;
-            continue;
-        }
-        const QByteArray picture = encodeGif(caster.cast(unicode.front()), colours);
-        if (folder.write(fileName, picture, settings.ueberschreiben) ==
-            PictureFolder::Outcome::kept) {
-            report.line(keptLine);
-            ++counts.kept;
-            continue;
-        }
-        ++counts.cast;
-        if (note.trouble == WebPictureTrouble::strictServersRefuse) {
-            report.line(
-                QStringLiteral("%1 gegossen als „%2“, aber: %3.")
-                    .arg(name, path,
-                         QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size()))));
-            ++counts.warned;
+        for (const int density : settings.dichten) {
+            const PictureFolder &target = folders.at(density);
+            const QString path = target.pathOf(fileName);
+            const QString keptLine =
+                QStringLiteral("%1 behalten: „%2“ gibt es schon (--ueberschreiben ersetzt es).")
+                    .arg(name, path);
+            if (!settings.ueberschreiben && target.holds(fileName)) {
+                report.line(keptLine);
+                metrics.kept(character, density);
+                ++counts.kept;
+                continue;
+            }
+            const QByteArray picture = encodeGif(caster.cast(unicode.front(), density), colours);
+            if (target.write(fileName, picture, settings.ueberschreiben) ==
+                PictureFolder::Outcome::kept) {
+                report.line(keptLine);
+                metrics.kept(character, density);
+                ++counts.kept;
+                continue;
+            }
+            metrics.cast(character, density);
+            ++counts.cast;
+            if (density == 1 && note.trouble == WebPictureTrouble::strictServersRefuse) {
+                report.line(
+                    QStringLiteral("%1 gegossen als „%2“, aber: %3.")
+                        .arg(name, path,
+                             QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size()))));
+                ++counts.warned;
+            }
         }
     }
+    metrics.write();
     report.line(summary(counts, settings.ordner));
     // A text asked for these characters; its line would miss their pictures.
     return settings.zeichen && counts.leftOut > 0 ? exitPicturesMissing : exitDone;

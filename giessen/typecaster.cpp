@@ -56,7 +56,7 @@ Typecaster::Typecaster(const QRawFont &font, const QString &characters) : m_font
     m_height = std::max(1, m_baseline + below);
 }
 
-Coverage Typecaster::cast(QChar character) const
+Typecaster::Placement Typecaster::placement(QChar character) const
 {
     const Glyph glyph = glyphOf(m_font, character);
     const QRectF ink = glyph.outline.boundingRect();
@@ -68,19 +68,29 @@ Coverage Typecaster::cast(QChar character) const
         width = std::max(origin + advance, int(std::ceil(origin + ink.right())));
     }
     // A GIF has at least one pixel in each direction.
-    width = std::max(1, width);
+    return {glyph.advance, origin, std::max(1, width)};
+}
 
-    QImage mask(width, m_height, QImage::Format_Alpha8);
+Coverage Typecaster::cast(QChar character, int density) const
+{
+    const Glyph glyph = glyphOf(m_font, character);
+    const QRectF ink = glyph.outline.boundingRect();
+    const Placement place = placement(character);
+    const int width = place.width * density;
+    const int height = m_height * density;
+
+    QImage mask(width, height, QImage::Format_Alpha8);
     mask.fill(0);
     if (!ink.isEmpty()) {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(origin, m_baseline);
+        painter.scale(density, density);
+        painter.translate(place.origin, m_baseline);
         painter.fillPath(glyph.outline, Qt::black);
     }
 
-    Coverage coverage{width, m_height, std::vector<unsigned char>(std::size_t(width) * m_height)};
-    for (int y = 0; y < m_height; ++y)
+    Coverage coverage{width, height, std::vector<unsigned char>(std::size_t(width) * height)};
+    for (int y = 0; y < height; ++y)
         std::copy_n(mask.constScanLine(y), width,
                     coverage.levels.begin() + std::ptrdiff_t(y) * width);
     return coverage;

@@ -31,8 +31,20 @@ public:
     int height() const { return m_height; }
     int baseline() const { return m_baseline; }
 
-    // The character's picture; the font has a glyph for it.
-    Coverage cast(QChar character) const;
+    // Where the character's picture stands against its advance, in pixels of the font's
+    // size: the pen's start in the picture, and the picture's width.
+    struct Placement
+    {
+        qreal advance = 0;
+        int origin = 0;
+        int width = 1;
+    };
+    Placement placement(QChar character) const;
+
+    // The character's picture; the font has a glyph for it. At a density above 1 the same
+    // box is drawn at that many pixels per pixel, so that it is exactly that many times as
+    // wide and high.
+    Coverage cast(QChar character, int density = 1) const;
 
 private:
     QRawFont m_font;

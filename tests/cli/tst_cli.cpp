@@ -22,6 +22,7 @@ constexpr int finishTimeout = 60000;
 
 const QByteArray usage =
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
+    "                    [--satz [--satzdaten ORDNER]]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]\n";
 const QByteArray dashHint = "Ein TEXT, der mit „-“ beginnt, steht hinter „--“.\n";
 const QByteArray moreHelp = "Mehr dazu: ruvo-setzen --help\n";

@@ -35,7 +35,8 @@ constexpr int defaultSize = 48;
 const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [--groesse PIXEL]\n"
                          "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
                          "                     [--seitenfarbe FARBE] [--zeichen TEXT] "
-                         "[--ueberschreiben]\n";
+                         "[--ueberschreiben]\n"
+                         "                     [--dichten 1,2[,3]]\n";
 
 // Every character that a picture on the web can stand for, listed as a person reads the
 // code page: the printable ASCII characters, the 0x80 row without the five bytes that
@@ -70,6 +71,16 @@ QSet<QString> fileNamesOf(const QString &text)
     QSet<QString> names;
     for (const QChar character : text)
         names.insert(fileNameOf(character));
+    return names;
+}
+
+// What a whole cast leaves in its folder: the pictures of the text's characters, and
+// beside them, where there is any, the metrics file.
+QSet<QString> castFolderOf(const QString &text)
+{
+    QSet<QString> names = fileNamesOf(text);
+    if (!names.isEmpty())
+        names.insert(QStringLiteral("satzdaten.txt"));
     return names;
 }
 
@@ -302,8 +313,9 @@ void TestGiessen::initTestCase()
 
 void TestGiessen::servesEveryCastableCharacter()
 {
-    // The folder holds exactly the pictures the lines ask for, and nothing half-written.
-    QCOMPARE(entriesOf(m_cast), fileNamesOf(castableText()));
+    // The folder holds exactly the pictures the lines ask for and their metrics, and
+    // nothing half-written.
+    QCOMPARE(entriesOf(m_cast), castFolderOf(castableText()));
     const ProgramRun check =
         runProgram(setzenProgram, {"--pruefen", "--ordner", m_cast, castableText()});
     QCOMPARE(check.out, checkOfCompleteFolder(castableText()));
@@ -574,7 +586,7 @@ void TestGiessen::castsWhatTheTextNeeds()
         runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", text});
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.status, status);
-    QCOMPARE(entriesOf(target), fileNamesOf(cast));
+    QCOMPARE(entriesOf(target), castFolderOf(cast));
 
     QStringList expected;
     for (const QString &line : reportLines)
@@ -601,7 +613,7 @@ void TestGiessen::leavesOutWhatTheFontLacks()
         runProgram(giessen, {"--schrift", lightFace, "--ordner", target, "--zeichen", "a•b™"});
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.status, 3);
-    QCOMPARE(entriesOf(target), fileNamesOf(QStringLiteral("ab")));
+    QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("ab")));
     QCOMPARE(QString::fromUtf8(run.err),
              QStringLiteral("ruvo-giessen: „•“ (U+2022) ausgelassen: die Schrift „DejaVu Sans“ hat "
                             "kein Zeichen dafür.\n"
@@ -637,7 +649,7 @@ void TestGiessen::keepsExistingPictures()
     const ProgramRun run = runProgram(
         giessen, QStringList{"--schrift", family, "--ordner", target, "--zeichen", "Ab"} + options);
     QCOMPARE(run.status, 0);
-    QCOMPARE(entriesOf(target), fileNamesOf(QStringLiteral("Ab")));
+    QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("Ab")));
     QVERIFY(readPicture(inFolder(target, QStringLiteral("b.gif"))).decoded);
     QVERIFY(mine.open(QIODevice::ReadOnly));
     const QByteArray now = mine.readAll();

@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The line set as type (--satz): every picture with its size, the room the font's
+// kerning and the pictures' overhangs ask for, and its denser pictures for screens of
+// more pixels per point; from the metrics files that ruvo-giessen writes beside them.
+
+#include "satzdaten.h"
+#include "setzen.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The metrics of a folder and of its denser folders, read once for a run.
+struct SatzMetrics
+{
+    FolderMetrics base;
+    std::vector<std::pair<int, FolderMetrics>> denser; // by density: 2, 3
+};
+
+// Reads `folder`/satzdaten.txt and, where they are, 2x/ and 3x/ beside it. Throws a
+// Failure that says what is missing or wrong.
+SatzMetrics readSatzMetrics(const QString &folder);
+
+// Where a denser folder's pictures are, as the line names them: the folder's own "2x"
+// after the separator the line puts after the folder.
+std::string densityFolder(std::string_view ordner, int density);
+
+class SatzLine
+{
+public:
+    // `ordner` and `link` in code page 1252, as the lines have them. The lines are written
+    // in `forms`, which must outlive the composer: the pieces are made in them once, so
+    // that a line needs no second pass to reach its encoding.
+    SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
+             const ByteForms &forms);
+
+    // The line of `text` in the forms, with `alternative` (code page 1252, escaped) as the
+    // first picture's alt and an empty alt on the others when `withAlternative`. Throws a
+    // Failure for a character that the metrics lack.
+    const std::string &line(std::string_view text, bool withAlternative,
+                            std::string_view alternative = {});
+
+private:
+    struct Picture
+    {
+        bool known = false;
+        std::string tag;     // up to the end of the line's own attributes
+        std::string size;    // width and height
+        std::string tagSize; // both, for lines without alt
+        std::string denser;  // the srcset, and the tag's end
+        double advance = 0;
+        double left = 0;
+        int width = 0;
+    };
+
+    std::string encoded(std::string_view bytes) const;
+    void checkKnown(char character) const;
+    void appendHead(const Picture &picture, bool withAlternative, bool first,
+                    std::string_view alternative);
+    long pairMargin(char before, char character) const;
+    const std::string &pairPiece(char before, char character, bool withAlternative);
+    static std::size_t index(char before, char character)
+    {
+        return std::size_t(static_cast<unsigned char>(before)) * 256 +
+               static_cast<unsigned char>(character);
+    }
+
+    const FolderMetrics &m_metrics;
+    const ByteForms &m_forms;
+    std::array<Picture, 256> m_pictures;
+    std::string m_opening;
+    std::string m_closing;
+    std::string m_line;
+    bool m_onGrid = false; // every advance, overhang and kerning a whole number of steps
+    // Each pair's tag with its margin, without and with alt, made at its first use.
+    std::array<std::vector<std::string>, 2> m_pairPieces{std::vector<std::string>(256 * 256),
+                                                         std::vector<std::string>(256 * 256)};
+};

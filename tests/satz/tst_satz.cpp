@@ -1,0 +1,505 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "programrun.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const QString giessen = QStringLiteral(RUVO_GIESSEN);
+const QString setzen = QStringLiteral(RUVO_SETZEN);
+const QString fontPath = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+constexpr int fontSize = 48;
+// A text with strong kerning (A V, T y, T o), blanks, and a letter twice.
+const QString kernedText = QStringLiteral("AVATAR Tyo Wolke");
+
+// One 64th of a pixel: the layout's own step, and the step of the margins.
+constexpr double step = 1.0 / 64;
+
+struct Metrics
+{
+    QHash<QString, QString> header;
+    struct Picture
+    {
+        double advance = 0;
+        double left = 0;
+        double right = 0;
+    };
+    QHash<QString, Picture> pictures;
+    QHash<QString, double> kerning; // "first second"
+};
+
+// The metrics file read as its documentation describes it.
+Metrics readMetrics(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/satzdaten.txt"));
+    Metrics metrics;
+    if (!file.open(QIODevice::ReadOnly))
+        return metrics;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(u' ');
+        if (line.startsWith(u'#'))
+            continue;
+        if (fields[0] == QStringLiteral("zeichen") && fields.size() == 5) {
+            metrics.pictures.insert(
+                fields[1], {fields[2].toDouble(), fields[3].toDouble(), fields[4].toDouble()});
+        } else if (fields[0] == QStringLiteral("paar") && fields.size() == 4) {
+            metrics.kerning.insert(fields[1] + u' ' + fields[2], fields[3].toDouble());
+        } else if (fields.size() == 2) {
+            metrics.header.insert(fields[0], fields[1]);
+        }
+    }
+    return metrics;
+}
+
+QSize gifSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(10);
+    if (head.size() < 10 || !head.startsWith("GIF89a"))
+        return {};
+    const auto word = [&head](int at) {
+        return int(quint8(head[at])) | int(quint8(head[at + 1])) << 8;
+    };
+    return {word(6), word(8)};
+}
+
+// The picture's name for a character of the test's texts, as the line names it.
+QString nameOf(QChar character)
+{
+    if (character == u' ')
+        return QStringLiteral("space");
+    if (character >= u'A' && character <= u'Z')
+        return character.toLower() + QStringLiteral("cap");
+    return character;
+}
+
+struct Tag
+{
+    QString src;
+    int width = -1;
+    int height = -1;
+    double margin = 0;
+    QString srcset;
+};
+
+QList<Tag> tagsOf(const QString &line)
+{
+    static const QRegularExpression tagPattern(QStringLiteral("<img [^>]*>"));
+    static const QRegularExpression srcPattern(QStringLiteral("src=\"([^\"]*)\""));
+    static const QRegularExpression widthPattern(QStringLiteral(" width=\"(\\d+)\""));
+    static const QRegularExpression heightPattern(QStringLiteral(" height=\"(\\d+)\""));
+    static const QRegularExpression marginPattern(
+        QStringLiteral(" style=\"margin-left:(-?\\d+(\\.\\d+)?)px\""));
+    static const QRegularExpression srcsetPattern(QStringLiteral(" srcset=\"([^\"]*)\""));
+    QList<Tag> tags;
+    for (const QRegularExpressionMatch &match : tagPattern.globalMatch(line)) {
+        const QString tag = match.captured();
+        Tag parsed;
+        parsed.src = srcPattern.match(tag).captured(1);
+        if (const QRegularExpressionMatch width = widthPattern.match(tag); width.hasMatch())
+            parsed.width = width.captured(1).toInt();
+        if (const QRegularExpressionMatch height = heightPattern.match(tag); height.hasMatch())
+            parsed.height = height.captured(1).toInt();
+        parsed.margin = marginPattern.match(tag).captured(1).toDouble();
+        parsed.srcset = srcsetPattern.match(tag).captured(1);
+        tags.append(parsed);
+    }
+    return tags;
+}
+
+// The attributes --satz adds, taken out again.
+QString withoutSatz(QString line)
+{
+    static const QRegularExpression added(
+        QStringLiteral(" width=\"\\d+\" height=\"\\d+\"( style=\"margin-left:[-0-9.]+px\")?( "
+                       "srcset=\"[^\"]*\")?"));
+    return line.remove(added);
+}
+
+QFont layoutFont()
+{
+    static const QString family =
+        QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fontPath))
+            .value(0);
+    QFont font(family);
+    font.setPixelSize(fontSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+} // namespace
+
+class TestSatz : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void recordsHowTheFontSetsEachPicture();
+    void recordsTheKerningOfEveryPair_data();
+    void recordsTheKerningOfEveryPair();
+    void addsToTheMetricsOfAFolder();
+    void castsDenserPictures_data();
+    void castsDenserPictures();
+    void refusesWrongDensities_data();
+    void refusesWrongDensities();
+
+    void placesPicturesAsTheFontSetsLetters();
+    void roundsPositionsNotMargins();
+    void keepsTheLineAsItIsBesideTheSatz_data();
+    void keepsTheLineAsItIsBesideTheSatz();
+    void namesDenserPicturesWhereTheyAreCast();
+    void readsMetricsOfAWebFolderFromItsCopy();
+    void refusesWithoutMetrics_data();
+    void refusesWithoutMetrics();
+    void checksTheDenserPictures();
+
+private:
+    QString cast(const QString &name, const QStringList &options);
+
+    QTemporaryDir m_top;
+    QString m_folder; // kernedText at 1x, 2x and 3x
+};
+
+QString TestSatz::cast(const QString &name, const QStringList &options)
+{
+    const QString folder = m_top.filePath(name);
+    const ProgramRun run =
+        runProgram(giessen, QStringList{"--schrift", fontPath, "--ordner", folder, "--groesse",
+                                        QString::number(fontSize)} +
+                                options);
+    if (run.status != 0)
+        qWarning("%s", run.err.constData());
+    return run.status == 0 ? folder : QString();
+}
+
+void TestSatz::initTestCase()
+{
+    QVERIFY(m_top.isValid());
+    m_folder = cast(QStringLiteral("zeichen"), {"--zeichen", kernedText, "--dichten", "1,2,3"});
+    QVERIFY(!m_folder.isEmpty());
+}
+
+void TestSatz::recordsHowTheFontSetsEachPicture()
+{
+    const Metrics metrics = readMetrics(m_folder);
+    QCOMPARE(metrics.header.value(QStringLiteral("ruvo-satzdaten")), QStringLiteral("1"));
+    QCOMPARE(metrics.header.value(QStringLiteral("pixelgroesse")), QString::number(fontSize));
+    const QRawFont font(fontPath, fontSize, QFont::PreferNoHinting);
+    for (const QChar character : kernedText) {
+        const QString name = nameOf(character);
+        QVERIFY2(metrics.pictures.contains(name), qPrintable(name));
+        const Metrics::Picture picture = metrics.pictures.value(name);
+        const QSize size = gifSize(m_folder + u'/' + name + QStringLiteral(".gif"));
+        QCOMPARE(std::lround(picture.left + picture.advance + picture.right), size.width());
+        QCOMPARE(metrics.header.value(QStringLiteral("hoehe")).toInt(), size.height());
+        const quint32 glyph = font.glyphIndexesForString(QString(character)).value(0);
+        const double advance = font.advancesForGlyphIndexes({glyph}).value(0).x();
+        QVERIFY2(std::abs(picture.advance - advance) < 1e-6, qPrintable(name));
+        // The letter's ink before its advance begins is in the picture, to the pixel.
+        const double inkLeft = font.pathForGlyph(glyph).boundingRect().left();
+        QCOMPARE(picture.left, inkLeft < 0 ? std::ceil(-inkLeft) : 0.0);
+    }
+}
+
+void TestSatz::recordsTheKerningOfEveryPair_data()
+{
+    QTest::addColumn<QString>("pair");
+    for (const char *pair : {"AV", "VA", "AT", "Ty", "To", "Wo", "ol", "ke", "R ", " T", "AA"})
+        QTest::newRow(pair) << QString::fromLatin1(pair);
+}
+
+void TestSatz::recordsTheKerningOfEveryPair()
+{
+    QFETCH(QString, pair);
+    // The pair set by Qt's text layout as a whole, against its two characters alone.
+    const QFontMetricsF measure(layoutFont());
+    const double expected = measure.horizontalAdvance(pair) -
+                            measure.horizontalAdvance(pair.left(1)) -
+                            measure.horizontalAdvance(pair.right(1));
+    const Metrics metrics = readMetrics(m_folder);
+    const QString key = nameOf(pair[0]) + u' ' + nameOf(pair[1]);
+    QVERIFY2(std::abs(metrics.kerning.value(key) - expected) <= step + 1e-9,
+             qPrintable(QStringLiteral("%1: %2, not %3")
+                            .arg(key)
+                            .arg(metrics.kerning.value(key))
+                            .arg(expected)));
+    // Pairs without kerning are left out.
+    QCOMPARE(metrics.kerning.contains(key), expected != 0);
+}
+
+void TestSatz::addsToTheMetricsOfAFolder()
+{
+    const QString folder = cast(QStringLiteral("added"), {"--zeichen", "AV"});
+    QVERIFY(!folder.isEmpty());
+    const Metrics before = readMetrics(folder);
+    QVERIFY(before.kerning.contains(QStringLiteral("acap vcap")));
+    QVERIFY(!cast(QStringLiteral("added"), {"--zeichen", "To"}).isEmpty());
+    const Metrics after = readMetrics(folder);
+    for (const QString &name : {"acap", "vcap", "tcap", "o"})
+        QVERIFY2(after.pictures.contains(name), qPrintable(name));
+    QCOMPARE(after.kerning.value(QStringLiteral("acap vcap")),
+             before.kerning.value(QStringLiteral("acap vcap")));
+    QVERIFY(after.kerning.contains(QStringLiteral("tcap o")));
+    // A pair of a new character and one from before.
+    QVERIFY(after.kerning.contains(QStringLiteral("tcap acap")));
+    // Written as the pictures are: nothing half-written is left beside it.
+    for (const QString &name : QDir(folder).entryList(QDir::Hidden | QDir::Files))
+        QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
+}
+
+void TestSatz::castsDenserPictures_data()
+{
+    QTest::addColumn<int>("density");
+    QTest::newRow("2x") << 2;
+    QTest::newRow("3x") << 3;
+}
+
+void TestSatz::castsDenserPictures()
+{
+    QFETCH(int, density);
+    const QString denser = m_folder + QStringLiteral("/%1x").arg(density);
+    const Metrics base = readMetrics(m_folder);
+    const Metrics metrics = readMetrics(denser);
+    QCOMPARE(metrics.header.value(QStringLiteral("pixelgroesse")),
+             QString::number(fontSize * density));
+    QCOMPARE(metrics.header.value(QStringLiteral("hoehe")).toInt(),
+             base.header.value(QStringLiteral("hoehe")).toInt() * density);
+    QCOMPARE(metrics.header.value(QStringLiteral("grundlinie")).toInt(),
+             base.header.value(QStringLiteral("grundlinie")).toInt() * density);
+    for (const QChar character : kernedText) {
+        const QString name = nameOf(character) + QStringLiteral(".gif");
+        // The same box, drawn at more pixels.
+        QCOMPARE(gifSize(denser + u'/' + name), gifSize(m_folder + u'/' + name) * density);
+        QCOMPARE(metrics.pictures.value(nameOf(character)).advance,
+                 base.pictures.value(nameOf(character)).advance * density);
+    }
+    QCOMPARE(metrics.kerning.value(QStringLiteral("acap vcap")),
+             base.kerning.value(QStringLiteral("acap vcap")) * density);
+}
+
+void TestSatz::refusesWrongDensities_data()
+{
+    QTest::addColumn<QString>("densities");
+    QTest::newRow("without 1") << "2";
+    QTest::newRow("twice the same") << "1,1";
+    QTest::newRow("too dense") << "1,4";
+    QTest::newRow("no number") << "1,zwei";
+    QTest::newRow("empty") << "";
+}
+
+void TestSatz::refusesWrongDensities()
+{
+    QFETCH(QString, densities);
+    const QString folder = m_top.filePath(QStringLiteral("wrong-density"));
+    const ProgramRun run = runProgram(giessen, {"--schrift", fontPath, "--ordner", folder,
+                                                "--zeichen", "a", "--dichten", densities});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith("ruvo-giessen: --dichten: „" + densities.toUtf8() + "“ sind keine"),
+             run.err.constData());
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestSatz::placesPicturesAsTheFontSetsLetters()
+{
+    const ProgramRun run = runProgram(setzen, {"--satz", "--ordner", m_folder, kernedText});
+    QCOMPARE(run.status, 0);
+    const QList<Tag> tags = tagsOf(QString::fromUtf8(run.out));
+    QCOMPARE(tags.size(), kernedText.size());
+    const Metrics metrics = readMetrics(m_folder);
+
+    // Where each picture's left edge belongs: its letter's pen position, less the picture's
+    // room before the advance; the row starts with the first picture.
+    double pen = 0;
+    double placed = 0; // where the browser puts the picture: widths and margins so far
+    for (qsizetype i = 0; i < kernedText.size(); ++i) {
+        const QString name = nameOf(kernedText[i]);
+        const Metrics::Picture picture = metrics.pictures.value(name);
+        const QSize size = gifSize(m_folder + u'/' + name + QStringLiteral(".gif"));
+        QCOMPARE(tags[i].width, size.width());
+        QCOMPARE(tags[i].height, size.height());
+        if (i == 0) {
+            pen = picture.left;
+            QCOMPARE(tags[i].margin, 0.0);
+        } else {
+            const QString before = nameOf(kernedText[i - 1]);
+            pen += metrics.pictures.value(before).advance +
+                   metrics.kerning.value(before + u' ' + name);
+            placed += tags[i - 1].width + tags[i].margin;
+            const double ideal = pen - picture.left;
+            // Rounded once, to the step, however long the line: no error adds up.
+            QVERIFY2(std::abs(placed - ideal) <= step / 2 + 1e-9,
+                     qPrintable(
+                         QStringLiteral("picture %1 at %2, not %3").arg(i).arg(placed).arg(ideal)));
+        }
+    }
+    // The kerned pairs overlap.
+    QVERIFY(tags[1].margin < 0);
+}
+
+void TestSatz::roundsPositionsNotMargins()
+{
+    // A font whose advance lies off the layout's grid: each margin on its own would be
+    // rounded by the same amount, and the error would grow with every picture.
+    QVERIFY(QDir(m_top.path()).mkpath(QStringLiteral("fein")));
+    QFile file(m_top.filePath(QStringLiteral("fein/satzdaten.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ruvo-satzdaten 1\npixelgroesse 20\ngrundlinie 16\nhoehe 20\n"
+               "zeichen a 10.3 0 0.7\nzeichen b 9.91 1 0.09\npaar a b -0.27\n");
+    file.close();
+    const QString text = QStringLiteral("aaaaaaaaaaabababababaaaaaaaaaaaa");
+    const ProgramRun run = runProgram(setzen, {"--satz", "--ordner", "fein", text}, m_top.path());
+    QCOMPARE(run.status, 0);
+    const QList<Tag> tags = tagsOf(QString::fromUtf8(run.out));
+    QCOMPARE(tags.size(), text.size());
+    double pen = 0;
+    double placed = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const bool afterA = text[i - 1] == u'a';
+        pen += afterA ? 10.3 : 9.91;
+        if (afterA && text[i] == u'b')
+            pen -= 0.27;
+        const double left = text[i] == u'b' ? 1 : 0;
+        placed += tags[i - 1].width + tags[i].margin;
+        QVERIFY2(
+            std::abs(placed - (pen - left)) <= step / 2 + 1e-9,
+            qPrintable(
+                QStringLiteral("picture %1 at %2, not %3").arg(i).arg(placed).arg(pen - left)));
+    }
+}
+
+void TestSatz::keepsTheLineAsItIsBesideTheSatz_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("plain") << QStringList{};
+    QTest::newRow("link") << QStringList{"--link", "seite.html"};
+    QTest::newRow("text alternative") << QStringList{"--alt"};
+    QTest::newRow("page") << QStringList{"--seite", "--alt"};
+    QTest::newRow("code page 1252") << QStringList{"--cp1252", "--link", "x"};
+}
+
+void TestSatz::keepsTheLineAsItIsBesideTheSatz()
+{
+    QFETCH(QStringList, options);
+    const QStringList texts{kernedText, QStringLiteral(" Tyo "), QString()};
+    const ProgramRun plain =
+        runProgram(setzen, QStringList{"--ordner", m_folder} + options + texts);
+    const ProgramRun satz =
+        runProgram(setzen, QStringList{"--satz", "--ordner", m_folder} + options + texts);
+    QCOMPARE(satz.status, 0);
+    QVERIFY(satz.out != plain.out);
+    QCOMPARE(withoutSatz(QString::fromLatin1(satz.out)), QString::fromLatin1(plain.out));
+}
+
+void TestSatz::namesDenserPicturesWhereTheyAreCast()
+{
+    const QString folder = cast(QStringLiteral("partly"), {"--zeichen", "Ab"});
+    QVERIFY(!cast(QStringLiteral("partly"), {"--zeichen", "A", "--dichten", "1,2"}).isEmpty());
+    const ProgramRun run = runProgram(setzen, {"--satz", "--ordner", "partly", "Ab"}, m_top.path());
+    QCOMPARE(run.status, 0);
+    const QList<Tag> tags = tagsOf(QString::fromUtf8(run.out));
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags[0].srcset, QStringLiteral("partly/2x/acap.gif 2x"));
+    QCOMPARE(tags[1].srcset, QString());
+
+    // A srcset splits at blanks: there a blank of the folder is written as a browser asks.
+    QVERIFY(!cast(QStringLiteral("mit blank"), {"--zeichen", "A", "--dichten", "1,2"}).isEmpty());
+    const ProgramRun blank =
+        runProgram(setzen, {"--satz", "--ordner", "mit blank", "A"}, m_top.path());
+    const Tag spaced = tagsOf(QString::fromUtf8(blank.out)).value(0);
+    QCOMPARE(spaced.src, QStringLiteral("mit blank/acap.gif"));
+    QCOMPARE(spaced.srcset, QStringLiteral("mit%20blank/2x/acap.gif 2x"));
+
+    const ProgramRun all = runProgram(setzen, {"--satz", "--ordner", m_folder, "A"});
+    QCOMPARE(tagsOf(QString::fromUtf8(all.out)).value(0).srcset,
+             QStringLiteral("%1/2x/acap.gif 2x, %1/3x/acap.gif 3x").arg(m_folder));
+}
+
+void TestSatz::readsMetricsOfAWebFolderFromItsCopy()
+{
+    const QString web = QStringLiteral("https://www.example.org/zeichen");
+    const ProgramRun run =
+        runProgram(setzen, {"--satz", "--ordner", web, "--satzdaten", m_folder, "AV"});
+    QCOMPARE(run.status, 0);
+    const ProgramRun local = runProgram(setzen, {"--satz", "--ordner", m_folder, "AV"});
+    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(local.out).replace(m_folder, web));
+}
+
+void TestSatz::refusesWithoutMetrics_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder without metrics")
+        << QStringList{"--satz", "--ordner", "leer", "a"} << 2
+        << "In „leer“ gibt es keine Satzdaten („satzdaten.txt“), die --satz braucht; "
+           "ruvo-giessen schreibt sie mit jedem Guss.";
+    QTest::newRow("web folder without a copy")
+        << QStringList{"--satz", "--ordner", "http://www.example.org/z", "a"} << 2
+        << "--satz braucht die Satzdaten des Ordners, und „http://www.example.org/z“ ist eine "
+           "Webadresse: --satzdaten ORDNER nennt eine Kopie auf diesem Rechner.";
+    QTest::newRow("metrics of another version")
+        << QStringList{"--satz", "--ordner", "neu", "a"} << 2
+        << "„neu/satzdaten.txt“ sind keine lesbaren Satzdaten: Zeile 1: Satzdaten einer "
+           "anderen Fassung („2“).";
+    QTest::newRow("character without metrics")
+        << QStringList{"--satz", "--ordner", "zeichen", "Az"} << 1
+        << "„z“ (U+007A) hat keine Satzdaten; ruvo-giessen --zeichen gießt es nach.";
+    QTest::newRow("metrics without the satz")
+        << QStringList{"--satzdaten", "zeichen", "a"} << 2 << "--satzdaten gibt es nur mit --satz.";
+}
+
+void TestSatz::refusesWithoutMetrics()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QVERIFY(QDir(m_top.path()).mkpath(QStringLiteral("leer")));
+    QVERIFY(QDir(m_top.path()).mkpath(QStringLiteral("neu")));
+    QFile future(m_top.filePath(QStringLiteral("neu/satzdaten.txt")));
+    QVERIFY(future.open(QIODevice::WriteOnly));
+    future.write("ruvo-satzdaten 2\n");
+    future.close();
+
+    const ProgramRun run = runProgram(setzen, arguments, m_top.path());
+    QCOMPARE(run.status, status);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("ruvo-setzen: ") + message),
+             run.err.constData());
+}
+
+void TestSatz::checksTheDenserPictures()
+{
+    const QString folder =
+        cast(QStringLiteral("checked"), {"--zeichen", "Tor", "--dichten", "1,2"});
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(QFile::remove(folder + QStringLiteral("/2x/o.gif")));
+    const ProgramRun plain =
+        runProgram(setzen, {"--pruefen", "--ordner", "checked", "Tor"}, m_top.path());
+    QCOMPARE(plain.out, QByteArray());
+    QCOMPARE(plain.status, 0);
+    const ProgramRun satz =
+        runProgram(setzen, {"--pruefen", "--satz", "--ordner", "checked", "Tor"}, m_top.path());
+    QCOMPARE(satz.out, QByteArray("checked/2x/o.gif\n"));
+    QCOMPARE(satz.status, 3);
+}
+
+QTEST_MAIN(TestSatz)
+#include "tst_satz.moc"

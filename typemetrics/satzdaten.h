@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The metrics file of a character folder, "satzdaten.txt": how the font sets the
+// characters whose pictures the folder holds, so that a line can place its pictures as
+// the font places its letters. A text file, UTF-8, one record a line, fields separated by
+// one blank, numbers in pixels as decimal fractions:
+//
+//   ruvo-satzdaten 1                      format and version; always the first line
+//   pixelgroesse 48                       the size the pictures were drawn at
+//   grundlinie 45                         the baseline, from the pictures' top
+//   hoehe 57                              the height of every picture
+//   zeichen NAME VORSCHUB LINKS RECHTS    a picture: the character's advance, and how far
+//                                         the picture reaches beyond it on the left and on
+//                                         the right (negative where it falls short)
+//   paar NAME NAME WERT                   the kerning between two characters, as the
+//                                         font's shaping adds it to the first one's advance
+//
+// NAME is the picture's file name without ".gif". Lines starting with "#" are comments.
+// Pairs not listed have no kerning. A reader takes any higher version for a wrong file.
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::string_view metricsFileName = "satzdaten.txt";
+inline constexpr int metricsVersion = 1;
+
+struct PictureMetrics
+{
+    double advance = 0;
+    double left = 0;  // the picture's pixels before the advance begins
+    double right = 0; // beyond the advance's end
+    // The picture's width in whole pixels, as the caster drew it.
+    int width() const;
+};
+
+class FolderMetrics
+{
+public:
+    double pixelSize = 0;
+    int baseline = 0;
+    int height = 0;
+
+    // By character in code page 1252.
+    const std::optional<PictureMetrics> &picture(char character) const
+    {
+        return m_pictures[static_cast<unsigned char>(character)];
+    }
+    void setPicture(char character, const PictureMetrics &metrics)
+    {
+        m_pictures[static_cast<unsigned char>(character)] = metrics;
+    }
+    bool has(char character) const { return picture(character).has_value(); }
+    bool any() const
+    {
+        return std::any_of(m_pictures.begin(), m_pictures.end(),
+                           [](const auto &picture) { return picture.has_value(); });
+    }
+
+    double kerning(char first, char second) const { return m_kerning[index(first, second)]; }
+    void setKerning(char first, char second, double value)
+    {
+        m_kerning[index(first, second)] = value;
+    }
+
+    // The same metrics at `factor` times the size, as a folder drawn at that resolution.
+    FolderMetrics scaled(int factor) const;
+
+    // The file's text; kerning pairs of no value are left out.
+    std::string text() const;
+
+private:
+    static std::size_t index(char first, char second)
+    {
+        return std::size_t(static_cast<unsigned char>(first)) * 256 +
+               static_cast<unsigned char>(second);
+    }
+
+    std::array<std::optional<PictureMetrics>, 256> m_pictures{};
+    std::vector<double> m_kerning = std::vector<double>(256 * 256, 0.0);
+};
+
+struct MetricsReading
+{
+    std::optional<FolderMetrics> metrics;
+    std::string problem; // when there are none: what is wrong with the text, in German UTF-8
+};
+
+MetricsReading parseMetrics(std::string_view text);
+
+// A number as the file writes it: as few decimals as it needs, at most six.
+std::string metricsNumber(double value);

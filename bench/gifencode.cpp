@@ -55,11 +55,11 @@ int main(int argc, char *argv[])
                 "KiB/pic");
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        const QRawFont font = openTypeface(family, size);
+        const Typeface font(family, size);
         const Typecaster caster(font, characters);
         QString cast;
         for (const QChar character : characters) {
-            if (hasGlyph(font, character))
+            if (font.casts(character))
                 cast += character;
         }
         std::vector<Coverage> masks;

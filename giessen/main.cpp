@@ -90,7 +90,7 @@ ExitStatus castFolder(const Settings &settings)
     const std::string characters =
         settings.zeichen ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
                          : castableCharacters();
-    const QRawFont font = openTypeface(settings.schrift, settings.groesse);
+    const Typeface font(settings.schrift, settings.groesse);
     const PictureFolder folder(settings.ordner);
     // Every picture the font can give fits the same height, so that pictures cast in
     // separate runs into one folder still line up.
@@ -114,9 +114,8 @@ ExitStatus castFolder(const Settings &settings)
             ++counts.leftOut;
             continue;
         }
-        if (!hasGlyph(font, unicode.front())) {
-            report.line(QStringLiteral("%1 ausgelassen: die Schrift „%2“ hat kein Zeichen dafür.")
-                            .arg(name, font.familyName()));
+        if (const QString lack = font.whyLeftOut(unicode.front()); !lack.isEmpty()) {
+            report.line(QStringLiteral("%1 ausgelassen: %2.").arg(name, lack));
             ++counts.leftOut;
             continue;
         }
@@ -183,12 +182,11 @@ int main(int argc, char *argv[])
     const QStringList arguments = decodeArguments(argc, argv);
     // The pictures are drawn off screen; no display is needed, and none is opened.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The platform's start-up talks of the desktop session (its runtime folder, say),
-    // which a program without a window does not need; the report is kept free of it.
-    const QtMessageHandler qtMessages =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // The platform's start-up talks of the desktop session (its runtime folder, say), and
+    // the font engine of glyphs it fails on; the report says what matters in its own words
+    // and is kept free of the toolkit's.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication application(argc, argv);
-    qInstallMessageHandler(qtMessages);
     QCoreApplication::setApplicationName(program);
     QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::productVersion));
     installGermanParserMessages();

@@ -6,6 +6,8 @@
 // and one baseline for every character of the folder, each as wide as its advance and
 // wider where its ink reaches beyond it.
 
+#include "typeface.h"
+
 #include <QRawFont>
 #include <QString>
 
@@ -25,13 +27,13 @@ class Typecaster
 {
 public:
     // The height and baseline fit the font's ascent and descent and every one of
-    // `characters` that the font has, so that all of them can be cast alike.
-    Typecaster(const QRawFont &font, const QString &characters);
+    // `characters` that the font casts, so that all of them can be cast alike.
+    Typecaster(const Typeface &typeface, const QString &characters);
 
     int height() const { return m_height; }
     int baseline() const { return m_baseline; }
 
-    // The character's picture; the font has a glyph for it.
+    // The character's picture; the font casts it.
     Coverage cast(QChar character) const;
 
 private:

@@ -85,6 +85,14 @@ QString summary(const Counts &counts, const QString &folder)
         .arg(counts.warned);
 }
 
+QString leftoversLine(int removed)
+{
+    return QStringLiteral("%1 halb geschriebene%2 Bild%3 eines abgebrochenen Laufs entfernt.")
+        .arg(removed)
+        .arg(removed == 1 ? QStringLiteral("s") : QString())
+        .arg(removed == 1 ? QString() : QStringLiteral("er"));
+}
+
 ExitStatus castFolder(const Settings &settings)
 {
     const std::string characters =
@@ -98,6 +106,8 @@ ExitStatus castFolder(const Settings &settings)
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
 
     Report report(qsizetype(characters.size()));
+    if (const int removed = folder.leftoversRemoved(); removed > 0)
+        report.line(leftoversLine(removed));
     Counts counts;
     qsizetype done = 0;
     for (const char character : characters) {

@@ -76,10 +76,10 @@ std::optional<FamilyFace> findFamily(const QString &family)
     if (!match)
         return std::nullopt;
     const bool named = familiesOf(match.get()).contains(request.family, Qt::CaseInsensitive);
-    const bool fromFoundry =
-        request.foundry.isEmpty() ||
-        stringOf(match.get(), FC_FOUNDRY).trimmed().compare(request.foundry.trimmed(),
-                                                           Qt::CaseInsensitive) == 0;
+    const bool fromFoundry = request.foundry.isEmpty() ||
+                             stringOf(match.get(), FC_FOUNDRY)
+                                     .trimmed()
+                                     .compare(request.foundry.trimmed(), Qt::CaseInsensitive) == 0;
     int index = 0;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
     const QString file = stringOf(match.get(), FC_FILE);

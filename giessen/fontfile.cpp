@@ -32,12 +32,21 @@ Failure noFontFile(const QString &path)
 // anything more of it is read, however large it is.
 bool startsLikeAFont(const QByteArray &head)
 {
-    static constexpr std::array<std::string_view, 13> signatures = {
-        std::string_view("\x00\x01\x00\x00", 4), // TrueType, OpenType bitmaps
-        "OTTO", "true", "typ1", "ttcf", "wOFF", "wOF2", // OpenType, collections, WOFF
-        "\x80\x01", "%!PS-AdobeFont", "%!FontType1",    // Type 1
-        "\x01" "fcp", "STARTFONT",                      // PCF, BDF
-        "\x1f\x8b",                                     // gzip, as X11's bitmap fonts come
+    using namespace std::string_view_literals;
+    static constexpr std::array signatures = {
+        "\x00\x01\x00\x00"sv, // TrueType; OpenType bitmaps too
+        "OTTO"sv,             // OpenType with CFF outlines
+        "true"sv,             // Apple's TrueType
+        "typ1"sv,             // Type 1 in an sfnt
+        "ttcf"sv,             // collections
+        "wOFF"sv,             // WOFF
+        "wOF2"sv,             // WOFF 2
+        "\x80\x01"sv,         // Type 1, binary
+        "%!PS-AdobeFont"sv,   // Type 1, text
+        "%!FontType1"sv,      // Type 1, text
+        "\x01\x66\x63\x70"sv, // PCF: 1, "fcp"
+        "STARTFONT"sv,        // BDF
+        "\x1f\x8b"sv,         // gzip, as X11's bitmap fonts come
     };
     return std::any_of(signatures.begin(), signatures.end(), [&head](std::string_view signature) {
         return head.startsWith(QByteArrayView(signature.data(), qsizetype(signature.size())));
@@ -85,8 +94,7 @@ struct FontFile::Face
 FontFile::FontFile(const QString &path, int faceIndex) : m_face(std::make_unique<Face>())
 {
     if (!startsLikeAFont(firstBytes(path)) ||
-        FT_New_Face(freeType(), QFile::encodeName(path).constData(), faceIndex, &m_face->face) !=
-            0)
+        FT_New_Face(freeType(), QFile::encodeName(path).constData(), faceIndex, &m_face->face) != 0)
         throw noFontFile(path);
     const FT_Face face = m_face->face;
     if (FT_HAS_COLOR(face)) {
@@ -132,7 +140,8 @@ QString troubleText(GlyphTrouble trouble)
     case GlyphTrouble::none:
         break;
     case GlyphTrouble::cannotLoad:
-        return QStringLiteral("seine Glyphe lässt sich nicht laden, die Schriftdatei ist beschädigt");
+        return QStringLiteral(
+            "seine Glyphe lässt sich nicht laden, die Schriftdatei ist beschädigt");
     case GlyphTrouble::noOutline:
         return QStringLiteral("seine Glyphe ist leer, die Schriftdatei ist beschädigt");
     case GlyphTrouble::outOfBounds:

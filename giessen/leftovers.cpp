@@ -29,8 +29,8 @@ const QSet<QByteArray> &pictureNames()
     static const QSet<QByteArray> names = [] {
         QSet<QByteArray> all;
         for (int byte = 0; byte < 256; ++byte) {
-            all.insert(QFile::encodeName(
-                codepage::toUnicode(pictureFileName(static_cast<char>(byte)))));
+            all.insert(
+                QFile::encodeName(codepage::toUnicode(pictureFileName(static_cast<char>(byte)))));
         }
         return all;
     }();

@@ -107,8 +107,7 @@ QString Typeface::whyLeftOut(QChar character) const
         return QStringLiteral("die Schrift „%1“ hat kein Zeichen dafür").arg(m_font.familyName());
     }
     // A blank, or a soft hyphen that only shows at a line's end, may well be empty.
-    const bool inkExpected =
-        !character.isSpace() && character.category() != QChar::Other_Format;
+    const bool inkExpected = !character.isSpace() && character.category() != QChar::Other_Format;
     const GlyphTrouble trouble = m_file->troubleOf(glyphs.first(), inkExpected);
     if (trouble != GlyphTrouble::none)
         return troubleText(trouble);

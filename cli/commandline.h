@@ -25,6 +25,7 @@ struct Settings
     QString link;
     bool cp1252 = false;
     bool page = false;            // a whole HTML page around the lines
+    QString pageColour;           // #rrggbb; empty: the browser's own
     bool textAlternative = false; // the text as alt of the first picture
     int timeLimitMs = 60'000;     // for checking a folder on a web server
     QStringList texts;            // empty: the texts are the lines of standard input

@@ -53,7 +53,7 @@ void composeLines(const Settings &settings, Output &output)
     const Output::Encoding encoding =
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
-        writePageHead(output, encoding);
+        writePageHead(output, encoding, settings.pageColour);
     if (settings.textAlternative) {
         forEachText(settings, output, [&](std::string_view text) {
             output.writeLine(lineWithTextAlternative(ordner, link, text));

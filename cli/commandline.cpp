@@ -40,7 +40,7 @@ struct Options
                              QStringLiteral("schreibt eine ganze HTML-Seite mit den Zeilen")};
     QCommandLineOption seitenfarbe{
         QStringLiteral("seitenfarbe"),
-        QStringLiteral("Hintergrund der Seite mit --seite, wie beim Gießen (sonst der des Browsers)"),
+        QStringLiteral("Hintergrund der Seite mit --seite, wie beim Gießen (sonst weiß)"),
         QStringLiteral("FARBE")};
     QCommandLineOption pruefen{
         QStringLiteral("pruefen"),

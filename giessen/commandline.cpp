@@ -223,7 +223,8 @@ Rückgabewerte:
   0  fertig
   1  ein Zeichen von TEXT gibt es nicht in Codepage 1252, oder TEXT ist kein
      gültiges UTF-8
-  2  falscher Aufruf, oder SCHRIFT gibt es nicht oder lässt sich nicht laden
+  2  falscher Aufruf, oder SCHRIFT gibt es nicht, lässt sich nicht laden oder
+     hat keine Umrisse (eine Bitmap- oder Farbschrift)
   3  mit --zeichen: für mindestens ein Zeichen von TEXT gibt es kein Bild (es
      wurde ausgelassen)
   4  ZIEL oder ein Bild darin lässt sich nicht schreiben, zu wenig Speicher

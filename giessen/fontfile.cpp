@@ -123,15 +123,25 @@ GlyphTrouble FontFile::troubleOf(unsigned glyphIndex, bool inkExpected) const
     const FT_Outline &outline = face->glyph->outline;
     if (outline.n_points == 0)
         return inkExpected ? GlyphTrouble::noOutline : GlyphTrouble::none;
-    // The font's box holds all of its glyphs, give or take the rounding of the tools that
-    // made it; beyond that is garbage, which would make every picture of the folder as high.
     FT_BBox box;
     FT_Outline_Get_CBox(&outline, &box);
-    const FT_Pos em = face->units_per_EM / 16;
-    if (box.xMin < face->bbox.xMin - em || box.xMax > face->bbox.xMax + em ||
-        box.yMin < face->bbox.yMin - em || box.yMax > face->bbox.yMax + em)
+    const QRectF reachInUnits = reach(face->units_per_EM);
+    if (!reachInUnits.contains(QRectF(QPointF(box.xMin, -box.yMax), QPointF(box.xMax, -box.yMin))))
         return GlyphTrouble::outOfBounds;
     return GlyphTrouble::none;
+}
+
+QRectF FontFile::reach(qreal pixelSize) const
+{
+    // The font's box holds all of its glyphs, give or take the rounding of the tools that
+    // made it and of hinting; beyond that is garbage, which would make every picture of the
+    // folder as high.
+    const FT_Face face = m_face->face;
+    const qreal scale = pixelSize / face->units_per_EM;
+    const qreal slack = pixelSize / 16 + 1;
+    return QRectF(QPointF(face->bbox.xMin * scale, -face->bbox.yMax * scale),
+                  QPointF(face->bbox.xMax * scale, -face->bbox.yMin * scale))
+        .adjusted(-slack, -slack, slack, slack);
 }
 
 QString troubleText(GlyphTrouble trouble)

@@ -5,6 +5,7 @@
 // A font file as FreeType sees it, before Qt reads it whole: whether it is a font at all,
 // whether it has outlines to cast from, and which of its glyphs can be drawn.
 
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -29,6 +30,11 @@ public:
 
     // `inkExpected`: the character is no blank, so an empty glyph is a fault.
     GlyphTrouble troubleOf(unsigned glyphIndex, bool inkExpected) const;
+
+    // Where the font's glyphs may reach as drawn at `pixelSize`, the baseline's origin at
+    // 0,0 and y downwards as Qt paints: the font's box, give or take rounding. A glyph's
+    // own instructions move its points as it is drawn, damaged ones anywhere.
+    QRectF reach(qreal pixelSize) const;
 
 private:
     struct Face;

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QPainterPath>
 
 namespace {
 
@@ -108,7 +109,12 @@ QString Typeface::whyLeftOut(QChar character) const
     }
     // A blank, or a soft hyphen that only shows at a line's end, may well be empty.
     const bool inkExpected = !character.isSpace() && character.category() != QChar::Other_Format;
-    const GlyphTrouble trouble = m_file->troubleOf(glyphs.first(), inkExpected);
+    GlyphTrouble trouble = m_file->troubleOf(glyphs.first(), inkExpected);
+    // As drawn, too: the glyph's own instructions move its points.
+    const QRectF ink = m_font.pathForGlyph(glyphs.first()).boundingRect();
+    if (trouble == GlyphTrouble::none && !ink.isEmpty() &&
+        !m_file->reach(m_font.pixelSize()).contains(ink))
+        trouble = GlyphTrouble::outOfBounds;
     if (trouble != GlyphTrouble::none)
         return troubleText(trouble);
     return {};

@@ -8,6 +8,7 @@
 
 #include "characterset.h"
 #include "codepage.h"
+#include "failure.h"
 #include "giffile.h"
 #include "typecaster.h"
 #include "typeface.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -55,11 +57,18 @@ int main(int argc, char *argv[])
                 "KiB/pic");
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        const QRawFont font = openTypeface(family, size);
+        std::optional<Typeface> opened;
+        try {
+            opened.emplace(family, size);
+        } catch (const Failure &failure) {
+            std::fputs(failure.message.toLocal8Bit().constData(), stderr);
+            return 2;
+        }
+        const Typeface &font = *opened;
         const Typecaster caster(font, characters);
         QString cast;
         for (const QChar character : characters) {
-            if (hasGlyph(font, character))
+            if (font.casts(character))
                 cast += character;
         }
         std::vector<Coverage> masks;

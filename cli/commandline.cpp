@@ -8,6 +8,7 @@
 #include "ruvoversion.h"
 #include "setzen.h"
 #include "usage.h"
+#include "webcolour.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -17,7 +18,7 @@ namespace {
 
 const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--satz [--satzdaten ORDNER]]\n"
+    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
@@ -44,6 +45,10 @@ struct Options
         QStringLiteral("satzdaten"),
         QStringLiteral("liest die Satzdaten aus diesem Ordner (sonst aus --ordner)"),
         QStringLiteral("ORDNER")};
+    QCommandLineOption seitenfarbe{
+        QStringLiteral("seitenfarbe"),
+        QStringLiteral("Hintergrund der Seite mit --seite, wie beim Gießen (sonst weiß)"),
+        QStringLiteral("FARBE")};
     QCommandLineOption pruefen{
         QStringLiteral("pruefen"),
         QStringLiteral("nennt statt HTML die Bilder, die fehlen oder nie zu sehen sind")};
@@ -56,8 +61,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {ordner,    link,    cp1252,    alt,  seite,  satz,
-                satzdaten, pruefen, zeitlimit, help, version};
+        return {ordner,    link,      cp1252,  alt,       seite, seitenfarbe,
+                satz,      satzdaten, pruefen, zeitlimit, help,  version};
     }
 };
 
@@ -72,6 +77,20 @@ int timeLimitFrom(const QString &value)
                 .arg(value));
     }
     return int(seconds * 1000 + 0.5);
+}
+
+// The page's colour as the caster takes it, written out as #rrggbb: nothing of the
+// argument itself goes into the page.
+QString pageColourFrom(const QString &value)
+{
+    const std::optional<QColor> colour = webColour(value);
+    if (!colour || colour->alpha() != 255) {
+        throw usage.failure(
+            QStringLiteral("--seitenfarbe: „%1“ ist keine deckende Farbe; gemeint "
+                           "ist #rgb, #rrggbb oder ein Farbname wie white, navy.")
+                .arg(QString(value).replace(QChar(u'\0'), QChar::ReplacementCharacter)));
+    }
+    return colour->name(QColor::HexRgb);
 }
 
 } // namespace
@@ -106,6 +125,11 @@ Settings parseCommandLine(const QStringList &arguments)
     if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
         throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
                                            "passen nicht dazu."));
+    if (parser.isSet(options.seitenfarbe)) {
+        if (!settings.page)
+            throw usage.failure(QStringLiteral("--seitenfarbe gilt der Seite: nur mit --seite."));
+        settings.pageColour = pageColourFrom(parser.value(options.seitenfarbe));
+    }
     settings.texts = parser.positionalArguments();
     return settings;
 }
@@ -140,7 +164,8 @@ auch lesen können soll, wer die Bilder nicht sieht.
 Mit --seite schreibt ruvo-setzen eine ganze HTML-Seite zur Vorschau: Zeichensatz
 (UTF-8, mit --cp1252 windows-1252), Titel und die Zeilen, genau wie ohne --seite.
 Aus einer Datei oder von einem Webserver geladen, zeigt der Browser sie wie die
-eigene Seite.
+eigene Seite; mit --seitenfarbe in der Farbe, für die ruvo-giessen die Kanten
+der Bilder gemischt hat (dieselbe FARBE wie dort).
 
 Mit --satz stehen die Bilder, wie die Schrift ihre Zeichen setzt: jedes trägt
 seine Größe (width, height), so dass die Seite beim Laden nicht springt, ein

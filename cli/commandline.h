@@ -25,6 +25,7 @@ struct Settings
     QString link;
     bool cp1252 = false;
     bool page = false;            // a whole HTML page around the lines
+    QString pageColour;           // #rrggbb; empty: the browser's own
     bool textAlternative = false; // the text as alt of the first picture
     bool satz = false;            // pictures placed and sized as the font sets them
     QString satzdaten;            // where their metrics are; empty: in the folder itself

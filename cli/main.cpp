@@ -69,7 +69,7 @@ void composeLines(const Settings &settings, Output &output)
     const Output::Encoding encoding =
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
-        writePageHead(output, encoding);
+        writePageHead(output, encoding, settings.pageColour);
     if (settings.satz) {
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
         SatzLine satz(metrics, ordner, link, output.forms());

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-void writePageHead(Output &output, Output::Encoding encoding)
+void writePageHead(Output &output, Output::Encoding encoding, const QString &colour)
 {
     // Without the right character set a browser reads the pictures' names wrongly and
     // asks the server for files it does not have.
@@ -19,7 +19,8 @@ void writePageHead(Output &output, Output::Encoding encoding)
         QStringLiteral("<meta charset=\"%1\">").arg(charset),
         QStringLiteral("<title>Vorschau – %1</title>").arg(QString::fromUtf8(ruvo::productName)),
         QStringLiteral("</head>"),
-        QStringLiteral("<body>"),
+        colour.isEmpty() ? QStringLiteral("<body>")
+                         : QStringLiteral("<body style=\"background-color: %1\">").arg(colour),
     };
     for (const QString &line : head)
         output.writeLine(QStringView(line));

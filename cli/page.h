@@ -8,8 +8,8 @@
 #include "output.h"
 
 // Before the first line: the doctype, a character set that matches the bytes written,
-// the title, and the opening of the body.
-void writePageHead(Output &output, Output::Encoding encoding);
+// the title, and the opening of the body, in `colour` (#rrggbb) unless that is empty.
+void writePageHead(Output &output, Output::Encoding encoding, const QString &colour);
 
 // After the last line.
 void writePageFoot(Output &output);

@@ -23,6 +23,19 @@ bool standsForPicture(QChar character)
     }
 }
 
+// The code page leaves five bytes undefined; the characters of their numbers are in no
+// code page 1252 text, though a converter carries them through.
+qsizetype firstOutsideCodePage(const QString &text)
+{
+    const qsizetype unrepresentable = codepage::firstUnrepresentable(text);
+    const qsizetype end = unrepresentable < 0 ? text.size() : unrepresentable;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (QStringView(u"\u0081\u008D\u008F\u0090\u009D").contains(text[i]))
+            return i;
+    }
+    return unrepresentable;
+}
+
 [[noreturn]] void refuse(const QString &where, const QString &text, qsizetype index,
                          const QString &problem)
 {
@@ -51,7 +64,7 @@ std::string charactersOf(const QString &text, const QString &where)
 {
     // An argument cannot hold U+0000: decoding put it where the bytes were not UTF-8.
     const qsizetype notUtf8 = text.indexOf(QChar(0));
-    const qsizetype unrepresentable = codepage::firstUnrepresentable(text);
+    const qsizetype unrepresentable = firstOutsideCodePage(text);
     if (notUtf8 >= 0 && (unrepresentable < 0 || notUtf8 < unrepresentable))
         refuse(where, text, notUtf8, QStringLiteral("kein gültiges UTF-8."));
     if (unrepresentable >= 0) {

@@ -5,6 +5,7 @@
 #include "failure.h"
 #include "ruvoversion.h"
 #include "usage.h"
+#include "webcolour.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -63,18 +64,64 @@ struct Options
     }
 };
 
-// An opaque colour: "#rrggbb" or a name Qt knows. A colour that lets the page show
-// through would give letters no GIF can hold.
+// Bytes of an argument that are not UTF-8 were decoded to NUL; shown, they are the usual
+// replacement character, and no NUL byte reaches the terminal.
+QString printable(QString argument)
+{
+    return argument.replace(QChar(u'\0'), QChar::ReplacementCharacter);
+}
+
+// The parser takes the option after one whose value is missing for that value, and the
+// value after it for a stray argument; the call is told as it was meant.
+void checkValuesGiven(const Options &options, const QStringList &arguments)
+{
+    QStringList withValue;
+    QStringList all;
+    for (const QCommandLineOption &option : options.all()) {
+        for (const QString &name : option.names()) {
+            all += dashed(name);
+            if (!option.valueName().isEmpty())
+                withValue += dashed(name);
+        }
+    }
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--"))
+            return;
+        const QString next = arguments[i + 1].section(u'=', 0, 0);
+        if (withValue.contains(arguments[i]) && all.contains(next))
+            throw usage.failure(QStringLiteral("Nach „%1“ fehlt der Wert.").arg(arguments[i]));
+    }
+}
+
+// Paths are taken as UTF-8, as the pictures' names are written; other bytes could not be
+// given back to the file system as they were.
+QString pathOf(const QCommandLineOption &option, const QString &value)
+{
+    if (value.contains(QChar(u'\0'))) {
+        throw usage.failure(QStringLiteral("--%1: der Pfad „%2“ ist kein gültiges UTF-8; "
+                                           "ruvo-giessen nimmt Pfade nur in UTF-8.")
+                                .arg(option.names().first(), printable(value)));
+    }
+    return value;
+}
+
+// A colour as the web writes it, and opaque: one that lets the page show through would
+// give letters no GIF can hold, its pixels being either transparent or opaque.
 QColor opaqueColour(const QString &option, const QString &value)
 {
-    const QColor colour = QColor::fromString(value);
-    if (!colour.isValid() || colour.alpha() != 255) {
+    const std::optional<QColor> colour = webColour(value);
+    if (!colour) {
         throw usage.failure(
-            QStringLiteral("--%1: „%2“ ist keine Farbe; gemeint ist #rrggbb oder ein Farbname "
-                           "wie black, white, navy.")
-                .arg(option, value));
+            QStringLiteral("--%1: „%2“ ist keine Farbe; gemeint ist #rgb, #rrggbb oder ein "
+                           "Farbname wie black, white, navy.")
+                .arg(option, printable(value)));
     }
-    return colour;
+    if (colour->alpha() != 255) {
+        throw usage.failure(QStringLiteral("--%1: „%2“ ist nicht deckend; ein GIF-Pixel ist "
+                                           "entweder durchsichtig oder deckend.")
+                                .arg(option, printable(value)));
+    }
+    return *colour;
 }
 
 int pixelSize(const QString &value)
@@ -121,6 +168,7 @@ Settings parseCommandLine(const QStringList &arguments)
     const Options options;
     QCommandLineParser parser;
     parser.addOptions(options.all());
+    checkValuesGiven(options, arguments);
     usage.parse(parser, arguments);
 
     Settings settings;
@@ -135,7 +183,7 @@ Settings parseCommandLine(const QStringList &arguments)
     if (!parser.positionalArguments().isEmpty()) {
         throw usage.failure(QStringLiteral("Unerwartetes Argument „%1“; die Zeichen stehen "
                                            "hinter --zeichen.")
-                                .arg(parser.positionalArguments().first()));
+                                .arg(printable(parser.positionalArguments().first())));
     }
     for (const QCommandLineOption *needed : {&options.schrift, &options.ordner}) {
         if (parser.value(*needed).isEmpty()) {
@@ -143,8 +191,8 @@ Settings parseCommandLine(const QStringList &arguments)
                                     .arg(needed->names().first(), needed->valueName()));
         }
     }
-    settings.schrift = parser.value(options.schrift);
-    settings.ordner = parser.value(options.ordner);
+    settings.schrift = pathOf(options.schrift, parser.value(options.schrift));
+    settings.ordner = pathOf(options.ordner, parser.value(options.ordner));
     settings.groesse = pixelSize(parser.value(options.groesse));
     settings.farbe = opaqueColour(options.farbe.names().first(), parser.value(options.farbe));
     const QString ground = parser.value(options.hintergrund);
@@ -189,8 +237,15 @@ sein Bild in ZIEL, für Bildschirme mit mehr Pixeln je Punkt.
 
 Auf transparentem Grund ist ein Pixel, das der Buchstabe nicht berührt,
 durchsichtig, jedes andere deckend: die Kanten werden darum mit der Seitenfarbe
-gemischt. Farben sind #rrggbb oder Farbnamen wie black, white, navy. TEXT ist
-UTF-8, jedes Zeichen aus Codepage 1252.
+gemischt. Farben sind #rgb, #rrggbb oder Farbnamen wie black, white, navy;
+#rgba und #rrggbbaa nur deckend (aa = ff). TEXT ist UTF-8, jedes Zeichen aus
+Codepage 1252; SCHRIFT und ZIEL sind Pfade in UTF-8.
+
+SCHRIFT ist eine Familie unter einem Namen, den „fc-list : family“ nennt (auch
+mit der Gießerei, wie Qt sie nennt: „Nimbus Roman [urw]“), oder eine
+Schriftdatei mit Umrissen: TrueType, OpenType, Type 1. Bitmap- und Farbschriften
+werden abgelehnt; ein Zeichen, dessen Glyphe beschädigt ist, wird ausgelassen
+und genannt.
 
 Der Bericht steht in der Standardfehlerausgabe: eine Zeile je behaltenem,
 ausgelassenem oder gewarntem Zeichen, am Ende die Zahlen. Die Standardausgabe
@@ -207,7 +262,8 @@ Rückgabewerte:
   0  fertig
   1  ein Zeichen von TEXT gibt es nicht in Codepage 1252, oder TEXT ist kein
      gültiges UTF-8
-  2  falscher Aufruf, oder SCHRIFT gibt es nicht oder lässt sich nicht laden
+  2  falscher Aufruf, oder SCHRIFT gibt es nicht, lässt sich nicht laden oder
+     hat keine Umrisse (eine Bitmap- oder Farbschrift)
   3  mit --zeichen: für mindestens ein Zeichen von TEXT gibt es kein Bild (es
      wurde ausgelassen)
   4  ZIEL oder ein Bild darin lässt sich nicht schreiben, zu wenig Speicher

@@ -88,22 +88,35 @@ QString summary(const Counts &counts, const QString &folder)
         .arg(counts.warned);
 }
 
+QString leftoversLine(int removed)
+{
+    return QStringLiteral("%1 halb geschriebene%2 Bild%3 eines abgebrochenen Laufs entfernt.")
+        .arg(removed)
+        .arg(removed == 1 ? QStringLiteral("s") : QString())
+        .arg(removed == 1 ? QString() : QStringLiteral("er"));
+}
+
 ExitStatus castFolder(const Settings &settings)
 {
     const std::string characters =
         settings.zeichen ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
                          : castableCharacters();
-    const QRawFont font = openTypeface(settings.schrift, settings.groesse);
+    const Typeface font(settings.schrift, settings.groesse);
     const DensityFolders folders(settings.ordner, settings.dichten);
     // Every picture the font can give fits the same height, so that pictures cast in
     // separate runs into one folder still line up.
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + characters));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
-    MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font), settings.groesse);
+    MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font.font()), settings.groesse);
     for (const int density : settings.dichten)
         metrics.addFolder(density, folders.at(density));
 
     Report report(qsizetype(characters.size()));
+    int removed = 0;
+    for (const int density : settings.dichten)
+        removed += folders.at(density).leftoversRemoved();
+    if (removed > 0)
+        report.line(leftoversLine(removed));
     Counts counts;
     qsizetype done = 0;
     for (const char character : characters) {
@@ -120,9 +133,8 @@ ExitStatus castFolder(const Settings &settings)
             ++counts.leftOut;
             continue;
         }
-        if (!hasGlyph(font, unicode.front())) {
-            report.line(QStringLiteral("%1 ausgelassen: die Schrift „%2“ hat kein Zeichen dafür.")
-                            .arg(name, font.familyName()));
+        if (const QString lack = font.whyLeftOut(unicode.front()); !lack.isEmpty()) {
+            report.line(QStringLiteral("%1 ausgelassen: %2.").arg(name, lack));
             ++counts.leftOut;
             continue;
         }
@@ -196,12 +208,11 @@ int main(int argc, char *argv[])
     const QStringList arguments = decodeArguments(argc, argv);
     // The pictures are drawn off screen; no display is needed, and none is opened.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The platform's start-up talks of the desktop session (its runtime folder, say),
-    // which a program without a window does not need; the report is kept free of it.
-    const QtMessageHandler qtMessages =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // The platform's start-up talks of the desktop session (its runtime folder, say), and
+    // the font engine of glyphs it fails on; the report says what matters in its own words
+    // and is kept free of the toolkit's.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication application(argc, argv);
-    qInstallMessageHandler(qtMessages);
     QCoreApplication::setApplicationName(program);
     QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::productVersion));
     installGermanParserMessages();

@@ -4,6 +4,7 @@
 
 #include "commandline.h"
 #include "failure.h"
+#include "leftovers.h"
 #include "standardstreams.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +112,25 @@ PictureFolder::PictureFolder(const QString &path) : m_path(path)
                 .arg(QString::fromLatin1(programName), path, systemErrorText(error.value()))};
     }
     removePendingOnSignals();
+    holdAndClear();
+}
+
+PictureFolder::~PictureFolder()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+void PictureFolder::holdAndClear()
+{
+    m_lock = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_lock < 0)
+        return; // not readable: there is nothing to clear that could be seen
+    // Every run holds the folder shared while it casts, so a temporary file is another
+    // run's work in progress unless this run has the folder alone.
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0)
+        m_leftoversRemoved = removeLeftovers(m_lock);
+    ::flock(m_lock, LOCK_SH);
 }
 
 QString PictureFolder::pathOf(const QString &fileName) const
@@ -130,9 +151,7 @@ PictureFolder::Outcome PictureFolder::write(const QString &fileName, const QByte
     static const mode_t mode = pictureMode();
     const QString target = pathOf(fileName);
     const QByteArray targetName = QFile::encodeName(target);
-    // Hidden, so that a web server's listing and a folder check pass it by.
-    const QByteArray temporaryPattern =
-        QFile::encodeName(pathOf(u'.' + fileName + QStringLiteral(".XXXXXX")));
+    const QByteArray temporaryPattern = QFile::encodeName(pathOf(::temporaryPattern(fileName)));
     if (std::size_t(temporaryPattern.size()) >= sizeof pendingPath)
         throw cannotWrite(target, ENAMETOOLONG);
 

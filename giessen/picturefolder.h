@@ -14,6 +14,13 @@ public:
     // Creates the folder and its parents if they are missing; throws a Failure when
     // that cannot be done.
     explicit PictureFolder(const QString &path);
+    ~PictureFolder();
+    PictureFolder(const PictureFolder &) = delete;
+    PictureFolder &operator=(const PictureFolder &) = delete;
+
+    // How many temporary files of an earlier run, killed while it wrote them, were
+    // removed when the folder was opened. They are left while another run casts into it.
+    int leftoversRemoved() const { return m_leftoversRemoved; }
 
     // The file's path as the report names it.
     QString pathOf(const QString &fileName) const;
@@ -30,5 +37,9 @@ public:
     Outcome write(const QString &fileName, const QByteArray &bytes, bool replace) const;
 
 private:
+    void holdAndClear();
+
     QString m_path;
+    int m_lock = -1; // held shared while casting, alone while clearing leftovers
+    int m_leftoversRemoved = 0;
 };

@@ -40,12 +40,15 @@ int pixelsBelow(const QRectF &ink)
 
 } // namespace
 
-Typecaster::Typecaster(const QRawFont &font, const QString &characters) : m_font(font)
+Typecaster::Typecaster(const Typeface &typeface, const QString &characters)
+    : m_font(typeface.font())
 {
+    const QRawFont &font = m_font;
     m_baseline = int(std::ceil(font.ascent()));
     int below = int(std::ceil(font.descent()));
     for (const QChar character : characters) {
-        if (!hasGlyph(font, character))
+        // A glyph that cannot be drawn is left out, and its damage sets no one's height.
+        if (!typeface.casts(character))
             continue;
         const QRectF ink = glyphOf(font, character).outline.boundingRect();
         if (ink.isEmpty())

@@ -6,6 +6,8 @@
 // and one baseline for every character of the folder, each as wide as its advance and
 // wider where its ink reaches beyond it.
 
+#include "typeface.h"
+
 #include <QRawFont>
 #include <QString>
 
@@ -25,8 +27,8 @@ class Typecaster
 {
 public:
     // The height and baseline fit the font's ascent and descent and every one of
-    // `characters` that the font has, so that all of them can be cast alike.
-    Typecaster(const QRawFont &font, const QString &characters);
+    // `characters` that the font casts, so that all of them can be cast alike.
+    Typecaster(const Typeface &typeface, const QString &characters);
 
     int height() const { return m_height; }
     int baseline() const { return m_baseline; }
@@ -41,7 +43,7 @@ public:
     };
     Placement placement(QChar character) const;
 
-    // The character's picture; the font has a glyph for it. At a density above 1 the same
+    // The character's picture; the font casts it. At a density above 1 the same
     // box is drawn at that many pixels per pixel, so that it is exactly that many times as
     // wide and high.
     Coverage cast(QChar character, int density = 1) const;

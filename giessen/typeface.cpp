@@ -4,16 +4,19 @@
 
 #include "commandline.h"
 #include "failure.h"
+#include "fontfamily.h"
+#include "fontfile.h"
 
 #include <QFileInfo>
 #include <QFont>
-#include <QFontInfo>
+#include <QPainterPath>
 
 namespace {
 
 // The outlines are filled as they are drawn, without hinting, so a family and its file
 // give the same pictures.
 constexpr QFont::HintingPreference hinting = QFont::PreferNoHinting;
+constexpr qsizetype choicesNamed = 8;
 
 Failure noFont(const QString &problem)
 {
@@ -22,60 +25,97 @@ Failure noFont(const QString &problem)
 
 bool looksLikeFile(const QString &schrift)
 {
-    static const QStringList fontSuffixes = {QStringLiteral("ttf"), QStringLiteral("otf"),
-                                             QStringLiteral("ttc"), QStringLiteral("otc")};
+    static const QStringList fontSuffixes = {
+        QStringLiteral("ttf"), QStringLiteral("otf"), QStringLiteral("ttc"),
+        QStringLiteral("otc"), QStringLiteral("otb"), QStringLiteral("pfb"),
+        QStringLiteral("pfa"), QStringLiteral("t1"),  QStringLiteral("pcf")};
     return schrift.contains(u'/') ||
            fontSuffixes.contains(QFileInfo(schrift).suffix(), Qt::CaseInsensitive);
 }
 
-QRawFont fromFile(const QString &path, int pixelSize)
+void checkFile(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.exists())
         throw noFont(QStringLiteral("Die Schriftdatei „%1“ gibt es nicht.").arg(path));
     if (!file.isFile() || !file.isReadable())
         throw noFont(QStringLiteral("Die Schriftdatei „%1“ lässt sich nicht lesen.").arg(path));
-    QRawFont font(path, pixelSize, hinting);
-    if (!font.isValid()) {
-        throw noFont(QStringLiteral("„%1“ ist keine TrueType- oder OpenType-Schrift.").arg(path));
-    }
-    return font;
 }
 
-QRawFont fromFamily(const QString &family, int pixelSize)
+Failure noFamily(const QString &family)
 {
-    QFont request(family);
+    QString problem =
+        QStringLiteral("Die Schrift „%1“ gibt es auf diesem Rechner nicht").arg(family);
+    const QString found = standIn(family);
+    if (!found.isEmpty())
+        problem += QStringLiteral(" (statt ihrer käme „%1“)").arg(found);
+    const QStringList like = familiesLike(family, choicesNamed);
+    if (!like.isEmpty())
+        problem += QStringLiteral("; ähnlich heißen „%1“").arg(like.join(QStringLiteral("“, „")));
+    return noFont(problem + QStringLiteral(". Die Familien nennt „fc-list : family“; eine "
+                                           "Schriftdatei geht mit ihrem Pfad."));
+}
+
+QRawFont fromFace(const FamilyFace &face, int pixelSize)
+{
+    if (face.index == 0)
+        return QRawFont(face.file, pixelSize, hinting);
+    // A later face of a collection, which Qt opens only by its family.
+    QFont request(face.family);
+    request.setStyleName(face.style);
     request.setPixelSize(pixelSize);
     request.setHintingPreference(hinting);
     request.setStyleStrategy(QFont::NoFontMerging);
-    // fontconfig answers every request with some font; only the asked-for family will do.
-    const QString found = QFontInfo(request).family();
-    const QRawFont font = QRawFont::fromFont(request);
-    if (found.compare(family, Qt::CaseInsensitive) != 0 || !font.isValid() ||
-        font.familyName().compare(family, Qt::CaseInsensitive) != 0) {
-        QString problem =
-            QStringLiteral("Die Schrift „%1“ gibt es auf diesem Rechner nicht").arg(family);
-        if (!found.isEmpty())
-            problem += QStringLiteral(" (statt ihrer käme „%1“)").arg(found);
-        throw noFont(problem + QStringLiteral(". Die Familien nennt „fc-list : family“; eine "
-                                              "Schriftdatei geht mit ihrem Pfad."));
-    }
-    return font;
+    return QRawFont::fromFont(request);
 }
 
 } // namespace
 
-QRawFont openTypeface(const QString &schrift, int pixelSize)
+Typeface::Typeface(const QString &schrift, int pixelSize)
 {
-    if (QFileInfo(schrift).isFile() || looksLikeFile(schrift))
-        return fromFile(schrift, pixelSize);
-    return fromFamily(schrift, pixelSize);
+    if (QFileInfo(schrift).isFile() || looksLikeFile(schrift)) {
+        checkFile(schrift);
+        m_file = std::make_shared<const FontFile>(schrift, 0);
+        m_font = QRawFont(schrift, pixelSize, hinting);
+        if (!m_font.isValid()) {
+            throw noFont(
+                QStringLiteral("„%1“ ist keine TrueType- oder OpenType-Schrift.").arg(schrift));
+        }
+        return;
+    }
+    const std::optional<FamilyFace> face = findFamily(schrift);
+    if (!face)
+        throw noFamily(schrift);
+    try {
+        m_file = std::make_shared<const FontFile>(face->file, face->index);
+    } catch (Failure &failure) {
+        // The family's name says more than the path fontconfig has it under.
+        failure.message.replace(QStringLiteral("„%1“").arg(face->file),
+                                QStringLiteral("Die Schrift „%1“ (%2)").arg(schrift, face->file));
+        throw;
+    }
+    m_font = fromFace(*face, pixelSize);
+    if (!m_font.isValid())
+        throw noFamily(schrift);
 }
 
-bool hasGlyph(const QRawFont &font, QChar character)
+Typeface::~Typeface() = default;
+
+QString Typeface::whyLeftOut(QChar character) const
 {
-    if (!font.supportsCharacter(character))
-        return false;
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString(character));
-    return glyphs.size() == 1 && glyphs.first() != 0;
+    const QList<quint32> glyphs = m_font.glyphIndexesForString(QString(character));
+    if (!m_font.supportsCharacter(character) || glyphs.size() != 1 || glyphs.first() == 0) {
+        return QStringLiteral("die Schrift „%1“ hat kein Zeichen dafür").arg(m_font.familyName());
+    }
+    // A blank, or a soft hyphen that only shows at a line's end, may well be empty.
+    const bool inkExpected = !character.isSpace() && character.category() != QChar::Other_Format;
+    GlyphTrouble trouble = m_file->troubleOf(glyphs.first(), inkExpected);
+    // As drawn, too: the glyph's own instructions move its points.
+    const QRectF ink = m_font.pathForGlyph(glyphs.first()).boundingRect();
+    if (trouble == GlyphTrouble::none && !ink.isEmpty() &&
+        !m_file->reach(m_font.pixelSize()).contains(ink))
+        trouble = GlyphTrouble::outOfBounds;
+    if (trouble != GlyphTrouble::none)
+        return troubleText(trouble);
+    return {};
 }

@@ -7,10 +7,28 @@
 #include <QRawFont>
 #include <QString>
 
-// `schrift` is the path of a TrueType or OpenType file, or a family that fontconfig has.
-// Throws a Failure when there is no such file or family, or it is no font: a family that
-// fontconfig only stands in for with another is no such family.
-QRawFont openTypeface(const QString &schrift, int pixelSize);
+#include <memory>
 
-// Whether the font itself has a glyph for the character; nothing is borrowed elsewhere.
-bool hasGlyph(const QRawFont &font, QChar character);
+class FontFile;
+
+class Typeface
+{
+public:
+    // `schrift` is the path of a font file, or a family by a name fontconfig lists for it.
+    // Throws a Failure when there is no such file or family, when it is no font, or one
+    // without outlines (bitmaps, colour pictures): a family that fontconfig only stands
+    // in for with another is no such family.
+    Typeface(const QString &schrift, int pixelSize);
+    ~Typeface();
+
+    const QRawFont &font() const { return m_font; }
+
+    // Why the font gives no picture of the character: it has no glyph for it, or one that
+    // cannot be drawn. Empty when it gives one; nothing is borrowed from other fonts.
+    QString whyLeftOut(QChar character) const;
+    bool casts(QChar character) const { return whyLeftOut(character).isEmpty(); }
+
+private:
+    QRawFont m_font;
+    std::shared_ptr<const FontFile> m_file;
+};

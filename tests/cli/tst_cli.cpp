@@ -22,7 +22,7 @@ constexpr int finishTimeout = 60000;
 
 const QByteArray usage =
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--satz [--satzdaten ORDNER]]\n"
+    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]\n";
 const QByteArray dashHint = "Ein TEXT, der mit „-“ beginnt, steht hinter „--“.\n";
 const QByteArray moreHelp = "Mehr dazu: ruvo-setzen --help\n";
@@ -516,6 +516,17 @@ void TestCli::reportsWrongCall_data()
     QTest::newRow("page while checking")
         << QStringList{"--pruefen", "--seite", "a"}
         << QByteArray("--pruefen setzt keine Zeilen: --seite und --alt passen nicht dazu.") << false;
+    QTest::newRow("page colour without a page")
+        << QStringList{"--seitenfarbe", "white", "a"}
+        << QByteArray("--seitenfarbe gilt der Seite: nur mit --seite.") << false;
+    const QByteArray colourProblem =
+        "ist keine deckende Farbe; gemeint ist #rgb, #rrggbb oder ein Farbname wie white, navy.";
+    QTest::newRow("page colour that lets something through")
+        << QStringList{"--seite", "--seitenfarbe", "#fff8e780", "a"}
+        << "--seitenfarbe: „#fff8e780“ " + colourProblem << false;
+    QTest::newRow("page colour with markup in it")
+        << QStringList{"--seite", "--seitenfarbe", "red\"><script>", "a"}
+        << "--seitenfarbe: „red\"><script>“ " + colourProblem << false;
 }
 
 void TestCli::reportsWrongCall()
@@ -549,8 +560,8 @@ void TestCli::showsHelp()
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith(usage));
     for (const char *part : {"--ordner ORDNER", "--link LINK", "--cp1252", "--alt", "--seite",
-                             "--pruefen", "--zeitlimit SEKUNDEN", "--version",
-                             "Beispiele:", "Rückgabewerte:"}) {
+                             "--seitenfarbe FARBE", "--pruefen", "--zeitlimit SEKUNDEN",
+                             "--version", "Beispiele:", "Rückgabewerte:"}) {
         QVERIFY2(result.out.contains(part), part);
     }
     QVERIFY(result.out.contains("  ruvo-setzen --ordner bilder Ja\n  " + line("bilder", "", "Ja")));

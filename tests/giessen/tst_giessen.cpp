@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -261,6 +266,62 @@ QByteArray checkOfCompleteFolder(const QString &text)
     return "Warnung zu „%“ (U+0025): strenge Webserver lehnen ein „%“ ohne zwei Hexziffern ab\n";
 }
 
+// A copy of DejaVu Sans whose glyph table is damaged at three letters, as a file broken
+// in transit may be: "B" cannot be loaded, "C" reaches thirty thousand units up (and so
+// does "Ç", made of it), "D" is empty.
+QByteArray damagedDejaVuSans(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray font = file.readAll();
+    const auto number = [&font](qsizetype at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | uchar(font[at + i]);
+        return value;
+    };
+    const auto put = [&font](qsizetype at, std::initializer_list<int> values) {
+        for (const int value : values) {
+            font[at++] = char(value >> 8 & 0xff);
+            font[at++] = char(value & 0xff);
+        }
+    };
+    QHash<QByteArray, qsizetype> tables;
+    for (quint32 i = 0; i < number(4, 2); ++i)
+        tables.insert(font.mid(12 + 16 * i, 4), number(12 + 16 * i + 8, 4));
+    const bool longOffsets = number(tables["head"] + 50, 2) != 0;
+    const auto glyphAt = [&](QChar letter) {
+        const quint32 glyph = dejaVuSans().glyphIndexesForString(QString(letter)).value(0);
+        const quint32 offset = longOffsets ? number(tables["loca"] + 4 * glyph, 4)
+                                           : 2 * number(tables["loca"] + 2 * glyph, 2);
+        return tables["glyf"] + offset;
+    };
+    put(glyphAt(u'B'), {0x7fff}); // more contours than there are bytes
+    // One contour of three points: header, end point, no instructions, flags, x, y.
+    const qsizetype tall = glyphAt(u'C');
+    put(tall, {1, 0, 0, 1000, 30000, 2, 0});
+    font[tall + 14] = font[tall + 15] = font[tall + 16] = 1;
+    put(tall + 17, {0, 1000, 0, 0, 30000, -30000});
+    put(glyphAt(u'D'), {0});
+    return font;
+}
+
+// Runs the caster through bash, whose $'\xff' gives arguments bytes that are not UTF-8;
+// $1 in `words` is `top`.
+ProgramRun runWithBytes(const QString &words, const QString &top)
+{
+    return runProgram(QStringLiteral("bash"),
+                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + words, giessen, top});
+}
+
+// What a run killed while writing leaves: hidden temporary files of pictures.
+bool isLeftover(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.gif\.[A-Za-z0-9]{6}$)"));
+    return pattern.match(name).hasMatch();
+}
+
 } // namespace
 
 class TestGiessen : public QObject
@@ -286,7 +347,21 @@ private slots:
     void refusesUnwritableTarget_data();
     void refusesUnwritableTarget();
     void interruptedRunLeavesNoHalfPicture();
+    void clearsWhatAKilledRunLeft_data();
+    void clearsWhatAKilledRunLeft();
+    void refusesCharacterOutsideCodePage_data();
     void refusesCharacterOutsideCodePage();
+    void refusesFontsWithoutOutlines_data();
+    void refusesFontsWithoutOutlines();
+    void findsFamiliesByTheirListedNames_data();
+    void findsFamiliesByTheirListedNames();
+    void takesEveryListedFamily();
+    void leavesOutDamagedGlyphs_data();
+    void leavesOutDamagedGlyphs();
+    void readsColoursAsTheWebWritesThem_data();
+    void readsColoursAsTheWebWritesThem();
+    void takesPathsInUtf8Only_data();
+    void takesPathsInUtf8Only();
     void reportsWrongCall_data();
     void reportsWrongCall();
     void showsHelp();
@@ -756,16 +831,372 @@ void TestGiessen::interruptedRunLeavesNoHalfPicture()
     }
 }
 
+void TestGiessen::clearsWhatAKilledRunLeft_data()
+{
+    QTest::addColumn<bool>("anotherRunCasting");
+
+    QTest::newRow("folder no run casts into") << false;
+    QTest::newRow("folder another run casts into") << true;
+}
+
+void TestGiessen::clearsWhatAKilledRunLeft()
+{
+    QFETCH(bool, anotherRunCasting);
+
+    // A run killed outright cannot clean up; large pictures, so that it dies while casting.
+    const QString target = folder(QStringLiteral("killed-") + QTest::currentDataTag());
+    QProcess process;
+    process.start(giessen, {"--schrift", family, "--ordner", target, "--groesse", "1500"});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(entriesOf(target).size() >= 3, 60000);
+    ::kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(process.waitForFinished(60000));
+
+    // What such runs left, caught in the act: a picture half written and one just begun;
+    // and hidden files that are not the caster's.
+    const QMap<QString, QByteArray> left = {{QStringLiteral(".&.gif.6qXOFl"), "GIF89a\x10"},
+                                            {QStringLiteral(".quote.gif.Uy7EMB"), {}}};
+    for (auto file = left.begin(); file != left.end(); ++file) {
+        QFile leftover(inFolder(target, file.key()));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write(file.value());
+    }
+    const QStringList foreign = {QStringLiteral(".htaccess"), QStringLiteral(".a.gif.short"),
+                                 QStringLiteral(".notes.txt.6qXOFl")};
+    for (const QString &name : foreign)
+        QVERIFY(QFile(inFolder(target, name)).open(QIODevice::WriteOnly));
+    QSet<QString> leftovers;
+    for (const QString &name : entriesOf(target)) {
+        if (isLeftover(name) && !foreign.contains(name))
+            leftovers.insert(name);
+    }
+
+    int lock = -1;
+    if (anotherRunCasting) {
+        lock = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(lock >= 0);
+        QCOMPARE(::flock(lock, LOCK_SH), 0);
+    }
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
+    if (lock >= 0)
+        ::close(lock);
+    QCOMPARE(run.status, 0);
+    const QSet<QString> entries = entriesOf(target);
+    for (const QString &name : foreign)
+        QVERIFY2(entries.contains(name), qPrintable(name));
+    const QString removedLine =
+        QStringLiteral("ruvo-giessen: %1 halb geschriebene Bilder eines abgebrochenen Laufs "
+                       "entfernt.\n")
+            .arg(leftovers.size());
+    if (anotherRunCasting) {
+        // They may be that run's pictures in the making.
+        QVERIFY(entries.contains(leftovers));
+        QVERIFY2(!run.err.contains("entfernt"), run.err.constData());
+    } else {
+        QVERIFY(!entries.intersects(leftovers));
+        QVERIFY2(QString::fromUtf8(run.err).startsWith(removedLine), run.err.constData());
+    }
+}
+
+void TestGiessen::refusesCharacterOutsideCodePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("character of another script")
+        << QStringLiteral("ab中") << QStringLiteral("Spalte 3: „中“ (U+4E2D)");
+    for (const char16_t undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        QTest::addRow("U+%04X, left undefined by the code page", unsigned(undefined))
+            << QStringLiteral("a") + QChar(undefined)
+            << QStringLiteral("Spalte 2: U+%1")
+                   .arg(QString::number(undefined, 16).toUpper().rightJustified(4, u'0'));
+    }
+}
+
 void TestGiessen::refusesCharacterOutsideCodePage()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+
     const QString target = folder(QStringLiteral("outside"));
     const ProgramRun run =
-        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "ab中"});
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", text});
     QCOMPARE(QString::fromUtf8(run.err),
-             QStringLiteral("ruvo-giessen: --zeichen, Spalte 3: „中“ (U+4E2D) gibt es in Codepage "
-                            "1252 nicht.\n"));
+             QStringLiteral("ruvo-giessen: --zeichen, %1 gibt es in Codepage 1252 nicht.\n")
+                 .arg(problem));
     QCOMPARE(run.status, 1);
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestGiessen::refusesFontsWithoutOutlines_data()
+{
+    QTest::addColumn<QString>("schrift");
+    QTest::addColumn<QString>("problem");
+
+    const QString bitmapFile = fontFile(QStringLiteral("Terminus"));
+    const QString pcfFile = QStringLiteral("/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz");
+    const QString colourFile = fontFile(QStringLiteral("Noto Color Emoji"));
+    QTest::newRow("bitmap font by its family")
+        << "Terminus"
+        << QStringLiteral("Die Schrift „Terminus“ (%1) ist eine Bitmap-Schrift, nur in 12, 14, "
+                          "16, 18, 20, 22, 24, 28, 32 Pixeln Höhe")
+               .arg(bitmapFile);
+    QTest::newRow("bitmap font as an OpenType file")
+        << bitmapFile
+        << QStringLiteral("„%1“ ist eine Bitmap-Schrift, nur in 12, 14").arg(bitmapFile);
+    QTest::newRow("bitmap font as a packed PCF file")
+        << pcfFile
+        << QStringLiteral("„%1“ ist eine Bitmap-Schrift, nur in 16 Pixeln Höhe").arg(pcfFile);
+    QTest::newRow("colour font by its family")
+        << "Noto Color Emoji"
+        << QStringLiteral("Die Schrift „Noto Color Emoji“ (%1) ist eine Farbschrift")
+               .arg(colourFile);
+    QTest::newRow("colour font as a file")
+        << colourFile << QStringLiteral("„%1“ ist eine Farbschrift").arg(colourFile);
+}
+
+void TestGiessen::refusesFontsWithoutOutlines()
+{
+    QFETCH(QString, schrift);
+    QFETCH(QString, problem);
+
+    // Their pictures would be blank: they have no outlines to fill.
+    const QString target = folder(QStringLiteral("no-outlines"));
+    const ProgramRun run = runProgram(
+        giessen, {"--schrift", schrift, "--ordner", target, "--zeichen", "A1*", "--groesse", "16"});
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(QStringLiteral("ruvo-giessen: ") + problem), qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+    QCOMPARE(run.status, 2);
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestGiessen::findsFamiliesByTheirListedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern"); // fc-match's, for the file of the same face
+
+    // The names "fc-list : family" prints, and the ones Qt gives a family of two foundries.
+    QTest::newRow("family of two foundries, by its listed name") << "Nimbus Roman"
+                                                                 << "Nimbus Roman";
+    QTest::newRow("family of two foundries, with the foundry as Qt names it")
+        << "Nimbus Roman [UKWN]"
+        << "Nimbus Roman:foundry=UKWN";
+    QTest::newRow("URW family with a name of letters and digits") << "C059"
+                                                                  << "C059";
+    QTest::newRow("URW family of a style name") << "URW Bookman"
+                                                << "URW Bookman";
+    QTest::newRow("second family name of a face") << "DejaVu Sans Light"
+                                                  << "DejaVu Sans Light";
+    QTest::newRow("family in other capitals") << "dejavu sans"
+                                              << "DejaVu Sans";
+}
+
+void TestGiessen::findsFamiliesByTheirListedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+
+    const QString byName = folder(QStringLiteral("family-") + QTest::currentDataTag());
+    const QString byFile = byName + QStringLiteral("-file");
+    const QString text = QStringLiteral("Ag");
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", name, "--ordner", byName, "--zeichen", text});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(
+        runProgram(giessen, {"--schrift", fontFile(pattern), "--ordner", byFile, "--zeichen", text})
+            .status,
+        0);
+    for (const QChar character : text) {
+        const Picture picture = readPicture(inFolder(byName, fileNameOf(character)));
+        QVERIFY(picture.decoded);
+        QVERIFY(inkOf(picture).pixels > 0);
+        QCOMPARE(picture.indexes, readPicture(inFolder(byFile, fileNameOf(character))).indexes);
+    }
+}
+
+void TestGiessen::takesEveryListedFamily()
+{
+    const ProgramRun list =
+        runProgram(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+    QCOMPARE(list.status, 0);
+    QSet<QString> families;
+    for (const QString &line : QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts)) {
+        for (const QString &name : line.split(u','))
+            families.insert(name);
+    }
+    QVERIFY(families.contains(QStringLiteral("DejaVu Sans Light")));
+    // Each casts, or is refused for what it is; none is said not to be there.
+    for (const QString &name : families) {
+        const QString target = folder(QStringLiteral("listed"));
+        const ProgramRun run = runProgram(
+            giessen, {"--schrift", name, "--ordner", target, "--zeichen", "A", "--ueberschreiben"});
+        const QString err = QString::fromUtf8(run.err);
+        if (run.status == 0)
+            QVERIFY2(readPicture(inFolder(target, QStringLiteral("acap.gif"))).decoded,
+                     qPrintable(name));
+        else
+            QVERIFY2(run.status == 2 && (err.contains(QStringLiteral("ist eine Bitmap-Schrift")) ||
+                                         err.contains(QStringLiteral("ist eine Farbschrift"))),
+                     qPrintable(name + u' ' + err));
+    }
+}
+
+void TestGiessen::leavesOutDamagedGlyphs_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("cast");
+    QTest::addColumn<int>("status");
+
+    QString rest = castableText();
+    rest.removeIf([](QChar character) { return QStringLiteral("BCDÇ").contains(character); });
+    QTest::newRow("default set, the damaged ones named") << QStringList{} << rest << 0;
+    QTest::newRow("text that asks for them")
+        << QStringList{"--zeichen", "ABCDÇE"} << QStringLiteral("AE") << 3;
+}
+
+void TestGiessen::leavesOutDamagedGlyphs()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, cast);
+    QFETCH(int, status);
+
+    const QString damaged = folder(QStringLiteral("damaged.ttf"));
+    QFile copy(damaged);
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    const QByteArray bytes = damagedDejaVuSans(fontFile(family));
+    QVERIFY(!bytes.isEmpty());
+    copy.write(bytes);
+    copy.close();
+
+    const QString target = folder(QStringLiteral("damaged-") + QTest::currentDataTag());
+    const ProgramRun run =
+        runProgram(giessen, QStringList{"--schrift", damaged, "--ordner", target} + options);
+    QCOMPARE(run.status, status);
+    QCOMPARE(entriesOf(target), castFolderOf(cast));
+    // Named as a missing glyph is, and nothing of the font engine's own on the report.
+    QStringList expected;
+    const QString broken = QStringLiteral("ruvo-giessen: %1 ausgelassen: seine Glyphe %2, die "
+                                          "Schriftdatei ist beschädigt.");
+    expected +=
+        broken.arg(QStringLiteral("„B“ (U+0042)"), QStringLiteral("lässt sich nicht laden"));
+    const QString tooTall = QStringLiteral("reicht weit über die Schrift hinaus");
+    expected += broken.arg(QStringLiteral("„C“ (U+0043)"), tooTall);
+    expected += broken.arg(QStringLiteral("„D“ (U+0044)"), QStringLiteral("ist leer"));
+    expected += broken.arg(QStringLiteral("„Ç“ (U+00C7)"), tooTall);
+    QStringList report = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    report.removeIf([](const QString &line) { return line.contains(QStringLiteral("„%“")); });
+    QVERIFY(!report.isEmpty());
+    report.removeLast(); // the summary
+    QCOMPARE(report, expected);
+
+    // The others are whole, and as high as the intact font's.
+    const int height = readPicture(inFolder(m_cast, QStringLiteral("a.gif"))).height;
+    for (const QChar character : cast) {
+        const Picture picture = readPicture(inFolder(target, fileNameOf(character)));
+        QCOMPARE(picture.height, height);
+        QCOMPARE(picture.indexes, readPicture(inFolder(m_cast, fileNameOf(character))).indexes);
+    }
+}
+
+void TestGiessen::readsColoursAsTheWebWritesThem_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QColor>("colour"); // invalid: refused
+    QTest::addColumn<QString>("problem");
+
+    const QString noColour = QStringLiteral(
+        "ist keine Farbe; gemeint ist #rgb, #rrggbb oder ein Farbname wie black, white, navy.");
+    const QString notOpaque =
+        QStringLiteral("ist nicht deckend; ein GIF-Pixel ist entweder durchsichtig oder deckend.");
+    QTest::newRow("#rrggbb") << "#1e90ff" << QColor(0x1e, 0x90, 0xff) << QString();
+    QTest::newRow("#RRGGBB in capitals") << "#1E90FF" << QColor(0x1e, 0x90, 0xff) << QString();
+    QTest::newRow("#rgb") << "#f80" << QColor(0xff, 0x88, 0x00) << QString();
+    QTest::newRow("#rgba, opaque") << "#f80f" << QColor(0xff, 0x88, 0x00) << QString();
+    QTest::newRow("#rrggbbaa, opaque") << "#1e90ffff" << QColor(0x1e, 0x90, 0xff) << QString();
+    QTest::newRow("name") << "darkred" << QColor(0x8b, 0, 0) << QString();
+    QTest::newRow("name in capitals") << "DarkRed" << QColor(0x8b, 0, 0) << QString();
+    // Alpha last, as CSS writes it: red at half opacity, not navy.
+    QTest::newRow("#rrggbbaa at half opacity") << "#ff000080" << QColor() << notOpaque;
+    QTest::newRow("#rrggbbaa with alpha zero") << "#80ff0000" << QColor() << notOpaque;
+    QTest::newRow("#rgba at half opacity") << "#f008" << QColor() << notOpaque;
+    QTest::newRow("transparent by name") << "transparent" << QColor() << notOpaque;
+    QTest::newRow("nine digits") << "#fff000000" << QColor() << noColour;
+    QTest::newRow("twelve digits") << "#fff000000fff" << QColor() << noColour;
+    QTest::newRow("five digits") << "#12345" << QColor() << noColour;
+    QTest::newRow("a sign in the digits") << "#+12345" << QColor() << noColour;
+    QTest::newRow("digits without #") << "1e90ff" << QColor() << noColour;
+    QTest::newRow("unknown name") << "grünlich" << QColor() << noColour;
+    QTest::newRow("CSS function") << "rgb(255,0,0)" << QColor() << noColour;
+}
+
+void TestGiessen::readsColoursAsTheWebWritesThem()
+{
+    QFETCH(QString, value);
+    QFETCH(QColor, colour);
+    QFETCH(QString, problem);
+
+    const QString target = folder(QStringLiteral("colour-") + QTest::currentDataTag());
+    const ProgramRun run = runProgram(giessen, {"--schrift", family, "--ordner", target,
+                                                "--zeichen", " ", "--seitenfarbe", value});
+    if (colour.isValid()) {
+        QCOMPARE(run.status, 0);
+        // The page's colour stands in the transparent pixels, for viewers that ignore it.
+        QCOMPARE(readPicture(inFolder(target, QStringLiteral("space.gif"))).colourAt(0, 0),
+                 colour.rgb());
+    } else {
+        QCOMPARE(run.status, 2);
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.startsWith(
+                     QStringLiteral("ruvo-giessen: --seitenfarbe: „%1“ %2\n").arg(value, problem)),
+                 qPrintable(err));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+}
+
+void TestGiessen::takesPathsInUtf8Only_data()
+{
+    QTest::addColumn<QString>("words"); // for bash; $1 is a fresh folder
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<int>("status");
+
+    const QString notUtf8 = QStringLiteral("ist kein gültiges UTF-8; ruvo-giessen nimmt Pfade nur "
+                                           "in UTF-8.");
+    QTest::newRow("folder path in UTF-8, beyond ASCII")
+        << R"(--schrift "DejaVu Sans" --ordner "$1/grüße/€" --zeichen a)" << QString() << 0;
+    QTest::newRow("folder path that is not UTF-8")
+        << R"(--schrift "DejaVu Sans" --ordner "$1"/$'ab\xffcd/sub' --zeichen a)"
+        << QStringLiteral("--ordner: der Pfad „%1/ab\uFFFDcd/sub“ ") + notUtf8 << 2;
+    QTest::newRow("font path that is not UTF-8")
+        << R"(--schrift "$1"/$'schrift\xff.ttf' --ordner "$1/zeichen" --zeichen a)"
+        << QStringLiteral("--schrift: der Pfad „%1/schrift\uFFFD.ttf“ ") + notUtf8 << 2;
+    QTest::newRow("stray argument that is not UTF-8")
+        << R"(--schrift "DejaVu Sans" --ordner "$1/zeichen" $'\xff')"
+        << QStringLiteral("Unerwartetes Argument „\uFFFD“; die Zeichen stehen hinter --zeichen.")
+        << 2;
+}
+
+void TestGiessen::takesPathsInUtf8Only()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, problem);
+    QFETCH(int, status);
+
+    QTemporaryDir top(folder(QStringLiteral("paths-XXXXXX")));
+    QVERIFY(top.isValid());
+    const ProgramRun run = runWithBytes(words, top.path());
+    QCOMPARE(run.status, status);
+    QVERIFY(!run.err.contains('\0'));
+    if (status == 0) {
+        QVERIFY(readPicture(top.filePath(QStringLiteral("grüße/€/a.gif"))).decoded);
+        return;
+    }
+    // Said before anything is made, and in the tool's own words alone.
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("ruvo-giessen: ") +
+                                                   problem.arg(top.path()) + u'\n'),
+             run.err.constData());
+    QVERIFY(entriesOf(top.path()).isEmpty());
 }
 
 void TestGiessen::reportsWrongCall_data()
@@ -777,18 +1208,20 @@ void TestGiessen::reportsWrongCall_data()
     const QString target = folder(QStringLiteral("never-made"));
     const QStringList font{"--schrift", family, "--ordner", target};
     const QString colourProblem = QStringLiteral(
-        "ist keine Farbe; gemeint ist #rrggbb oder ein Farbname wie black, white, navy.");
+        "ist keine Farbe; gemeint ist #rgb, #rrggbb oder ein Farbname wie black, white, navy.");
+    const QString opacityProblem =
+        QStringLiteral("ist nicht deckend; ein GIF-Pixel ist entweder durchsichtig oder deckend.");
 
     QTest::newRow("colour that Qt does not know") << font + QStringList{"--farbe", "grünlich"}
                                                   << "--farbe: „grünlich“ " + colourProblem << true;
     QTest::newRow("letter colour that lets the page through")
-        << font + QStringList{"--farbe", "#80ff0000"} << "--farbe: „#80ff0000“ " + colourProblem
+        << font + QStringList{"--farbe", "#ff000080"} << "--farbe: „#ff000080“ " + opacityProblem
         << true;
     QTest::newRow("ground colour with a digit missing")
         << font + QStringList{"--hintergrund", "#12345"}
         << "--hintergrund: „#12345“ " + colourProblem << true;
     QTest::newRow("transparent page") << font + QStringList{"--seitenfarbe", "transparent"}
-                                      << "--seitenfarbe: „transparent“ " + colourProblem << true;
+                                      << "--seitenfarbe: „transparent“ " + opacityProblem << true;
     QTest::newRow("size zero") << font + QStringList{"--groesse", "0"}
                                << "--groesse: „0“ ist keine Pixelzahl von 1 bis 2048." << true;
     QTest::newRow("size in words")
@@ -805,6 +1238,9 @@ void TestGiessen::reportsWrongCall_data()
         << font + QStringList{"--farbig"} << "Unbekannte Option „--farbig“." << true;
     QTest::newRow("option without its value") << QStringList{"--ordner", target, "--schrift"}
                                               << "Nach „--schrift“ fehlt der Wert." << true;
+    QTest::newRow("option where a value belongs")
+        << QStringList{"--schrift", family, "--ordner", "--zeichen", "A"}
+        << "Nach „--ordner“ fehlt der Wert." << true;
     QTest::newRow("text without --zeichen")
         << font + QStringList{"abc"}
         << "Unerwartetes Argument „abc“; die Zeichen stehen hinter --zeichen." << true;

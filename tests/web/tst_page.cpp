@@ -212,6 +212,22 @@ void TestPage::writesPage_data()
     QTest::newRow("with text alternatives")
         << QStringList{"--seite", "--alt", "a"} << QByteArray()
         << pageHead("utf-8") + "<p><img src=\"a.gif\" alt=\"a\">\n" + pageFoot << 0;
+    // The colour the folder was cast for, so the letters' edges blend into the page.
+    const QByteArray creamHead =
+        QByteArray(pageHead("utf-8"))
+            .replace("<body>", "<body style=\"background-color: #fff8e7\">");
+    QTest::newRow("page in the colour the pictures were cast for")
+        << QStringList{"--seite", "--seitenfarbe", "#fff8e7", "--ordner", "zeichen", "Öl"}
+        << QByteArray() << creamHead + composed("zeichen", "", "Öl") + '\n' + pageFoot << 0;
+    QTest::newRow("page colour by name, written in digits")
+        << QStringList{"--seite", "--seitenfarbe", "Navy"} << QByteArray()
+        << QByteArray(pageHead("utf-8"))
+                   .replace("<body>", "<body style=\"background-color: #000080\">") +
+               pageFoot
+        << 0;
+    QTest::newRow("page colour in capitals, with an opaque alpha")
+        << QStringList{"--seite", "--seitenfarbe", "#FFF8E7FF"} << QByteArray()
+        << creamHead + pageFoot << 0;
     QTest::newRow("stops at a character it cannot set, the page unfinished")
         << QStringList{"--seite", "a", "中"} << QByteArray()
         << pageHead("utf-8") + composed("", "", "a") + '\n'

@@ -1,0 +1,162 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fontfile.h"
+
+#include "commandline.h"
+#include "failure.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+Failure refused(const QString &problem)
+{
+    return {exitBadCall, QStringLiteral("%1: %2\n").arg(QString::fromLatin1(programName), problem)};
+}
+
+Failure noFontFile(const QString &path)
+{
+    return refused(QStringLiteral("„%1“ ist keine TrueType- oder OpenType-Schrift.").arg(path));
+}
+
+// The signatures FreeType's font formats begin with; any other file is refused before
+// anything more of it is read, however large it is.
+bool startsLikeAFont(const QByteArray &head)
+{
+    using namespace std::string_view_literals;
+    static constexpr std::array signatures = {
+        "\x00\x01\x00\x00"sv, // TrueType; OpenType bitmaps too
+        "OTTO"sv,             // OpenType with CFF outlines
+        "true"sv,             // Apple's TrueType
+        "typ1"sv,             // Type 1 in an sfnt
+        "ttcf"sv,             // collections
+        "wOFF"sv,             // WOFF
+        "wOF2"sv,             // WOFF 2
+        "\x80\x01"sv,         // Type 1, binary
+        "%!PS-AdobeFont"sv,   // Type 1, text
+        "%!FontType1"sv,      // Type 1, text
+        "\x01\x66\x63\x70"sv, // PCF: 1, "fcp"
+        "STARTFONT"sv,        // BDF
+        "\x1f\x8b"sv,         // gzip, as X11's bitmap fonts come
+    };
+    return std::any_of(signatures.begin(), signatures.end(), [&head](std::string_view signature) {
+        return head.startsWith(QByteArrayView(signature.data(), qsizetype(signature.size())));
+    });
+}
+
+QByteArray firstBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(16);
+}
+
+FT_Library freeType()
+{
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        if (FT_Init_FreeType(&made) != 0)
+            throw std::bad_alloc();
+        return made;
+    }();
+    return library;
+}
+
+QString strikeSizes(FT_Face face)
+{
+    QStringList sizes;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        const QString size = QString::number((face->available_sizes[i].y_ppem + 32) >> 6);
+        if (!sizes.contains(size))
+            sizes += size;
+    }
+    return sizes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+struct FontFile::Face
+{
+    FT_Face face = nullptr;
+    ~Face() { FT_Done_Face(face); }
+};
+
+FontFile::FontFile(const QString &path, int faceIndex) : m_face(std::make_unique<Face>())
+{
+    if (!startsLikeAFont(firstBytes(path)) ||
+        FT_New_Face(freeType(), QFile::encodeName(path).constData(), faceIndex, &m_face->face) != 0)
+        throw noFontFile(path);
+    const FT_Face face = m_face->face;
+    if (FT_HAS_COLOR(face)) {
+        throw refused(QStringLiteral("„%1“ ist eine Farbschrift: ihre Zeichen sind farbige Bilder, "
+                                     "aus denen ruvo-giessen nicht gießt. Es gießt aus Umrissen "
+                                     "(TrueType, OpenType, Type 1).")
+                          .arg(path));
+    }
+    if (!FT_IS_SCALABLE(face)) {
+        throw refused(QStringLiteral("„%1“ ist eine Bitmap-Schrift, nur in %2 Pixeln Höhe, ohne "
+                                     "Umrisse, aus denen ruvo-giessen gießt (TrueType, OpenType, "
+                                     "Type 1).")
+                          .arg(path, strikeSizes(face)));
+    }
+}
+
+FontFile::~FontFile() = default;
+
+GlyphTrouble FontFile::troubleOf(unsigned glyphIndex, bool inkExpected) const
+{
+    const FT_Face face = m_face->face;
+    constexpr FT_Int32 asDrawn = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+    if (FT_Load_Glyph(face, glyphIndex, asDrawn) != 0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return GlyphTrouble::cannotLoad;
+    const FT_Outline &outline = face->glyph->outline;
+    if (outline.n_points == 0)
+        return inkExpected ? GlyphTrouble::noOutline : GlyphTrouble::none;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const QRectF reachInUnits = reach(face->units_per_EM);
+    if (!reachInUnits.contains(QRectF(QPointF(box.xMin, -box.yMax), QPointF(box.xMax, -box.yMin))))
+        return GlyphTrouble::outOfBounds;
+    return GlyphTrouble::none;
+}
+
+QRectF FontFile::reach(qreal pixelSize) const
+{
+    // The font's box holds all of its glyphs, give or take the rounding of the tools that
+    // made it and of hinting; beyond that is garbage, which would make every picture of the
+    // folder as high.
+    const FT_Face face = m_face->face;
+    const qreal scale = pixelSize / face->units_per_EM;
+    const qreal slack = pixelSize / 16 + 1;
+    return QRectF(QPointF(face->bbox.xMin * scale, -face->bbox.yMax * scale),
+                  QPointF(face->bbox.xMax * scale, -face->bbox.yMin * scale))
+        .adjusted(-slack, -slack, slack, slack);
+}
+
+QString troubleText(GlyphTrouble trouble)
+{
+    switch (trouble) {
+    case GlyphTrouble::none:
+        break;
+    case GlyphTrouble::cannotLoad:
+        return QStringLiteral(
+            "seine Glyphe lässt sich nicht laden, die Schriftdatei ist beschädigt");
+    case GlyphTrouble::noOutline:
+        return QStringLiteral("seine Glyphe ist leer, die Schriftdatei ist beschädigt");
+    case GlyphTrouble::outOfBounds:
+        return QStringLiteral("seine Glyphe reicht weit über die Schrift hinaus, die Schriftdatei "
+                              "ist beschädigt");
+    }
+    return {};
+}

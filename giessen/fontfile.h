@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A font file as FreeType sees it, before Qt reads it whole: whether it is a font at all,
+// whether it has outlines to cast from, and which of its glyphs can be drawn.
+
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+
+enum class GlyphTrouble
+{
+    none,
+    cannotLoad,  // FreeType cannot read the glyph's data
+    noOutline,   // a glyph that should show ink has none
+    outOfBounds, // its outline reaches far beyond the font's box, as damaged data does
+};
+
+class FontFile
+{
+public:
+    // Throws a Failure when the file is no font (told from its first bytes), or when its
+    // glyphs are pictures, not outlines: a bitmap font or a colour font.
+    FontFile(const QString &path, int faceIndex);
+    ~FontFile();
+    FontFile(const FontFile &) = delete;
+    FontFile &operator=(const FontFile &) = delete;
+
+    // `inkExpected`: the character is no blank, so an empty glyph is a fault.
+    GlyphTrouble troubleOf(unsigned glyphIndex, bool inkExpected) const;
+
+    // Where the font's glyphs may reach as drawn at `pixelSize`, the baseline's origin at
+    // 0,0 and y downwards as Qt paints: the font's box, give or take rounding. A glyph's
+    // own instructions move its points as it is drawn, damaged ones anywhere.
+    QRectF reach(qreal pixelSize) const;
+
+private:
+    struct Face;
+    std::unique_ptr<Face> m_face;
+};
+
+// Why a glyph was left out, as the report says it.
+QString troubleText(GlyphTrouble trouble);

@@ -39,6 +39,11 @@ std::string alternative(std::string_view text)
 
 } // namespace
 
+std::string textAlternative(std::string_view text)
+{
+    return alternative(text);
+}
+
 std::string lineWithTextAlternative(std::string_view ordner, std::string_view link,
                                     std::string_view text)
 {

@@ -13,3 +13,7 @@
 // page 1252.
 std::string lineWithTextAlternative(std::string_view ordner, std::string_view link,
                                     std::string_view text);
+
+// What a reader says for the text: without the blanks at its ends, escaped for an
+// attribute in double quotes.
+std::string textAlternative(std::string_view text);

@@ -17,7 +17,7 @@ namespace {
 
 const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
+    "                    [--kodieren] [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
 
@@ -36,6 +36,9 @@ struct Options
                            QStringLiteral("gibt jeder Zeile ihren Text als Alternativtext mit")};
     QCommandLineOption seite{QStringLiteral("seite"),
                              QStringLiteral("schreibt eine ganze HTML-Seite mit den Zeilen")};
+    QCommandLineOption kodieren{
+        QStringLiteral("kodieren"),
+        QStringLiteral("schreibt die Bildadressen so, dass jeder Browser jedes Zeichen lädt")};
     QCommandLineOption pruefen{
         QStringLiteral("pruefen"),
         QStringLiteral("nennt statt HTML die Bilder, die fehlen oder nie zu sehen sind")};
@@ -48,7 +51,7 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {ordner, link, cp1252, alt, seite, pruefen, zeitlimit, help, version};
+        return {ordner, link, cp1252, alt, seite, kodieren, pruefen, zeitlimit, help, version};
     }
 };
 
@@ -86,6 +89,7 @@ Settings parseCommandLine(const QStringList &arguments)
     settings.cp1252 = parser.isSet(options.cp1252);
     settings.page = parser.isSet(options.seite);
     settings.textAlternative = parser.isSet(options.alt);
+    settings.encoded = parser.isSet(options.kodieren);
     if (parser.isSet(options.zeitlimit))
         settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
     if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))

@@ -26,6 +26,7 @@ struct Settings
     bool cp1252 = false;
     bool page = false;            // a whole HTML page around the lines
     bool textAlternative = false; // the text as alt of the first picture
+    bool encoded = false;         // the pictures' addresses percent-encoded
     int timeLimitMs = 60'000;     // for checking a folder on a web server
     QStringList texts;            // empty: the texts are the lines of standard input
 };

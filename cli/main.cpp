@@ -7,6 +7,7 @@
 #include "alttext.h"
 #include "arguments.h"
 #include "commandline.h"
+#include "encodedline.h"
 #include "failure.h"
 #include "foldercheck.h"
 #include "germanparser.h"
@@ -54,7 +55,11 @@ void composeLines(const Settings &settings, Output &output)
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
         writePageHead(output, encoding);
-    if (settings.textAlternative) {
+    if (settings.encoded) {
+        EncodedLines lines(ordner, link, settings.textAlternative);
+        forEachText(settings, output,
+                    [&](std::string_view text) { output.writeLine(lines.line(text)); });
+    } else if (settings.textAlternative) {
         forEachText(settings, output, [&](std::string_view text) {
             output.writeLine(lineWithTextAlternative(ordner, link, text));
         });
@@ -72,7 +77,7 @@ void composeLines(const Settings &settings, Output &output)
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
 {
     WebFolderCheck check(argumentToComposer(settings.ordner, QStringLiteral("--ordner")),
-                         settings.timeLimitMs);
+                         settings.timeLimitMs, settings.encoded);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) { check.addText(text); });
@@ -99,7 +104,7 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     // Without a folder the pictures lie beside the page, here: the current folder.
     const FolderListing listing(settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner);
-    PictureCheck check(listing, ordner);
+    PictureCheck check(listing, ordner, settings.encoded);
     forEachText(settings, output, [&](std::string_view text) {
         for (const QString &line : check.missingPictures(text))
             output.writeLine(QStringView(line));

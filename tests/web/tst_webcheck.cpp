@@ -190,8 +190,8 @@ void TestWebCheck::checksWebFolder_data()
         << 3 << "";
     QTest::newRow("redirects without end")
         << "%1/kette" << QStringList{"a"}
-        << "%1/kette/a.gif\tmehr als 10 Umleitungen, zuletzt nach "
-           "„%1/kette/1/1/1/1/1/1/1/1/1/1/a.gif“\n"
+        << "%1/kette/a.gif\tmehr als 20 Umleitungen, zuletzt nach "
+           "„%1/kette/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/a.gif“\n"
         << 3 << "";
     QTest::newRow("folder ending in a slash keeps the doubled slash")
         << "%1/zeichen/" << QStringList{"q"} << "%1/zeichen//q.gif\n"
@@ -233,8 +233,8 @@ void TestWebCheck::asksLikeABrowser_data()
         << QStringList{"--cp1252", "aß€é"} << QByteArray() << encoded;
     QTest::newRow("texts from standard input")
         << QStringList{} << QByteArray("a\r\nß\n€é") << encoded;
-    QTest::newRow("percent sign asked as an escape of its own")
-        << QStringList{"%"} << QByteArray() << QStringList{"HEAD /zeichen/%25.gif -"};
+    QTest::newRow("percent sign asked as it stands, as a browser asks")
+        << QStringList{"%"} << QByteArray() << QStringList{"HEAD /zeichen/%.gif -"};
     QTest::newRow("GET of the first byte where HEAD is refused")
         << QStringList{"--ordner", "%1/kopflos", "a"} << QByteArray()
         << QStringList{"GET /kopflos/a.gif bytes=0-0", "HEAD /kopflos/a.gif -"};

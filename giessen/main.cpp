@@ -107,7 +107,9 @@ ExitStatus castFolder(const Settings &settings)
         report.progress(++done, name);
 
         const WebPictureNote note = webPictureNote(character);
-        if (note.trouble == WebPictureTrouble::neverLoads) {
+        // Asked for by name, "#" and "\\" are cast: percent-encoded addresses reach them.
+        const bool onlyEncoded = settings.zeichen && (character == '#' || character == '\\');
+        if (note.trouble == WebPictureTrouble::neverLoads && !onlyEncoded) {
             report.line(QStringLiteral("%1 ausgelassen: %2.")
                             .arg(name, QString::fromUtf8(note.reason.data(),
                                                          qsizetype(note.reason.size()))));
@@ -137,7 +139,12 @@ ExitStatus castFolder(const Settings &settings)
             continue;
         }
         ++counts.cast;
-        if (note.trouble == WebPictureTrouble::strictServersRefuse) {
+        if (onlyEncoded) {
+            report.line(QStringLiteral("%1 gegossen als „%2“, aber: nur Zeilen von „ruvo-setzen "
+                                       "--kodieren“ zeigen es.")
+                            .arg(name, path));
+            ++counts.warned;
+        } else if (note.trouble == WebPictureTrouble::strictServersRefuse) {
             report.line(
                 QStringLiteral("%1 gegossen als „%2“, aber: %3.")
                     .arg(name, path,

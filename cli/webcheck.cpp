@@ -436,15 +436,14 @@ private:
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &probe);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &probe);
-        // The certificates the curl tool trusts beside the system's, for a test's own CA.
+        // The certificates the curl tool takes from the environment, in its order: a test's
+        // own CA, say, trusted for this check alone.
         for (const auto &[variable, option] : {std::pair{"CURL_CA_BUNDLE", CURLOPT_CAINFO},
-                                               {"SSL_CERT_FILE", CURLOPT_CAINFO},
-                                               {"SSL_CERT_DIR", CURLOPT_CAPATH}}) {
-            const std::string value = environment(variable);
-            if (!value.empty()) {
+                                               {"SSL_CERT_DIR", CURLOPT_CAPATH},
+                                               {"SSL_CERT_FILE", CURLOPT_CAINFO}}) {
+            if (const std::string value = environment(variable); !value.empty()) {
                 curl_easy_setopt(easy, option, value.c_str());
-                if (option == CURLOPT_CAINFO)
-                    break;
+                break;
             }
         }
         if (probe.askedWithGet) {

@@ -217,7 +217,7 @@ std::optional<std::string> headerValue(CURL *easy, const char *name)
     curl_header *header = nullptr;
     if (curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK)
         return std::nullopt;
-    return std::string(header->value);
+    return QByteArray(header->value).trimmed().toStdString();
 }
 
 std::string environment(const char *name)
@@ -462,10 +462,16 @@ private:
     {
         const std::string &url = probe.visited.back();
         const bool redirected = probe.visited.size() > 1;
-        if (probe.headersTooLong || (result != CURLE_OK && probe.error[0] &&
-                                     std::string_view(probe.error).starts_with("Rejected "))) {
+        if (probe.headersTooLong) {
             report(probe, QStringLiteral("die Antwort hat Kopfzeilen ohne Ende (mehr als %1 KB)")
                                   .arg(longestHeaders / 1024) +
+                              where(probe));
+            return;
+        }
+        // libcurl refuses a single header line longer than it takes.
+        if (result == CURLE_OUT_OF_MEMORY && !probe.statusLine.empty()) {
+            report(probe, QStringLiteral("eine Kopfzeile der Antwort ist länger als %1 KB")
+                                  .arg(CURL_MAX_HTTP_HEADER / 1024) +
                               where(probe));
             return;
         }

@@ -335,6 +335,9 @@ void TestWebCheck::namesCharactersThatCannotShow_data()
             << folder << QStringList{"a#b"} << hash << 3;
         QTest::addRow("percent sign warns and keeps the status, %s", where)
             << folder << QStringList{"a%"} << percent << 0;
+        QTest::addRow("encoded, only the slash never loads, %s", where)
+            << folder << QStringList{"--kodieren", "a#/%\\"}
+            << folder + "/%23.gif\n" + slash + folder + "/%5C.gif\n" << 3;
     }
 }
 

@@ -22,7 +22,7 @@ constexpr int finishTimeout = 60000;
 
 const QByteArray usage =
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]\n";
+    "                    [--kodieren] [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]\n";
 const QByteArray dashHint = "Ein TEXT, der mit „-“ beginnt, steht hinter „--“.\n";
 const QByteArray moreHelp = "Mehr dazu: ruvo-setzen --help\n";
 
@@ -548,7 +548,7 @@ void TestCli::showsHelp()
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith(usage));
     for (const char *part : {"--ordner ORDNER", "--link LINK", "--cp1252", "--alt", "--seite",
-                             "--pruefen", "--zeitlimit SEKUNDEN", "--version",
+                             "--kodieren", "--pruefen", "--zeitlimit SEKUNDEN", "--version",
                              "Beispiele:", "Rückgabewerte:"}) {
         QVERIFY2(result.out.contains(part), part);
     }

@@ -6,8 +6,7 @@
 #include "setzen.h"
 #include "webpicture.h"
 
-EncodedLines::EncodedLines(std::string_view ordner, std::string_view link, bool textAlternative)
-    : m_ordner(ordner), m_link(link), m_textAlternative(textAlternative)
+EncodedLines::EncodedLines(std::string_view ordner, std::string_view link) : m_ordner(ordner)
 {
     // The line without pictures is the frame around the row, from the composer itself.
     const std::string &empty = setzen(ordner, link, {});
@@ -32,18 +31,13 @@ const std::string &EncodedLines::tag(char character)
 const std::string &EncodedLines::line(std::string_view text)
 {
     m_line = m_start;
-    if (m_textAlternative && !text.empty()) {
-        // The alt goes before the ">" that closes each tag.
-        const std::string firstAlt = " alt=\"" + textAlternative(text) + '"';
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const std::string &picture = tag(text[i]);
-            m_line.append(picture, 0, picture.size() - 1);
-            m_line += i == 0 ? std::string_view(firstAlt) : std::string_view(" alt=\"\"");
-            m_line += '>';
-        }
-    } else {
-        for (const char character : text)
-            m_line += tag(character);
+    // As lineWithTextAlternative: the alt goes before the ">" that closes each tag.
+    const std::string firstAlt = " alt=\"" + textAlternative(text) + '"';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string &picture = tag(text[i]);
+        m_line.append(picture, 0, picture.size() - 1);
+        m_line += i == 0 ? std::string_view(firstAlt) : std::string_view(" alt=\"\"");
+        m_line += '>';
     }
     m_line += m_end;
     return m_line;

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Lines whose pictures' addresses are percent-encoded, for a page that every browser
-// shows whole and every HTML checker accepts: the composed line with each address as
-// encodedPicturePath writes it, and nothing else changed.
+// Lines with a text alternative whose pictures' addresses are percent-encoded: the line of
+// lineWithTextAlternative with each address as encodedPicturePath writes it. Lines
+// without alt the output composes itself.
 
 #include <array>
 #include <string>
@@ -13,8 +13,8 @@
 class EncodedLines
 {
 public:
-    // All in code page 1252. `textAlternative`: with the alt of lineWithTextAlternative.
-    EncodedLines(std::string_view ordner, std::string_view link, bool textAlternative);
+    // All in code page 1252.
+    EncodedLines(std::string_view ordner, std::string_view link);
 
     // Valid until the next line.
     const std::string &line(std::string_view text);
@@ -23,8 +23,6 @@ private:
     const std::string &tag(char character);
 
     std::string m_ordner;
-    std::string m_link;
-    bool m_textAlternative;
     std::string m_start; // the paragraph and the link's opening tag
     std::string m_end;   // the link's closing tag
     std::array<std::string, 256> m_tags; // each made when a text first needs it

@@ -55,8 +55,8 @@ void composeLines(const Settings &settings, Output &output)
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
         writePageHead(output, encoding);
-    if (settings.encoded) {
-        EncodedLines lines(ordner, link, settings.textAlternative);
+    if (settings.textAlternative && settings.encoded) {
+        EncodedLines lines(ordner, link);
         forEachText(settings, output,
                     [&](std::string_view text) { output.writeLine(lines.line(text)); });
     } else if (settings.textAlternative) {
@@ -64,7 +64,7 @@ void composeLines(const Settings &settings, Output &output)
             output.writeLine(lineWithTextAlternative(ordner, link, text));
         });
     } else {
-        output.composeWith(ordner, link);
+        output.composeWith(ordner, link, settings.encoded);
         forEachText(settings, output,
                     [&output](std::string_view text) { output.writeComposedLine(text); });
     }

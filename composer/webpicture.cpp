@@ -58,22 +58,29 @@ WebPictureNote webPictureNote(char character, bool encoded)
     }
 }
 
+std::string encodedGlyphName(char character)
+{
+    std::string name;
+    for (const char byte : glyphName(character)) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (standsAsItIs(value)) {
+            name += byte;
+        } else if (value < 0x80) {
+            appendEscape(name, value);
+        } else {
+            // The UTF-8 of U+0080 to U+009F: C2 and the byte itself.
+            appendEscape(name, 0xC2);
+            appendEscape(name, value);
+        }
+    }
+    return name;
+}
+
 std::string encodedPicturePath(std::string_view ordner, char character)
 {
     const std::string line = picturePath(ordner, character);
     const std::string name = pictureFileName(character);
-    std::string path = line.substr(0, line.size() - name.size());
-    for (const char byte : name) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (standsAsItIs(value))
-            path += byte;
-        else if (value < 0x80)
-            appendEscape(path, value);
-        else {
-            // The UTF-8 of U+0080 to U+009F: C2 and the byte itself.
-            appendEscape(path, 0xC2);
-            appendEscape(path, value);
-        }
-    }
-    return path;
+    const std::string_view ending = std::string_view(name).substr(glyphName(character).size());
+    return line.substr(0, line.size() - name.size()) + encodedGlyphName(character) +
+           std::string(ending);
 }

@@ -33,3 +33,5 @@ WebPictureNote webPictureNote(char character, bool encoded = false);
 // may hold as they are written as %XX of its UTF-8 form. Letters beyond ASCII stay, in
 // the page's encoding; a browser sends them as UTF-8 all the same.
 std::string encodedPicturePath(std::string_view ordner, char character);
+// The glyph name of such an address, encoded; the ".gif" after it needs no encoding.
+std::string encodedGlyphName(char character);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +29,9 @@ constexpr int maxRedirects = 20;
 constexpr std::size_t longestHeaders = 256 * 1024;
 // As a browser asks one server for a page's pictures over HTTP/1.1.
 constexpr long connectionsPerServer = 6;
+// What servers allow at least over one HTTP/2 connection.
+constexpr int streamsPerConnection = 100;
+constexpr long long longestWaitMs = 100;
 
 using Clock = std::chrono::steady_clock;
 
@@ -382,6 +386,9 @@ public:
             send(probe);
         }
         int running = 0;
+        if (!m_probes.front().url.starts_with("https:"))
+            m_inFlightLimit = connectionsPerServer;
+        fill();
         while (m_pending > 0) {
             curl_multi_perform(m_multi.get(), &running);
             int left = 0;
@@ -398,6 +405,7 @@ public:
                 if (m_failure)
                     throw *m_failure;
             }
+            fill();
             if (m_pending == 0)
                 break;
             const auto remaining =
@@ -405,13 +413,32 @@ public:
                     .count();
             if (remaining <= 0)
                 throw timedOut();
-            curl_multi_poll(m_multi.get(), nullptr, 0, int(std::min<long long>(remaining, 1000)),
-                            nullptr);
+            // Now and then libcurl 7.88 does not end the wait when a request could go on
+            // (seen over HTTP/2 with nginx: a second lost in one run of thirty); waiting
+            // at most a tenth of a second at a time bounds what that costs.
+            curl_multi_poll(m_multi.get(), nullptr, 0,
+                            int(std::min<long long>(remaining, longestWaitMs)), nullptr);
         }
     }
 
 private:
-    void send(Probe &probe)
+    // The next request of a picture, when there is room for it.
+    void send(Probe &probe) { m_waiting.push_back(&probe); }
+
+    // As many requests at once as a browser sends: as many as it keeps connections to a
+    // server over HTTP/1.1, and many more once the server is seen to speak HTTP/2, which
+    // over TLS the first answer tells. The requests wait here, not in libcurl's own queue,
+    // which now and then lets one wait a second for a connection.
+    void fill()
+    {
+        while (!m_waiting.empty() && m_pending < m_inFlightLimit) {
+            Probe &probe = *m_waiting.front();
+            m_waiting.pop_front();
+            start(probe);
+        }
+    }
+
+    void start(Probe &probe)
     {
         if (!probe.easy)
             probe.easy.reset(curl_easy_init());
@@ -430,8 +457,9 @@ private:
         curl_easy_setopt(easy, CURLOPT_USERAGENT, m_userAgent.c_str());
         // Redirects are followed here, hop by hop, to say where each led.
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        // Over HTTP/2 all requests share one connection: wait for it rather than open more.
-        curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
+        // Over HTTP/2, which only TLS offers here, all requests share one connection: wait
+        // for it rather than open more. Plain HTTP/1.1 would only wait for nothing.
+        curl_easy_setopt(easy, CURLOPT_PIPEWAIT, probe.visited.back().starts_with("https:") ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &probe);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -460,6 +488,12 @@ private:
 
     void answered(Probe &probe, CURLcode result)
     {
+        long version = 0;
+        curl_easy_getinfo(probe.easy.get(), CURLINFO_HTTP_VERSION, &version);
+        if (version == CURL_HTTP_VERSION_2_0)
+            m_inFlightLimit = streamsPerConnection;
+        else if (m_inFlightLimit < connectionsPerServer)
+            m_inFlightLimit = connectionsPerServer;
         const std::string &url = probe.visited.back();
         const bool redirected = probe.visited.size() > 1;
         if (probe.headersTooLong) {
@@ -615,7 +649,7 @@ private:
             if (!slowest || (probe.headerBytes > 0 && slowest->headerBytes == 0))
                 slowest = &probe;
         }
-        const std::size_t count = std::size_t(m_pending);
+        const std::size_t count = std::size_t(m_pending) + m_waiting.size();
         const std::string &url = slowest ? slowest->visited.back() : m_probes.front().url;
         if (slowest && slowest->headerBytes > 0) {
             return checkFailure(
@@ -633,7 +667,9 @@ private:
     const std::string m_userAgent =
         std::string(programName) + '/' + std::string(ruvo::productVersion);
     MultiHandle m_multi;
-    int m_pending = 0;
+    int m_pending = 0; // the requests libcurl has
+    int m_inFlightLimit = 1;
+    std::deque<Probe *> m_waiting;
     std::optional<Failure> m_failure;
 };
 

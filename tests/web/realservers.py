@@ -198,3 +198,22 @@ class RealServers:
                 os.killpg(process.pid, 9)
                 process.wait()
         self.processes = []
+
+
+def main():
+    """realservers.py ROOT WORK NAME: starts NAME, prints "HTTP_PORT HTTPS_PORT CA_FILE",
+    and serves until standard input ends."""
+    import sys
+    root, work, name = sys.argv[1:4]
+    with RealServers(root, work) as servers:
+        ports = servers.start(name)
+        if not ports:
+            print(f"{name} is not installed", file=sys.stderr)
+            return 1
+        print(ports[0], ports[1], servers.ca_file, flush=True)
+        sys.stdin.read()
+    return 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())

@@ -140,7 +140,14 @@ fragt ruvo-setzen nach jedem Bild, alle zugleich wie ein Browser, und nennt,
 was fehlt, was der Server verweigert (mit seiner Antwort), was kein GIF ist,
 wohin eine Umleitung führt und Umleitungen im Kreis. Ist der Server nicht zu
 fragen, steht das einmal da. Zeichen, deren Bild kein Browser laden kann (wie
-„#“), stehen mit ihrem Grund dabei, „%“ mit einer Warnung.
+„#“), stehen mit ihrem Grund dabei, „%“ mit einer Warnung. Den Proxy nimmt
+ruvo-setzen wie curl aus http_proxy, https_proxy, all_proxy und no_proxy.
+
+Mit --kodieren stehen die Adressen der Bilder mit %-Kodierung in der Zeile, wo
+ein Browser oder HTML-Prüfer sie sonst anders läse (# als %23, % als %25, \ als
+%5C, < als %3C ...): dann lädt jeder Browser das Bild jedes Zeichens außer „/“,
+und eine Seite in UTF-8 ist gültiges HTML. Mit --pruefen prüft --kodieren diese
+Adressen.
 
 Beispiele:
   ruvo-setzen --ordner bilder Ja
@@ -150,6 +157,7 @@ Beispiele:
   ruvo-setzen --seite --alt --ordner zeichen < zeilen.txt > vorschau.html
   ruvo-setzen --pruefen --ordner zeichen < zeilen.txt
   ruvo-setzen --pruefen --ordner https://example.org/zeichen "Guten Tag!"
+  ruvo-setzen --seite --alt --kodieren --ordner zeichen < zeilen.txt > seite.html
   ruvo-setzen --ordner zeichen -- "-5 Grad"
 
 Rückgabewerte:

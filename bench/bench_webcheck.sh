@@ -136,6 +136,13 @@ for scheme in http https; do
     base="$scheme://127.0.0.1:${!port_variable}"
     awk -v base="$base" '{ print "url = \"" base $2 "\"" }' "$work/asked.txt" > "$work/$scheme.cfg"
     [ "$scheme" = https ] && protocol="TLS, HTTP/2" || protocol="HTTP/1.1"
+    # Only the percent sign's 400 may be reported, or the runs time something else.
+    CURL_CA_BUNDLE=$ca "$setzen" --pruefen --ordner "$base/zeichen" < "$work/text.txt" \
+        > "$work/$scheme-report.txt" || true
+    if grep -v -e '^Warnung' -e '/%\.gif	vom Server verweigert: 400' "$work/$scheme-report.txt"; then
+        echo "the check over $protocol finds more than the percent sign's 400" >&2
+        exit 1
+    fi
     CURL_CA_BUNDLE=$ca hyperfine --warmup 3 --runs "$runs" --export-json "$work/$scheme.json" \
         --command-name "nginx, $protocol: ruvo-setzen --pruefen" \
         "'$setzen' --pruefen --ordner '$base/zeichen' < '$work/text.txt' > /dev/null || true" \

@@ -23,8 +23,8 @@ private:
     const std::string &tag(char character);
 
     std::string m_ordner;
-    std::string m_start; // the paragraph and the link's opening tag
-    std::string m_end;   // the link's closing tag
+    std::string m_start;                 // the paragraph and the link's opening tag
+    std::string m_end;                   // the link's closing tag
     std::array<std::string, 256> m_tags; // each made when a text first needs it
     std::string m_line;
 };

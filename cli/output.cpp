@@ -59,8 +59,7 @@ void Output::composeWith(std::string_view ordner, std::string_view link, bool en
 {
     if (!m_composer || encodedAddresses != m_encodedAddresses) {
         m_composer = std::make_unique<PieceComposer>(
-            m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms(),
-            encodedAddresses);
+            m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms(), encodedAddresses);
         m_encodedAddresses = encodedAddresses;
     }
     m_composer->prepare(ordner, link);

@@ -34,8 +34,7 @@ public:
     void writeComposedLine(std::string_view ordner, std::string_view link, std::string_view text);
     // The same for lines that share the folder and the link, set once beforehand;
     // `encodedAddresses`: with the pictures' addresses percent-encoded.
-    void composeWith(std::string_view ordner, std::string_view link,
-                     bool encodedAddresses = false);
+    void composeWith(std::string_view ordner, std::string_view link, bool encodedAddresses = false);
     void writeComposedLine(std::string_view text);
     // A line of Unicode text, and a line break, in the output's encoding.
     void writeLine(QStringView line);

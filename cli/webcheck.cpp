@@ -251,8 +251,9 @@ QString proxyFor(std::string_view address)
         if (entry.startsWith(u'.'))
             entry.remove(0, 1);
         const QString name = QString::fromStdString(host);
-        if (entry == u"*" || (!entry.isEmpty() && (name.compare(entry, Qt::CaseInsensitive) == 0 ||
-                                                   name.endsWith(u'.' + entry, Qt::CaseInsensitive))))
+        if (entry == u"*" ||
+            (!entry.isEmpty() && (name.compare(entry, Qt::CaseInsensitive) == 0 ||
+                                  name.endsWith(u'.' + entry, Qt::CaseInsensitive))))
             return {};
     }
     std::string proxy = environment((scheme + "_proxy").c_str());
@@ -273,7 +274,8 @@ QString transportProblem(const Probe &probe, CURLcode result)
 {
     const std::string &url = probe.visited.back();
     const QString proxy = proxyFor(url);
-    const QString detail = probe.error[0] ? fromUtf8(probe.error) : fromUtf8(curl_easy_strerror(result));
+    const QString detail =
+        probe.error[0] ? fromUtf8(probe.error) : fromUtf8(curl_easy_strerror(result));
     switch (result) {
     case CURLE_COULDNT_RESOLVE_PROXY:
         return QStringLiteral("Den Rechner des Proxys „%1“ findet das Netz nicht.").arg(proxy);
@@ -459,7 +461,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         // Over HTTP/2, which only TLS offers here, all requests share one connection: wait
         // for it rather than open more. Plain HTTP/1.1 would only wait for nothing.
-        curl_easy_setopt(easy, CURLOPT_PIPEWAIT, probe.visited.back().starts_with("https:") ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_PIPEWAIT,
+                         probe.visited.back().starts_with("https:") ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &probe);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -568,14 +571,15 @@ private:
         char *target = nullptr;
         curl_easy_getinfo(probe.easy.get(), CURLINFO_REDIRECT_URL, &target);
         if (!target) {
-            report(probe, QStringLiteral("Umleitung nach „%1“: keine gültige Adresse")
-                              .arg(shown(*location)));
+            report(
+                probe,
+                QStringLiteral("Umleitung nach „%1“: keine gültige Adresse").arg(shown(*location)));
             return;
         }
         const std::string next(target);
         if (std::find(probe.visited.begin(), probe.visited.end(), next) != probe.visited.end()) {
-            report(probe, QStringLiteral("Umleitung im Kreis: führt wieder nach „%1“")
-                              .arg(shown(next)));
+            report(probe,
+                   QStringLiteral("Umleitung im Kreis: führt wieder nach „%1“").arg(shown(next)));
             return;
         }
         if (int(probe.visited.size()) > maxRedirects) {
@@ -610,10 +614,12 @@ private:
             const QString mediaType = type.section(u';', 0, 0).trimmed().toLower();
             if (mediaType == u"image/gif") {
                 if (redirected)
-                    probe.line = probe.path + QStringLiteral("\tumgeleitet nach „%1“")
-                                                  .arg(shown(probe.visited.back()));
+                    probe.line =
+                        probe.path +
+                        QStringLiteral("\tumgeleitet nach „%1“").arg(shown(probe.visited.back()));
             } else if (type.isEmpty()) {
-                report(probe, QStringLiteral("kein GIF: der Server nennt keinen Typ") + where(probe));
+                report(probe,
+                       QStringLiteral("kein GIF: der Server nennt keinen Typ") + where(probe));
             } else {
                 report(probe, QStringLiteral("kein GIF, sondern „%1“").arg(type) + where(probe));
             }

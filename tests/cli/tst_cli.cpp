@@ -547,9 +547,9 @@ void TestCli::showsHelp()
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith(usage));
-    for (const char *part : {"--ordner ORDNER", "--link LINK", "--cp1252", "--alt", "--seite",
-                             "--kodieren", "--pruefen", "--zeitlimit SEKUNDEN", "--version",
-                             "Beispiele:", "Rückgabewerte:"}) {
+    for (const char *part :
+         {"--ordner ORDNER", "--link LINK", "--cp1252", "--alt", "--seite", "--kodieren",
+          "--pruefen", "--zeitlimit SEKUNDEN", "--version", "Beispiele:", "Rückgabewerte:"}) {
         QVERIFY2(result.out.contains(part), part);
     }
     QVERIFY(result.out.contains("  ruvo-setzen --ordner bilder Ja\n  " + line("bilder", "", "Ja")));

@@ -233,7 +233,6 @@ void TestPage::writesPage()
     QCOMPARE(result.status, status);
 }
 
-
 void TestPage::encodesAddresses_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -273,7 +272,8 @@ void TestPage::encodesAddresses_data()
     QTest::newRow("in code page 1252")
         << QStringList{"--cp1252", "ß%"}
         << QByteArray("<p><img src=\"\xDF.gif\"><img src=\"%25.gif\">\n");
-    QTest::newRow("empty text") << QStringList{"--link", "x", ""} << QByteArray("<p><a href=x></a>\n");
+    QTest::newRow("empty text") << QStringList{"--link", "x", ""}
+                                << QByteArray("<p><a href=x></a>\n");
 }
 
 void TestPage::encodesAddresses()
@@ -301,7 +301,8 @@ void TestPage::encodesEveryCharacterAsItIsMeant()
     // Each address holds only what a URL may hold as it is, and means the line's address:
     // decoded as a browser reads it, it is the same text.
     const QRegularExpression source(QStringLiteral("src=\"([^\"]*)\""));
-    const QRegularExpression allowed(QStringLiteral("^zeichen/([-A-Za-z0-9._~!$&'()*+,;=:@]|%[0-9A-F]{2}|[\\x{A0}-\\x{FFFF}])*$"));
+    const QRegularExpression allowed(QStringLiteral(
+        "^zeichen/([-A-Za-z0-9._~!$&'()*+,;=:@]|%[0-9A-F]{2}|[\\x{A0}-\\x{FFFF}])*$"));
     QStringList plainSources;
     for (const auto &match : source.globalMatch(QString::fromUtf8(plain.out)))
         plainSources += match.captured(1);

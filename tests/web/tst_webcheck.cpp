@@ -99,8 +99,8 @@ void TestWebCheck::initTestCase()
     QVERIFY(QFileInfo(setzenProgram).isExecutable());
     QVERIFY(m_root.isValid());
     // The check goes through a proxy the environment names; here it talks to the server.
-    for (const char *proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY",
-                              "HTTPS_PROXY", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+    for (const char *proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                              "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
         qunsetenv(proxy);
     }
 
@@ -200,7 +200,8 @@ void TestWebCheck::checksWebFolder_data()
         << 3 << "";
     QTest::newRow("redirects up to twenty, as browsers follow")
         << "%1/kette15" << QStringList{"a"}
-        << "%1/kette15/a.gif\tumgeleitet nach „%1/zeichen/a.gif“\n" << 0 << "";
+        << "%1/kette15/a.gif\tumgeleitet nach „%1/zeichen/a.gif“\n"
+        << 0 << "";
     QTest::newRow("redirect to a file address, said where")
         << "%1/nachdatei" << QStringList{"a"}
         << "%1/nachdatei/a.gif\tUmleitung nach „file:///zeichen/a.gif“: dorthin folgt ihr kein "
@@ -218,7 +219,8 @@ void TestWebCheck::checksWebFolder_data()
         << 3 << "";
     QTest::newRow("redirect with an empty location")
         << "%1/leer" << QStringList{"a"}
-        << "%1/leer/a.gif\tUmleitung ohne Ziel: 301 Moved Permanently\n" << 3 << "";
+        << "%1/leer/a.gif\tUmleitung ohne Ziel: 301 Moved Permanently\n"
+        << 3 << "";
     QTest::newRow("redirect to a port that refuses, named there")
         << "%1/nachzu" << QStringList{"a"}
         << "%1/nachzu/a.gif\tumgeleitet nach „http://127.0.0.1:%2/zeichen/a.gif“, doch dort: Der "
@@ -227,13 +229,16 @@ void TestWebCheck::checksWebFolder_data()
     QTest::newRow("HEAD refused, then a body without end: the first byte is enough")
         << "%1/endlos" << QStringList{"ab"} << "" << 0 << "";
     QTest::newRow("status and headers a byte at a time")
-        << "%1/langsam" << QStringList{"aq"} << "%1/langsam/q.gif\n" << 3 << "";
+        << "%1/langsam" << QStringList{"aq"} << "%1/langsam/q.gif\n"
+        << 3 << "";
     QTest::newRow("headers without end")
         << "%1/kopfflut" << QStringList{"a"}
-        << "%1/kopfflut/a.gif\tdie Antwort hat Kopfzeilen ohne Ende (mehr als 256 KB)\n" << 3 << "";
+        << "%1/kopfflut/a.gif\tdie Antwort hat Kopfzeilen ohne Ende (mehr als 256 KB)\n"
+        << 3 << "";
     QTest::newRow("a header of a megabyte")
         << "%1/grosskopf" << QStringList{"a"}
-        << "%1/grosskopf/a.gif\teine Kopfzeile der Antwort ist länger als 100 KB\n" << 3 << "";
+        << "%1/grosskopf/a.gif\teine Kopfzeile der Antwort ist länger als 100 KB\n"
+        << 3 << "";
     QTest::newRow("percent sign refused by a strict server, with its answer")
         << "%1/streng" << QStringList{"a%"}
         << "Warnung zu „%“ (U+0025): strenge Webserver lehnen ein „%“ ohne zwei Hexziffern ab\n"
@@ -337,7 +342,8 @@ void TestWebCheck::namesCharactersThatCannotShow_data()
             << folder << QStringList{"a%"} << percent << 0;
         QTest::addRow("encoded, only the slash never loads, %s", where)
             << folder << QStringList{"--kodieren", "a#/%\\"}
-            << folder + "/%23.gif\n" + slash + folder + "/%5C.gif\n" << 3;
+            << folder + "/%23.gif\n" + slash + folder + "/%5C.gif\n"
+            << 3;
     }
 }
 
@@ -457,7 +463,8 @@ void TestWebCheck::goesThroughProxiesAsCurl_data()
         << QStringList{};
     QTest::newRow("all_proxy that refuses is named as the proxy")
         << QStringList{"ALL_PROXY=127.0.0.1:%2"} << 2
-        << "ruvo-setzen: Der Proxy „127.0.0.1:%2“ nimmt keine Verbindung an.\n" << QStringList{};
+        << "ruvo-setzen: Der Proxy „127.0.0.1:%2“ nimmt keine Verbindung an.\n"
+        << QStringList{};
     QTest::newRow("no_proxy star asks the server itself")
         << QStringList{"http_proxy=127.0.0.1:%2", "no_proxy=*"} << 0 << "" << direct;
     QTest::newRow("NO_PROXY in capitals names the host")

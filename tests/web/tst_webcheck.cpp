@@ -19,12 +19,7 @@ const QString giessenProgram = QStringLiteral(RUVO_GIESSEN);
 // The characters the cast folder holds; every other character's picture is missing.
 const QString castCharacters = QStringLiteral("abcAÄäöüß éÉ€%");
 
-// Under the leak checker, the web check's runs leave its leaks unreported: when Qt's
-// network manager ends, it stops its network thread at once, and calls the last replies
-// queued there, such as the deletion of a redirect's connection, are dropped with what
-// they were to delete. That happens inside Qt, now and then, on a busy machine; reported,
-// it would fail the comparison of standard error. The leak checker still runs on every
-// other test of the program, and the address and undefined-behaviour checks run here too.
+// `variables` ("NAME=VALUE") are set for the run, on top of the test's own environment.
 ProgramRun run(const QStringList &arguments, const QByteArray &input = {},
                const QString &workingDirectory = {}, const QStringList &variables = {})
 {
@@ -36,12 +31,6 @@ ProgramRun run(const QStringList &arguments, const QByteArray &input = {},
     for (const QString &variable : variables)
         environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     process.setProcessEnvironment(environment);
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":detect_leaks=0"));
-        process.setProcessEnvironment(environment);
-    }
     return finishProgram(process, input);
 }
 

@@ -66,6 +66,7 @@ struct Probe
     std::string statusLine;
     std::size_t headerBytes = 0;
     bool headersTooLong = false;
+    bool headersEnded = false; // the blank line after them came
     bool bodyStarted = false;
     bool inFlight = false;
     char error[CURL_ERROR_SIZE] = {};
@@ -343,6 +344,8 @@ std::size_t onHeader(char *data, std::size_t size, std::size_t count, void *user
         return 0;
     }
     const std::string_view line(data, bytes);
+    if (line == "\r\n" || line == "\n")
+        probe.headersEnded = true;
     if (line.starts_with("HTTP/")) {
         probe.statusLine = line.substr(0, line.find_last_not_of("\r\n") + 1);
     }
@@ -449,6 +452,7 @@ private:
         probe.statusLine.clear();
         probe.headerBytes = 0;
         probe.headersTooLong = false;
+        probe.headersEnded = false;
         probe.bodyStarted = false;
         probe.error[0] = 0;
         curl_easy_setopt(easy, CURLOPT_URL, probe.visited.back().c_str());
@@ -512,6 +516,9 @@ private:
                               where(probe));
             return;
         }
+        // libcurl takes a connection closed within the headers as the end of an answer.
+        if (result == CURLE_OK && !probe.headersEnded)
+            result = CURLE_PARTIAL_FILE;
         if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && probe.bodyStarted)) {
             const QString problem = transportProblem(probe, result);
             if (!redirected) {

@@ -28,6 +28,7 @@ Under /NAME/REST, where REST is the rest of the path:
     nachzu      301 to /zeichen/REST on CLOSED_PORT
     voll        429 with Retry-After: 120      pause     503 with Retry-After: 30
     streng      400 for a "%" without two hex digits, as nginx and Apache; else as zeichen
+    abgebrochen half a header, then the connection closed
 Every other path is a file under ROOT. A request for an absolute address (as a client
 asks a proxy) is answered for its path: the server is its own proxy.
 """
@@ -132,6 +133,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return self.endless_body()
         if first in ("kopfzeilen", "kopfflut"):
             return self.endless_headers(0.05 if first == "kopfzeilen" else 0)
+        if first == "abgebrochen":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Ty")
+            self.close_connection = True
+            return None
         if first == "langsam":
             return self.slowly("/zeichen/" + rest)
         if first == "grosskopf":

@@ -378,6 +378,9 @@ void TestWebCheck::failsOnceForAServerItCannotAsk_data()
         << QStringList{"--zeitlimit", "0,5", "--ordner", "http://127.0.0.1:%1/kopfzeilen", "a"}
         << "Der Webserver „http://127.0.0.1:%1“ antwortet zu langsam: nach 0,5 s fehlt noch 1 "
            "Antwort; auf „http://127.0.0.1:%1/kopfzeilen/a.gif“ schickt er noch immer Kopfzeilen";
+    QTest::newRow("connection closed in the middle of the headers")
+        << QStringList{"--ordner", "http://127.0.0.1:%1/abgebrochen", "a"}
+        << "Der Webserver „http://127.0.0.1:%1“ bricht die Verbindung ab.\n";
     QTest::newRow("too many requests, with when to come back")
         << QStringList{"--ordner", "http://127.0.0.1:%1/voll", "a"}
         << "Der Webserver „http://127.0.0.1:%1“ lässt sich jetzt nicht fragen: er antwortet „429 "

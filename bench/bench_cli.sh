@@ -9,6 +9,7 @@
 #                bytes from memory; and a short Python script of the rule (its output is
 #                checked to be byte for byte the same first)
 #   per line     the same characters as many short lines  vs  as one long line
+#   --kodieren   the batch with the pictures' addresses percent-encoded  vs  the batch
 #   memory       peak memory for one line of 100 MB with a folder  vs  for a short line
 #   --pruefen    the check of a folder of 100,000 pictures  vs  ls -f of the same folder
 #   --satz       the batch set as type (metrics of a folder cast by ruvo-giessen with
@@ -83,6 +84,7 @@ cat_null() { cat "$work/out.html" > /dev/null; }
 to_file() { "$program" --ordner "$ordner" < "$work/lines.txt" > "$work/written.html"; }
 cat_file() { cat "$work/out.html" > "$work/written.html"; }
 long_null() { "$program" --ordner "$ordner" < "$work/one-line.txt" > /dev/null; }
+encoded_null() { "$program" --kodieren --ordner "$ordner" < "$work/lines.txt" > /dev/null; }
 floor_null() { "$work/plainwrite" "$shm/out.html" > /dev/null 2>>"$work/floor-null"; }
 floor_file() { "$work/plainwrite" "$shm/out.html" > "$work/written.html" 2>>"$work/floor-file"; }
 
@@ -101,6 +103,7 @@ for _ in $(seq "$rounds"); do
     time_run file to_file
     time_run catfile cat_file
     time_run long long_null
+    time_run encoded encoded_null
     floor_null
     floor_file
 done
@@ -142,6 +145,8 @@ row "Python script of the rule / batch (times faster)" "$(best python)" "$(best 
     "$(ratio "$(best python)" "$(best null)")"
 row "per line: many lines / one long line" "$(best null)" "$(best long)" \
     "$(ratio "$(best null)" "$(best long)")"
+row "--kodieren: batch to /dev/null / plain batch" "$(best encoded)" "$(best null)" \
+    "$(ratio "$(best encoded)" "$(best null)")"
 printf '%-58s %10s %10s %8s\n' "memory: 100 MB line, peak KiB / line KiB + 64 MiB" "$huge_kb" \
     "$(( huge_line_kb + 65536 ))" "$(ratio "$huge_kb" "$(( huge_line_kb + 65536 ))")"
 printf '%-58s %10s %10s %8s\n' "  peak KiB of a short line; 100 MB line above it" "$short_kb" \

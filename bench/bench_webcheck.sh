@@ -8,7 +8,9 @@
 #   baseline   curl --parallel --head over the same addresses, and the same with at most
 #              6 connections, as many as the check keeps to one server
 # The server is the tests' Python server on 127.0.0.1, serving a folder cast by
-# ruvo-giessen; nothing leaves the machine.
+# ruvo-giessen; then nginx, started with a configuration of the tests, over plain HTTP/1.1
+# and over TLS with HTTP/2, both sides trusting the test CA it is given. Nothing leaves
+# the machine.
 # Usage: bench/bench_webcheck.sh [build folder]   (default: build)
 #        RUNS sets hyperfine's runs (default 30).
 set -euo pipefail
@@ -100,12 +102,53 @@ hyperfine --warmup 3 --runs "$runs" --export-json "$work/times.json" \
     --command-name "  the same, at most 6 connections at once" \
     "curl -s -g --parallel --parallel-max 6 --head -K '$work/curl.cfg' > /dev/null"
 
-python3 - "$work/times.json" << 'EOF'
+report() {
+    python3 - "$1" << 'EOF'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 check = results[0]
-print(f"\n{'run':<52} {'mean ms':>9} {'min ms':>9} {'check/it':>9}")
+print(f"\n{'run':<60} {'mean ms':>9} {'min ms':>9} {'check/it':>9}")
 for result in results:
-    print(f"{result['command']:<52} {result['mean'] * 1000:9.1f} {result['min'] * 1000:9.1f} "
+    print(f"{result['command']:<60} {result['mean'] * 1000:9.1f} {result['min'] * 1000:9.1f} "
           f"{check['mean'] / result['mean']:9.2f}")
 EOF
+}
+report "$work/times.json"
+
+# nginx: the same addresses over plain HTTP/1.1 and over TLS with HTTP/2. nginx refuses
+# the percent sign's address with 400, for the check and curl alike; their status does
+# not matter here.
+if ! command -v nginx > /dev/null && [ ! -x /usr/sbin/nginx ]; then
+    echo "nginx is not installed: its runs are skipped" >&2
+    exit 0
+fi
+mkdir "$work/nginx"
+chmod 755 "$work" "$work/nginx"
+chmod -R a+rX "$work/root"
+mkfifo "$work/nginx-ports" "$work/nginx-input"
+python3 "$top/tests/web/realservers.py" "$work/root" "$work/nginx" nginx \
+    < "$work/nginx-input" > "$work/nginx-ports" &
+server_pids+=("$!")
+exec {nginx_input}> "$work/nginx-input"
+read -r http_port https_port ca < "$work/nginx-ports"
+for scheme in http https; do
+    port_variable=${scheme}_port
+    base="$scheme://127.0.0.1:${!port_variable}"
+    awk -v base="$base" '{ print "url = \"" base $2 "\"" }' "$work/asked.txt" > "$work/$scheme.cfg"
+    [ "$scheme" = https ] && protocol="TLS, HTTP/2" || protocol="HTTP/1.1"
+    # Only the percent sign's 400 may be reported, or the runs time something else.
+    CURL_CA_BUNDLE=$ca "$setzen" --pruefen --ordner "$base/zeichen" < "$work/text.txt" \
+        > "$work/$scheme-report.txt" || true
+    if grep -v -e '^Warnung' -e '/%\.gif	vom Server verweigert: 400' "$work/$scheme-report.txt"; then
+        echo "the check over $protocol finds more than the percent sign's 400" >&2
+        exit 1
+    fi
+    CURL_CA_BUNDLE=$ca hyperfine --warmup 3 --runs "$runs" --export-json "$work/$scheme.json" \
+        --command-name "nginx, $protocol: ruvo-setzen --pruefen" \
+        "'$setzen' --pruefen --ordner '$base/zeichen' < '$work/text.txt' > /dev/null || true" \
+        --command-name "nginx, $protocol: curl --parallel --head" \
+        "curl -s -g --cacert '$ca' --parallel --head -K '$work/$scheme.cfg' > /dev/null" \
+        --command-name "  the same, at most 6 connections at once" \
+        "curl -s -g --cacert '$ca' --parallel --parallel-max 6 --head -K '$work/$scheme.cfg' > /dev/null"
+    report "$work/$scheme.json"
+done

@@ -18,7 +18,7 @@ namespace {
 
 const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE]\n"
+    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE] [--kodieren]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
@@ -49,6 +49,9 @@ struct Options
         QStringLiteral("seitenfarbe"),
         QStringLiteral("Hintergrund der Seite mit --seite, wie beim Gießen (sonst weiß)"),
         QStringLiteral("FARBE")};
+    QCommandLineOption kodieren{
+        QStringLiteral("kodieren"),
+        QStringLiteral("schreibt die Bildadressen so, dass jeder Browser jedes Zeichen lädt")};
     QCommandLineOption pruefen{
         QStringLiteral("pruefen"),
         QStringLiteral("nennt statt HTML die Bilder, die fehlen oder nie zu sehen sind")};
@@ -61,8 +64,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {ordner,    link,      cp1252,  alt,       seite, seitenfarbe,
-                satz,      satzdaten, pruefen, zeitlimit, help,  version};
+        return {ordner,    link,      cp1252,   alt,     seite,     seitenfarbe, kodieren,
+                satz,      satzdaten, pruefen,  zeitlimit, help,    version};
     }
 };
 
@@ -120,6 +123,7 @@ Settings parseCommandLine(const QStringList &arguments)
         throw usage.failure(QStringLiteral("--satzdaten gibt es nur mit --satz."));
     if (parser.isSet(options.satzdaten) && settings.satzdaten.isEmpty())
         throw usage.failure(QStringLiteral("--satzdaten braucht einen Ordner."));
+    settings.encoded = parser.isSet(options.kodieren);
     if (parser.isSet(options.zeitlimit))
         settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
     if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
@@ -184,7 +188,14 @@ fragt ruvo-setzen nach jedem Bild, alle zugleich wie ein Browser, und nennt,
 was fehlt, was der Server verweigert (mit seiner Antwort), was kein GIF ist,
 wohin eine Umleitung führt und Umleitungen im Kreis. Ist der Server nicht zu
 fragen, steht das einmal da. Zeichen, deren Bild kein Browser laden kann (wie
-„#“), stehen mit ihrem Grund dabei, „%“ mit einer Warnung.
+„#“), stehen mit ihrem Grund dabei, „%“ mit einer Warnung. Den Proxy nimmt
+ruvo-setzen wie curl aus http_proxy, https_proxy, all_proxy und no_proxy.
+
+Mit --kodieren stehen die Adressen der Bilder mit %-Kodierung in der Zeile, wo
+ein Browser oder HTML-Prüfer sie sonst anders läse (# als %23, % als %25, \ als
+%5C, < als %3C ...): dann lädt jeder Browser das Bild jedes Zeichens außer „/“,
+und eine Seite in UTF-8 ist gültiges HTML. Mit --pruefen prüft --kodieren diese
+Adressen.
 
 Beispiele:
   ruvo-setzen --ordner bilder Ja
@@ -196,6 +207,7 @@ Beispiele:
   ruvo-setzen --satz --ordner https://example.org/zeichen --satzdaten zeichen Ja
   ruvo-setzen --pruefen --ordner zeichen < zeilen.txt
   ruvo-setzen --pruefen --ordner https://example.org/zeichen "Guten Tag!"
+  ruvo-setzen --seite --alt --kodieren --ordner zeichen < zeilen.txt > seite.html
   ruvo-setzen --ordner zeichen -- "-5 Grad"
 
 Rückgabewerte:

@@ -29,6 +29,7 @@ struct Settings
     bool textAlternative = false; // the text as alt of the first picture
     bool satz = false;            // pictures placed and sized as the font sets them
     QString satzdaten;            // where their metrics are; empty: in the folder itself
+    bool encoded = false;         // the pictures' addresses percent-encoded
     int timeLimitMs = 60'000;     // for checking a folder on a web server
     QStringList texts;            // empty: the texts are the lines of standard input
 };

@@ -162,8 +162,8 @@ QStringList FolderListing::caseVariants(const QString &name) const
     return variants;
 }
 
-PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner)
-    : m_listing(listing), m_ordner(std::move(ordner))
+PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded)
+    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded)
 {
 }
 
@@ -176,11 +176,11 @@ QStringList PictureCheck::missingPictures(std::string_view text)
             continue;
         checked = true;
 
-        const QString trouble = pictureTroubleLine(character);
+        const QString trouble = pictureTroubleLine(character, m_encoded);
         if (!trouble.isEmpty()) {
             lines += trouble;
             // Whether the folder holds such a picture does not matter then.
-            if (webPictureNote(character).trouble == WebPictureTrouble::neverLoads) {
+            if (webPictureNote(character, m_encoded).trouble == WebPictureTrouble::neverLoads) {
                 m_anyMissing = true;
                 continue;
             }
@@ -191,7 +191,8 @@ QStringList PictureCheck::missingPictures(std::string_view text)
             continue;
         m_anyMissing = true;
 
-        QString line = codepage::toUnicode(picturePath(m_ordner, character));
+        QString line = codepage::toUnicode(m_encoded ? encodedPicturePath(m_ordner, character)
+                                                     : picturePath(m_ordner, character));
         // A case-blind desktop finds such a picture, a web server does not.
         const QStringList variants = m_listing.caseVariants(name);
         if (!variants.isEmpty()) {

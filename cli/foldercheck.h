@@ -48,8 +48,9 @@ private:
 class PictureCheck
 {
 public:
-    // `ordner` is in code page 1252, as in the composed lines.
-    PictureCheck(const FolderListing &listing, std::string ordner);
+    // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
+    // addresses are percent-encoded.
+    PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false);
 
     // The report lines for the pictures of `text` that the folder lacks and that no
     // earlier text needed: the path as the HTML line has it, and a note when the folder
@@ -63,6 +64,7 @@ public:
 private:
     const FolderListing &m_listing;
     std::string m_ordner;
+    bool m_encoded;
     std::array<bool, 256> m_checked{};
     bool m_anyMissing = false;
 };

@@ -7,6 +7,7 @@
 #include "alttext.h"
 #include "arguments.h"
 #include "commandline.h"
+#include "encodedline.h"
 #include "failure.h"
 #include "foldercheck.h"
 #include "germanparser.h"
@@ -72,18 +73,22 @@ void composeLines(const Settings &settings, Output &output)
         writePageHead(output, encoding, settings.pageColour);
     if (settings.satz) {
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
-        SatzLine satz(metrics, ordner, link, output.forms());
+        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded);
         forEachText(settings, output, [&](std::string_view text) {
             output.writeEncodedLine(
                 satz.line(text, settings.textAlternative,
                           settings.textAlternative ? escapedAlternative(text) : std::string()));
         });
+    } else if (settings.textAlternative && settings.encoded) {
+        EncodedLines lines(ordner, link);
+        forEachText(settings, output,
+                    [&](std::string_view text) { output.writeLine(lines.line(text)); });
     } else if (settings.textAlternative) {
         forEachText(settings, output, [&](std::string_view text) {
             output.writeLine(lineWithTextAlternative(ordner, link, text));
         });
     } else {
-        output.composeWith(ordner, link);
+        output.composeWith(ordner, link, settings.encoded);
         forEachText(settings, output,
                     [&output](std::string_view text) { output.writeComposedLine(text); });
     }
@@ -121,10 +126,11 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     const SatzMetrics metrics =
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     std::vector<std::pair<const FolderMetrics *, WebFolderCheck>> checks;
-    checks.emplace_back(nullptr, WebFolderCheck(ordner, settings.timeLimitMs));
+    checks.emplace_back(nullptr, WebFolderCheck(ordner, settings.timeLimitMs, settings.encoded));
     for (const auto &[density, denser] : denserFolders(settings, metrics))
         checks.emplace_back(denser,
-                            WebFolderCheck(densityFolder(ordner, density), settings.timeLimitMs));
+                            WebFolderCheck(densityFolder(ordner, density), settings.timeLimitMs,
+                                           settings.encoded));
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -168,10 +174,11 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
                               QStringLiteral("%1x").arg(density));
     }
     std::vector<std::pair<const FolderMetrics *, PictureCheck>> checks;
-    checks.emplace_back(nullptr, PictureCheck(listings.front(), ordner));
+    checks.emplace_back(nullptr, PictureCheck(listings.front(), ordner, settings.encoded));
     for (std::size_t i = 1; i < listings.size(); ++i) {
         const auto &[density, denser] = denserOnes[i - 1];
-        checks.emplace_back(denser, PictureCheck(listings[i], densityFolder(ordner, density)));
+        checks.emplace_back(denser, PictureCheck(listings[i], densityFolder(ordner, density),
+                                                 settings.encoded));
     }
     forEachText(settings, output, [&](std::string_view text) {
         for (auto &[denser, check] : checks) {

@@ -55,11 +55,12 @@ void Output::writeComposedLine(std::string_view ordner, std::string_view link,
     writeComposedLine(text);
 }
 
-void Output::composeWith(std::string_view ordner, std::string_view link)
+void Output::composeWith(std::string_view ordner, std::string_view link, bool encodedAddresses)
 {
-    if (!m_composer) {
+    if (!m_composer || encodedAddresses != m_encodedAddresses) {
         m_composer = std::make_unique<PieceComposer>(
-            m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms());
+            m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms(), encodedAddresses);
+        m_encodedAddresses = encodedAddresses;
     }
     m_composer->prepare(ordner, link);
     m_ordner = ordner;

@@ -32,8 +32,9 @@ public:
     // output's encoding; composed straight into the buffer, so that a line of any length
     // takes no more memory than a short one.
     void writeComposedLine(std::string_view ordner, std::string_view link, std::string_view text);
-    // The same for lines that share the folder and the link, set once beforehand.
-    void composeWith(std::string_view ordner, std::string_view link);
+    // The same for lines that share the folder and the link, set once beforehand;
+    // `encodedAddresses`: with the pictures' addresses percent-encoded.
+    void composeWith(std::string_view ordner, std::string_view link, bool encodedAddresses = false);
     void writeComposedLine(std::string_view text);
     // A line in the output's encoding already, and a line break.
     void writeEncodedLine(std::string_view line);
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     std::unique_ptr<PieceComposer> m_composer; // made for the first composed line
+    bool m_encodedAddresses = false;           // of the composer
     std::string m_ordner;                      // of the composed lines
     std::string m_link;
 };

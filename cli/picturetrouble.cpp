@@ -5,9 +5,9 @@
 #include "arguments.h"
 #include "codepage.h"
 
-QString pictureTroubleLine(char character)
+QString pictureTroubleLine(char character, bool encoded)
 {
-    const WebPictureNote note = webPictureNote(character);
+    const WebPictureNote note = webPictureNote(character, encoded);
     const QString shown = codepage::toUnicode(std::string_view(&character, 1));
     const QString name = characterName(shown, 0);
     const QString reason = QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size()));

@@ -9,5 +9,6 @@
 
 #include <QString>
 
-// Empty when the character's picture has no trouble of that kind.
-QString pictureTroubleLine(char character);
+// Empty when the character's picture has no trouble of that kind; `encoded`: in a line
+// with percent-encoded addresses.
+QString pictureTroubleLine(char character, bool encoded = false);

@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "failure.h"
 #include "setzen.h"
+#include "webpicture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -133,7 +134,7 @@ std::string SatzLine::encoded(std::string_view bytes) const
 }
 
 SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
-                   const ByteForms &forms)
+                   const ByteForms &forms, bool encodedAddresses)
     : m_metrics(metrics.base), m_forms(forms)
 {
     const std::string empty = setzen(ordner, link, {});
@@ -149,7 +150,11 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
         Picture &picture = m_pictures[byte];
         picture.known = true;
         // The line's own tag, from the composer, without its closing ">".
-        const std::string &alone = setzen(ordner, {}, std::string_view(&character, 1));
+        std::string alone = setzen(ordner, {}, std::string_view(&character, 1));
+        if (encodedAddresses) {
+            const std::string plain = picturePath(ordner, character);
+            alone.replace(alone.find(plain), plain.size(), encodedPicturePath(ordner, character));
+        }
         picture.tag = encoded(alone.substr(emptyLength, alone.size() - emptyLength - 1));
         picture.width = found->width();
         picture.advance = found->advance;
@@ -162,7 +167,10 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
                 continue;
             if (!sources.empty())
                 sources += ", ";
-            sources += srcsetAddress(picturePath(densityFolder(ordner, density), character)) + ' ' +
+            const std::string denserFolder = densityFolder(ordner, density);
+            sources += srcsetAddress(encodedAddresses ? encodedPicturePath(denserFolder, character)
+                                                      : picturePath(denserFolder, character)) +
+                       ' ' +
                        std::to_string(density) + 'x';
         }
         picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");

@@ -36,9 +36,10 @@ class SatzLine
 public:
     // `ordner` and `link` in code page 1252, as the lines have them. The lines are written
     // in `forms`, which must outlive the composer: the pieces are made in them once, so
-    // that a line needs no second pass to reach its encoding.
+    // that a line needs no second pass to reach its encoding. `encodedAddresses`: each
+    // address as encodedPicturePath writes it.
     SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
-             const ByteForms &forms);
+             const ByteForms &forms, bool encodedAddresses = false);
 
     // The line of `text` in the forms, with `alternative` (code page 1252, escaped) as the
     // first picture's alt and an empty alt on the others when `withAlternative`. Throws a

@@ -18,9 +18,9 @@ bool isHttpAddress(QStringView ordner);
 class WebFolderCheck
 {
 public:
-    // `ordner` is in code page 1252, as in the composed lines. The whole check ends
-    // after `timeLimitMs`, and each request sooner, as a slow server takes one at a time.
-    WebFolderCheck(std::string ordner, int timeLimitMs);
+    // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
+    // addresses are percent-encoded. The whole check ends after `timeLimitMs`.
+    WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false);
 
     // Notes the characters of `text` that no earlier text had.
     void addText(std::string_view text);
@@ -36,6 +36,7 @@ public:
 private:
     std::string m_ordner;
     int m_timeLimitMs;
+    bool m_encoded;
     std::array<bool, 256> m_seen{};
     std::string m_characters; // in order of first use
     bool m_anyMissing = false;

@@ -4,6 +4,7 @@
 #include "setzen.h"
 
 #include "freshpages.h"
+#include "webpicture.h"
 
 #include <array>
 #include <cstdint>
@@ -362,10 +363,12 @@ const ByteForms &sameBytes()
     return forms;
 }
 
-PieceComposer::PieceComposer(const ByteForms &forms) : m_forms(forms)
+PieceComposer::PieceComposer(const ByteForms &forms, bool encodedAddresses) : m_forms(forms)
 {
-    for (int byte = 0; byte < 256; ++byte)
-        m_names[byte] = encoded(glyphName(char(byte)));
+    for (int byte = 0; byte < 256; ++byte) {
+        m_names[byte] = encoded(encodedAddresses ? encodedGlyphName(char(byte))
+                                                 : std::string(glyphName(char(byte))));
+    }
 }
 
 std::string PieceComposer::encoded(std::string_view bytes) const

@@ -52,8 +52,9 @@ const ByteForms &sameBytes();
 class PieceComposer
 {
 public:
-    // `forms` must outlive the composer.
-    explicit PieceComposer(const ByteForms &forms);
+    // `forms` must outlive the composer. `encodedAddresses`: each picture's address as
+    // encodedPicturePath writes it, instead of the line's own.
+    explicit PieceComposer(const ByteForms &forms, bool encodedAddresses = false);
     PieceComposer(const PieceComposer &) = delete;
     PieceComposer &operator=(const PieceComposer &) = delete;
 

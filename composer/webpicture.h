@@ -7,6 +7,7 @@
 // characters can never show, whatever the folder holds, and one is refused by strict
 // web servers.
 
+#include <string>
 #include <string_view>
 
 enum class WebPictureTrouble
@@ -22,5 +23,15 @@ struct WebPictureNote
     std::string_view reason; // a short German reason in UTF-8; empty for none
 };
 
-// The note for a character in code page 1252.
-WebPictureNote webPictureNote(char character);
+// The note for a character in code page 1252, in a line as composed, or with its address
+// percent-encoded (`encoded`), as `encodedPicturePath` writes it.
+WebPictureNote webPictureNote(char character, bool encoded = false);
+
+// The picture's address percent-encoded wherever a browser or an HTML checker would read
+// the line's own address otherwise: the folder unchanged, "/" after a folder that is not
+// empty, as in the line, and the file name with every byte outside the characters a path
+// may hold as they are written as %XX of its UTF-8 form. Letters beyond ASCII stay, in
+// the page's encoding; a browser sends them as UTF-8 all the same.
+std::string encodedPicturePath(std::string_view ordner, char character);
+// The glyph name of such an address, encoded; the ".gif" after it needs no encoding.
+std::string encodedGlyphName(char character);

@@ -225,6 +225,8 @@ Bild im Web stehen kann. Die Bilder kommen allein aus SCHRIFT: ein Zeichen, das
 sie nicht hat, wird ausgelassen und genannt, nie aus einer anderen Schrift
 ergänzt. Nicht gegossen werden „#“, „\“, „/“, Tabulator und Zeilenumbrüche,
 deren Bilder kein Browser laden kann; „%“ wird gegossen, mit einer Warnung.
+„#“ und „\“ gießt --zeichen, wenn TEXT sie nennt: nur Zeilen von
+„ruvo-setzen --kodieren“ zeigen sie.
 Ein Bild, das es in ZIEL schon gibt, bleibt, wie es ist (außer mit
 --ueberschreiben).
 

@@ -126,7 +126,9 @@ ExitStatus castFolder(const Settings &settings)
         report.progress(++done, name);
 
         const WebPictureNote note = webPictureNote(character);
-        if (note.trouble == WebPictureTrouble::neverLoads) {
+        // Asked for by name, "#" and "\\" are cast: percent-encoded addresses reach them.
+        const bool onlyEncoded = settings.zeichen && (character == '#' || character == '\\');
+        if (note.trouble == WebPictureTrouble::neverLoads && !onlyEncoded) {
             report.line(QStringLiteral("%1 ausgelassen: %2.")
                             .arg(name, QString::fromUtf8(note.reason.data(),
                                                          qsizetype(note.reason.size()))));
@@ -160,7 +162,14 @@ ExitStatus castFolder(const Settings &settings)
             }
             metrics.cast(character, density);
             ++counts.cast;
-            if (density == 1 && note.trouble == WebPictureTrouble::strictServersRefuse) {
+            if (density != 1)
+                continue;
+            if (onlyEncoded) {
+                report.line(QStringLiteral("%1 gegossen als „%2“, aber: nur Zeilen von "
+                                           "„ruvo-setzen --kodieren“ zeigen es.")
+                                .arg(name, path));
+                ++counts.warned;
+            } else if (note.trouble == WebPictureTrouble::strictServersRefuse) {
                 report.line(
                     QStringLiteral("%1 gegossen als „%2“, aber: %3.")
                         .arg(name, path,

@@ -22,7 +22,7 @@ constexpr int finishTimeout = 60000;
 
 const QByteArray usage =
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE]\n"
+    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE] [--kodieren]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]\n";
 const QByteArray dashHint = "Ein TEXT, der mit „-“ beginnt, steht hinter „--“.\n";
 const QByteArray moreHelp = "Mehr dazu: ruvo-setzen --help\n";
@@ -560,8 +560,8 @@ void TestCli::showsHelp()
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith(usage));
     for (const char *part : {"--ordner ORDNER", "--link LINK", "--cp1252", "--alt", "--seite",
-                             "--seitenfarbe FARBE", "--pruefen", "--zeitlimit SEKUNDEN",
-                             "--version", "Beispiele:", "Rückgabewerte:"}) {
+                             "--seitenfarbe FARBE", "--kodieren", "--pruefen",
+                             "--zeitlimit SEKUNDEN", "--version", "Beispiele:", "Rückgabewerte:"}) {
         QVERIFY2(result.out.contains(part), part);
     }
     QVERIFY(result.out.contains("  ruvo-setzen --ordner bilder Ja\n  " + line("bilder", "", "Ja")));

@@ -621,17 +621,18 @@ void TestGiessen::castsWhatTheTextNeeds_data()
         << QStringList{"„%“ (U+0025) gegossen als „%1/%.gif“, aber: strenge Webserver lehnen ein "
                        "„%“ ohne zwei Hexziffern ab."}
         << 0;
-    QTest::newRow("number sign never loads")
+    QTest::newRow("number sign is cast for encoded lines only")
         << "a#"
-        << "a"
-        << QStringList{"„#“ (U+0023) ausgelassen: der Browser liest alles ab „#“ als Sprungmarke "
-                       "und lädt den Ordner."}
-        << 3;
-    QTest::newRow("backslash never loads")
+        << "a#"
+        << QStringList{"„#“ (U+0023) gegossen als „%1/#.gif“, aber: nur Zeilen von „ruvo-setzen "
+                       "--kodieren“ zeigen es."}
+        << 0;
+    QTest::newRow("backslash is cast for encoded lines only")
         << "a\\"
-        << "a"
-        << QStringList{"„\\“ (U+005C) ausgelassen: der Browser liest „\\“ in Adressen als „/“."}
-        << 3;
+        << "a\\"
+        << QStringList{"„\\“ (U+005C) gegossen als „%1/\\.gif“, aber: nur Zeilen von „ruvo-setzen "
+                       "--kodieren“ zeigen es."}
+        << 0;
     QTest::newRow("slash never loads")
         << "a/"
         << "a" << QStringList{"„/“ (U+002F) ausgelassen: kein Dateiname kann „/“ enthalten."} << 3;
@@ -672,8 +673,13 @@ void TestGiessen::castsWhatTheTextNeeds()
     report.removeLast(); // the summary
     QCOMPARE(report, expected);
 
-    const ProgramRun check = runProgram(setzenProgram, {"--pruefen", "--ordner", target, cast});
-    QCOMPARE(check.out, checkOfCompleteFolder(cast));
+    // "#" and "\\" show only in lines with encoded addresses, which need no warning.
+    const bool encoded = cast.contains(u'#') || cast.contains(u'\\');
+    QStringList checkCall = {"--pruefen", "--ordner", target, cast};
+    if (encoded)
+        checkCall.prepend(QStringLiteral("--kodieren"));
+    const ProgramRun check = runProgram(setzenProgram, checkCall);
+    QCOMPARE(check.out, encoded ? QByteArray() : checkOfCompleteFolder(cast));
     QCOMPARE(check.status, 0);
 }
 

@@ -54,8 +54,8 @@ touch "$work/zeilen.txt" "$work/Schrift.ttf"
 cd "$work"
 
 complete_line "$setzen" --
-expect "every option of the help" --ordner --link --cp1252 --pruefen --seite --seitenfarbe --alt --satz \
-    --satzdaten --zeitlimit --help --version --
+expect "every option of the help" --ordner --link --cp1252 --pruefen --seite --seitenfarbe --alt --kodieren \
+    --satz --satzdaten --zeitlimit --help --version --
 complete_line "$setzen" --o
 expect "an option from its start" --ordner
 complete_line "$setzen" -h

@@ -50,6 +50,9 @@ private slots:
     void keepsTheLineAroundTheAlternatives();
     void writesPage_data();
     void writesPage();
+    void encodesAddresses_data();
+    void encodesAddresses();
+    void encodesEveryCharacterAsItIsMeant();
 };
 
 void TestPage::givesTextAlternative_data()
@@ -244,6 +247,93 @@ void TestPage::writesPage()
     const ProgramRun result = run(arguments, input);
     QCOMPARE(result.out, out);
     QCOMPARE(result.status, status);
+}
+
+void TestPage::encodesAddresses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("number sign, percent and backslash")
+        << QStringList{"--ordner", "zeichen", "#%\\a"}
+        << QByteArray("<p><img src=\"zeichen/%23.gif\" border =\"0\"><img src=\"zeichen/%25.gif\" "
+                      "border =\"0\"><img src=\"zeichen/%5C.gif\" border =\"0\"><img "
+                      "src=\"zeichen/a.gif\" border =\"0\">\n");
+    QTest::newRow("what a checker refuses: brackets, braces, caret, backtick, less and greater")
+        << QStringList{"[]{}^`<>"}
+        << QByteArray("<p><img src=\"%5B.gif\"><img src=\"%5D.gif\"><img src=\"%7B.gif\"><img "
+                      "src=\"%7D.gif\"><img src=\"%5E.gif\"><img src=\"%60.gif\"><img "
+                      "src=\"%3C.gif\"><img src=\"%3E.gif\">\n");
+    QTest::newRow("tab and slash")
+        << QStringList{"--ordner", "z", "\t/"}
+        << QByteArray("<p><img src=\"z/%09.gif\" border =\"0\"><img src=\"z/%2F.gif\" border "
+                      "=\"0\">\n");
+    QTest::newRow("named pictures, letters, digits and plain punctuation stay")
+        << QStringList{"--ordner", "z", "A?ä9&:~"}
+        << QByteArray("<p><img src=\"z/acap.gif\" border =\"0\"><img src=\"z/quest.gif\" border "
+                      "=\"0\"><img src=\"z/auml.gif\" border =\"0\"><img src=\"z/9.gif\" border "
+                      "=\"0\"><img src=\"z/&.gif\" border =\"0\"><img src=\"z/:.gif\" border "
+                      "=\"0\"><img src=\"z/~.gif\" border =\"0\">\n");
+    QTest::newRow("letters beyond ASCII stay, a control of code page 1252's gaps does not")
+        << QStringList{"ßé€\u0081"}
+        << QByteArray("<p><img src=\"ß.gif\"><img src=\"é.gif\"><img src=\"€.gif\"><img "
+                      "src=\"%C2%81.gif\">\n");
+    QTest::newRow("folder and link as they are")
+        << QStringList{"--ordner", "a b<", "--link", "x#y", "#"}
+        << QByteArray("<p><a href=x#y><img src=\"a b</%23.gif\" border =\"0\"></a>\n");
+    QTest::newRow("with text alternatives")
+        << QStringList{"--alt", "--ordner", "z", "#1"}
+        << QByteArray("<p><img src=\"z/%23.gif\" border =\"0\" alt=\"#1\"><img src=\"z/1.gif\" "
+                      "border =\"0\" alt=\"\">\n");
+    QTest::newRow("in code page 1252")
+        << QStringList{"--cp1252", "ß%"}
+        << QByteArray("<p><img src=\"\xDF.gif\"><img src=\"%25.gif\">\n");
+    QTest::newRow("empty text") << QStringList{"--link", "x", ""}
+                                << QByteArray("<p><a href=x></a>\n");
+}
+
+void TestPage::encodesAddresses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+
+    const ProgramRun result = run(QStringList{"--kodieren"} + arguments);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, out);
+}
+
+void TestPage::encodesEveryCharacterAsItIsMeant()
+{
+    QString text;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '\n' && byte != '\r')
+            text += codepage::toUnicode(std::string(1, char(byte)));
+    }
+    const ProgramRun plain = run({"--ordner", "zeichen"}, (text + u'\n').toUtf8());
+    const ProgramRun encoded = run({"--kodieren", "--ordner", "zeichen"}, (text + u'\n').toUtf8());
+    QCOMPARE(encoded.status, 0);
+
+    // Each address holds only what a URL may hold as it is, and means the line's address:
+    // decoded as a browser reads it, it is the same text.
+    const QRegularExpression source(QStringLiteral("src=\"([^\"]*)\""));
+    const QRegularExpression allowed(QStringLiteral(
+        "^zeichen/([-A-Za-z0-9._~!$&'()*+,;=:@]|%[0-9A-F]{2}|[\\x{A0}-\\x{FFFF}])*$"));
+    QStringList plainSources;
+    for (const auto &match : source.globalMatch(QString::fromUtf8(plain.out)))
+        plainSources += match.captured(1);
+    QStringList decodedSources;
+    QString rest = QString::fromUtf8(encoded.out);
+    for (const auto &match : source.globalMatch(rest)) {
+        const QString address = match.captured(1);
+        QVERIFY2(allowed.match(address).hasMatch(), qPrintable(address));
+        decodedSources += QString::fromUtf8(QByteArray::fromPercentEncoding(address.toUtf8()));
+    }
+    QCOMPARE(decodedSources, plainSources);
+    QCOMPARE(decodedSources.size(), text.size());
+    // Around the addresses, the line is the window's.
+    QCOMPARE(rest.replace(source, QStringLiteral("src=\"\"")),
+             QString::fromUtf8(plain.out).replace(source, QStringLiteral("src=\"\"")));
 }
 
 QTEST_GUILESS_MAIN(TestPage)

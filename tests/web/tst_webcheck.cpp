@@ -19,26 +19,18 @@ const QString giessenProgram = QStringLiteral(RUVO_GIESSEN);
 // The characters the cast folder holds; every other character's picture is missing.
 const QString castCharacters = QStringLiteral("abcAÄäöüß éÉ€%");
 
-// Under the leak checker, the web check's runs leave its leaks unreported: when Qt's
-// network manager ends, it stops its network thread at once, and calls the last replies
-// queued there, such as the deletion of a redirect's connection, are dropped with what
-// they were to delete. That happens inside Qt, now and then, on a busy machine; reported,
-// it would fail the comparison of standard error. The leak checker still runs on every
-// other test of the program, and the address and undefined-behaviour checks run here too.
+// `variables` ("NAME=VALUE") are set for the run, on top of the test's own environment.
 ProgramRun run(const QStringList &arguments, const QByteArray &input = {},
-               const QString &workingDirectory = {})
+               const QString &workingDirectory = {}, const QStringList &variables = {})
 {
     QProcess process;
     process.setProgram(setzenProgram);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":detect_leaks=0"));
-        process.setProcessEnvironment(environment);
-    }
+    for (const QString &variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    process.setProcessEnvironment(environment);
     return finishProgram(process, input);
 }
 
@@ -73,6 +65,8 @@ private slots:
     void namesCharactersThatCannotShow();
     void failsOnceForAServerItCannotAsk_data();
     void failsOnceForAServerItCannotAsk();
+    void goesThroughProxiesAsCurl_data();
+    void goesThroughProxiesAsCurl();
 
 private:
     // "%1" stands for the server's address in the tables.
@@ -94,8 +88,8 @@ void TestWebCheck::initTestCase()
     QVERIFY(QFileInfo(setzenProgram).isExecutable());
     QVERIFY(m_root.isValid());
     // The check goes through a proxy the environment names; here it talks to the server.
-    for (const char *proxy :
-         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
+    for (const char *proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                              "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
         qunsetenv(proxy);
     }
 
@@ -190,9 +184,57 @@ void TestWebCheck::checksWebFolder_data()
         << 3 << "";
     QTest::newRow("redirects without end")
         << "%1/kette" << QStringList{"a"}
-        << "%1/kette/a.gif\tmehr als 10 Umleitungen, zuletzt nach "
-           "„%1/kette/1/1/1/1/1/1/1/1/1/1/a.gif“\n"
+        << "%1/kette/a.gif\tmehr als 20 Umleitungen, zuletzt nach "
+           "„%1/kette/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/a.gif“\n"
         << 3 << "";
+    QTest::newRow("redirects up to twenty, as browsers follow")
+        << "%1/kette15" << QStringList{"a"}
+        << "%1/kette15/a.gif\tumgeleitet nach „%1/zeichen/a.gif“\n"
+        << 0 << "";
+    QTest::newRow("redirect to a file address, said where")
+        << "%1/nachdatei" << QStringList{"a"}
+        << "%1/nachdatei/a.gif\tUmleitung nach „file:///zeichen/a.gif“: dorthin folgt ihr kein "
+           "Browser für ein Bild\n"
+        << 3 << "";
+    QTest::newRow("redirect to FTP, said where")
+        << "%1/nachftp" << QStringList{"a"}
+        << "%1/nachftp/a.gif\tUmleitung nach „ftp://127.0.0.1/zeichen/a.gif“: dorthin folgt ihr "
+           "kein Browser für ein Bild\n"
+        << 3 << "";
+    QTest::newRow("redirect to a data address, said where")
+        << "%1/nachdata" << QStringList{"a"}
+        << "%1/nachdata/a.gif\tUmleitung nach „data:image/gif;base64,R0lGODlhAQABAAAAACw=“: "
+           "dorthin folgt ihr kein Browser für ein Bild\n"
+        << 3 << "";
+    QTest::newRow("redirect with an empty location")
+        << "%1/leer" << QStringList{"a"}
+        << "%1/leer/a.gif\tUmleitung ohne Ziel: 301 Moved Permanently\n"
+        << 3 << "";
+    QTest::newRow("redirect to a port that refuses, named there")
+        << "%1/nachzu" << QStringList{"a"}
+        << "%1/nachzu/a.gif\tumgeleitet nach „http://127.0.0.1:%2/zeichen/a.gif“, doch dort: Der "
+           "Webserver „http://127.0.0.1:%2“ nimmt keine Verbindung an\n"
+        << 3 << "";
+    QTest::newRow("HEAD refused, then a body without end: the first byte is enough")
+        << "%1/endlos" << QStringList{"ab"} << "" << 0 << "";
+    QTest::newRow("status and headers a byte at a time")
+        << "%1/langsam" << QStringList{"aq"} << "%1/langsam/q.gif\n"
+        << 3 << "";
+    QTest::newRow("headers without end")
+        << "%1/kopfflut" << QStringList{"a"}
+        << "%1/kopfflut/a.gif\tdie Antwort hat Kopfzeilen ohne Ende (mehr als 256 KB)\n"
+        << 3 << "";
+    QTest::newRow("a header of a megabyte")
+        << "%1/grosskopf" << QStringList{"a"}
+        << "%1/grosskopf/a.gif\teine Kopfzeile der Antwort ist länger als 100 KB\n"
+        << 3 << "";
+    QTest::newRow("percent sign refused by a strict server, with its answer")
+        << "%1/streng" << QStringList{"a%"}
+        << "Warnung zu „%“ (U+0025): strenge Webserver lehnen ein „%“ ohne zwei Hexziffern ab\n"
+           "%1/streng/%.gif\tvom Server verweigert: 400 Bad Request\n"
+        << 3 << "";
+    QTest::newRow("percent sign encoded reaches the strict server")
+        << "%1/streng" << QStringList{"--kodieren", "a%"} << "" << 0 << "";
     QTest::newRow("folder ending in a slash keeps the doubled slash")
         << "%1/zeichen/" << QStringList{"q"} << "%1/zeichen//q.gif\n"
         << 3 << "";
@@ -213,7 +255,8 @@ void TestWebCheck::checksWebFolder()
 
     const ProgramRun result = run(QStringList{"--pruefen", "--ordner", withServer(folder)} + texts);
     QCOMPARE(QString::fromUtf8(result.err), message);
-    QCOMPARE(QString::fromUtf8(result.out), withServer(out));
+    QCOMPARE(QString::fromUtf8(result.out),
+             withServer(out).replace(QStringLiteral("%2"), QString::number(m_closedPort)));
     QCOMPARE(result.status, status);
 }
 
@@ -233,8 +276,13 @@ void TestWebCheck::asksLikeABrowser_data()
         << QStringList{"--cp1252", "aß€é"} << QByteArray() << encoded;
     QTest::newRow("texts from standard input")
         << QStringList{} << QByteArray("a\r\nß\n€é") << encoded;
-    QTest::newRow("percent sign asked as an escape of its own")
-        << QStringList{"%"} << QByteArray() << QStringList{"HEAD /zeichen/%25.gif -"};
+    QTest::newRow("percent sign asked as it stands, as a browser asks")
+        << QStringList{"%"} << QByteArray() << QStringList{"HEAD /zeichen/%.gif -"};
+    QTest::newRow("encoded, every character that can show is asked for")
+        << QStringList{"--kodieren", "#\\\t%<ä"} << QByteArray()
+        << QStringList{"HEAD /zeichen/%09.gif -", "HEAD /zeichen/%23.gif -",
+                       "HEAD /zeichen/%25.gif -", "HEAD /zeichen/%3C.gif -",
+                       "HEAD /zeichen/%5C.gif -", "HEAD /zeichen/auml.gif -"};
     QTest::newRow("GET of the first byte where HEAD is refused")
         << QStringList{"--ordner", "%1/kopflos", "a"} << QByteArray()
         << QStringList{"GET /kopflos/a.gif bytes=0-0", "HEAD /kopflos/a.gif -"};
@@ -281,6 +329,10 @@ void TestWebCheck::namesCharactersThatCannotShow_data()
             << folder << QStringList{"a#b"} << hash << 3;
         QTest::addRow("percent sign warns and keeps the status, %s", where)
             << folder << QStringList{"a%"} << percent << 0;
+        QTest::addRow("encoded, only the slash never loads, %s", where)
+            << folder << QStringList{"--kodieren", "a#/%\\"}
+            << folder + "/%23.gif\n" + slash + folder + "/%5C.gif\n"
+            << 3;
     }
 }
 
@@ -314,6 +366,38 @@ void TestWebCheck::failsOnceForAServerItCannotAsk_data()
     QTest::newRow("no answer within the time limit")
         << QStringList{"--zeitlimit", "0,5", "--ordner", "http://127.0.0.1:%1/schweigt", many}
         << "Der Webserver „http://127.0.0.1:%1“ antwortet nicht: nach 0,5 s ";
+    QTest::newRow("no answer for one picture")
+        << QStringList{"--zeitlimit", "0,5", "--ordner", "http://127.0.0.1:%1/schweigt", "a"}
+        << "Der Webserver „http://127.0.0.1:%1“ antwortet nicht: nach 0,5 s fehlt noch 1 "
+           "Antwort.\n";
+    QTest::newRow("no answer for seven pictures")
+        << QStringList{"--zeitlimit", "0,5", "--ordner", "http://127.0.0.1:%1/schweigt", "abcdefg"}
+        << "Der Webserver „http://127.0.0.1:%1“ antwortet nicht: nach 0,5 s fehlen noch 7 "
+           "Antworten.\n";
+    QTest::newRow("headers dripping in beyond the time limit")
+        << QStringList{"--zeitlimit", "0,5", "--ordner", "http://127.0.0.1:%1/kopfzeilen", "a"}
+        << "Der Webserver „http://127.0.0.1:%1“ antwortet zu langsam: nach 0,5 s fehlt noch 1 "
+           "Antwort; auf „http://127.0.0.1:%1/kopfzeilen/a.gif“ schickt er noch immer Kopfzeilen";
+    QTest::newRow("connection closed in the middle of the headers")
+        << QStringList{"--ordner", "http://127.0.0.1:%1/abgebrochen", "a"}
+        << "Der Webserver „http://127.0.0.1:%1“ bricht die Verbindung ab.\n";
+    QTest::newRow("too many requests, with when to come back")
+        << QStringList{"--ordner", "http://127.0.0.1:%1/voll", "a"}
+        << "Der Webserver „http://127.0.0.1:%1“ lässt sich jetzt nicht fragen: er antwortet „429 "
+           "Too Many Requests“ auf „http://127.0.0.1:%1/voll/a.gif“ und will erst nach „120“ "
+           "wieder gefragt werden (Retry-After).\n";
+    QTest::newRow("unavailable for a while")
+        << QStringList{"--ordner", "http://127.0.0.1:%1/pause", "a"}
+        << "Der Webserver „http://127.0.0.1:%1“ lässt sich jetzt nicht fragen: er antwortet „503 "
+           "Service Unavailable“ auf „http://127.0.0.1:%1/pause/a.gif“ und will erst nach „30“ "
+           "wieder gefragt werden (Retry-After).\n";
+    QTest::newRow("port out of range")
+        << QStringList{"--ordner", "http://127.0.0.1:99999/zeichen", "a"}
+        << "Die Webadresse „http://127.0.0.1:99999/zeichen“ nennt keinen gültigen Port (1 bis "
+           "65535).\n";
+    QTest::newRow("no host")
+        << QStringList{"--ordner", "http://:%1/zeichen", "a"}
+        << "Die Webadresse „http://:%1/zeichen“ nennt keinen gültigen Rechner.\n";
     QTest::newRow("other scheme")
         << QStringList{"--ordner", "ftp://127.0.0.1/zeichen", "a"}
         << "--pruefen prüft Ordner auf diesem Rechner und Webordner mit http:// oder https://; "
@@ -347,6 +431,66 @@ void TestWebCheck::failsOnceForAServerItCannotAsk()
     QCOMPARE(err.count(u'\n'), 1);
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(result.status, 2);
+}
+
+void TestWebCheck::goesThroughProxiesAsCurl_data()
+{
+    // "%1" is the picture server's port, "%2" a closed one. The picture server answers a
+    // proxy's request for its own pictures too, and notes the whole address then.
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("requests");
+
+    const QStringList direct = {"HEAD /zeichen/a.gif -"};
+    const QStringList proxied = {"HEAD http://127.0.0.1:%1/zeichen/a.gif -"};
+    QTest::newRow("http_proxy") << QStringList{"http_proxy=http://127.0.0.1:%1"} << 0 << ""
+                                << proxied;
+    QTest::newRow("http_proxy without a scheme")
+        << QStringList{"http_proxy=127.0.0.1:%1"} << 0 << "" << proxied;
+    QTest::newRow("all_proxy") << QStringList{"all_proxy=127.0.0.1:%1"} << 0 << "" << proxied;
+    QTest::newRow("a proxy that refuses is named as the proxy")
+        << QStringList{"http_proxy=http://127.0.0.1:%2"} << 2
+        << "ruvo-setzen: Der Proxy „http://127.0.0.1:%2“ nimmt keine Verbindung an.\n"
+        << QStringList{};
+    QTest::newRow("all_proxy that refuses is named as the proxy")
+        << QStringList{"ALL_PROXY=127.0.0.1:%2"} << 2
+        << "ruvo-setzen: Der Proxy „127.0.0.1:%2“ nimmt keine Verbindung an.\n"
+        << QStringList{};
+    QTest::newRow("no_proxy star asks the server itself")
+        << QStringList{"http_proxy=127.0.0.1:%2", "no_proxy=*"} << 0 << "" << direct;
+    QTest::newRow("NO_PROXY in capitals names the host")
+        << QStringList{"http_proxy=127.0.0.1:%2", "NO_PROXY=example.org,127.0.0.1"} << 0 << ""
+        << direct;
+    QTest::newRow("HTTP_PROXY in capitals is not taken, as curl does not")
+        << QStringList{"HTTP_PROXY=127.0.0.1:%2"} << 0 << "" << direct;
+    QTest::newRow("https_proxy is not for http addresses")
+        << QStringList{"https_proxy=127.0.0.1:%2"} << 0 << "" << direct;
+}
+
+void TestWebCheck::goesThroughProxiesAsCurl()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(QStringList, requests);
+
+    const auto ports = [this](QString text) {
+        return text.replace(QStringLiteral("%1"), QString::number(m_port))
+            .replace(QStringLiteral("%2"), QString::number(m_closedPort));
+    };
+    QStringList variables;
+    for (const QString &variable : environment)
+        variables += ports(variable);
+    const ProgramRun result =
+        run({"--pruefen", "--ordner", withServer(QStringLiteral("%1/zeichen")), "a"}, {}, {},
+            variables);
+    QCOMPARE(QString::fromUtf8(result.err), ports(message));
+    QCOMPARE(result.status, status);
+    QStringList expected;
+    for (const QString &request : requests)
+        expected += ports(request);
+    QCOMPARE(sortedRequests(protocolFile()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestWebCheck)

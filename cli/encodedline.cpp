@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "encodedline.h"
+
+#include "alttext.h"
+#include "setzen.h"
+#include "webpicture.h"
+
+EncodedLines::EncodedLines(std::string_view ordner, std::string_view link) : m_ordner(ordner)
+{
+    // The line without pictures is the frame around the row, from the composer itself.
+    const std::string &empty = setzen(ordner, link, {});
+    const std::size_t rowStart = pictureRowStart(link);
+    m_start = empty.substr(0, rowStart);
+    m_end = empty.substr(rowStart);
+}
+
+const std::string &EncodedLines::tag(char character)
+{
+    std::string &tag = m_tags[static_cast<unsigned char>(character)];
+    if (tag.empty()) {
+        // The composer's tag, with its address replaced by the encoded one.
+        const std::size_t paragraph = setzen({}, {}, {}).size();
+        tag = setzen(m_ordner, {}, std::string_view(&character, 1)).substr(paragraph);
+        const std::string plain = picturePath(m_ordner, character);
+        tag.replace(tag.find(plain), plain.size(), encodedPicturePath(m_ordner, character));
+    }
+    return tag;
+}
+
+const std::string &EncodedLines::line(std::string_view text)
+{
+    m_line = m_start;
+    // As lineWithTextAlternative: the alt goes before the ">" that closes each tag.
+    const std::string firstAlt = " alt=\"" + escapedAlternative(text) + '"';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string &picture = tag(text[i]);
+        m_line.append(picture, 0, picture.size() - 1);
+        m_line += i == 0 ? std::string_view(firstAlt) : std::string_view(" alt=\"\"");
+        m_line += '>';
+    }
+    m_line += m_end;
+    return m_line;
+}

@@ -18,9 +18,6 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Files staged or committed, as they are in the working tree; a deleted one is left out.
-mkdir "$work/tree"
-(cd "$source" && git ls-files -z --cached |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar --null -T - -cf -) | tar -xf - -C "$work/tree"
-exec reuse --root "$work/tree" lint
+bash "$(dirname "${BASH_SOURCE[0]}")/../support/copysources.sh" "$source" "$work/tree"
+# The copy is no checkout: reuse says so, and reads all of it.
+reuse --root "$work/tree" lint 2> >(grep -v 'could not find supported VCS' >&2)

@@ -16,12 +16,13 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$top/build-package}
 [ -n "${RUVO_SKIP_INSTALL:-}" ] || "$top/tools/install-packages.sh"
 
-# dpkg-buildflags maps the folder it runs in to "." in the debug information (and so in
-# the build id): the source folder. C++ has no CPPFLAGS of its own in CMake.
-# Debian's hardening, bindnow and PIE included, as its packages ask for it.
+# Debian's hardening, bindnow and PIE included, as its packages ask for it. dpkg-buildflags
+# maps the folder it runs in to "."; CMake does that itself (RUVO_MAP_SOURCE_PREFIX), as
+# the flags cannot carry a folder with a blank in its name. C++ has no CPPFLAGS in CMake.
 export DEB_BUILD_MAINT_OPTIONS=${DEB_BUILD_MAINT_OPTIONS:-hardening=+all}
 cd "$top"
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+cxxflags=${cxxflags//"-ffile-prefix-map=$top=."/}
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 # From scratch, so that nothing of an earlier build gets in; but never another build.
@@ -31,7 +32,7 @@ if [ -e "$build" ] && ! grep -qx 'RUVO_TESTS:BOOL=OFF' "$build/CMakeCache.txt" 2
 fi
 rm -rf "$build"
 CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$top" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=None -DRUVO_TESTS=OFF >"$build.log" 2>&1 ||
+    -DCMAKE_BUILD_TYPE=None -DRUVO_TESTS=OFF -DRUVO_MAP_SOURCE_PREFIX=ON >"$build.log" 2>&1 ||
     { cat "$build.log" >&2; exit 1; }
 rm -f "$build.log"
 cmake --build "$build" ${RUVO_PACKAGE_JOBS:+-j "$RUVO_PACKAGE_JOBS"}

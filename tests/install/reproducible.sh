@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds the release package twice, as tools/package.sh builds it, from two copies of the
-# sources in different paths whose files carry different times: one without
+# sources in different paths (one with blanks) whose files carry different times: one without
 # SOURCE_DATE_EPOCH (the release date serves), one with it set to the release date. The two
 # packages must be the same bytes. Then lintian must find none of its hardening tags.
 #
@@ -35,7 +35,7 @@ pass() {
 }
 
 first=$work/eins/ruvo
-second=$work/der-zweite-ort/quelltext-von-ruvo
+second="$work/der zweite Ort/Quelltext von ruvo"
 bash "$source/tests/support/copysources.sh" "$source" "$first"
 bash "$source/tests/support/copysources.sh" "$source" "$second"
 find "$second" -exec touch -h -d '2001-02-03 04:05:06' {} +

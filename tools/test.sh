@@ -32,14 +32,22 @@ part() {
     echo "=== $name"
     "$@" || status=$?
     local line
-    line=$(printf '%-34s %s (%d s)' "$name" "$([ "$status" -eq 0 ] && echo passed || echo "FAILED, status $status")" $((SECONDS - start)))
+    line=$(printf '%-38s %s (%d s)' "$name" "$([ "$status" -eq 0 ] && echo passed || echo "FAILED, status $status")" $((SECONDS - start)))
     results+=("$line")
     [ "$status" -eq 0 ] || failed=1
+    # A suite names its failed tests.
+    local list=${failed_list:-}
+    if [ "$status" -ne 0 ] && [ -n "$list" ] && [ -s "$list" ]; then
+        results+=("    failed: $(cut -d: -f2 "$list" | tr '\n' ' ')")
+    fi
+    failed_list=
 }
 
 suite() {
     local build=$1
     shift
+    failed_list=$build/Testing/Temporary/LastTestsFailed.log
+    rm -f "$failed_list"
     "$@" && (cd "$build" && ctest --output-on-failure --timeout 900 -j "$(nproc)")
 }
 
@@ -51,11 +59,11 @@ part "C++ format (tools/format.sh --check)" "$top/tools/format.sh" --check
 
 after=$(tree_files)
 if [ "$before" != "$after" ]; then
-    results+=("$(printf '%-34s %s' "source tree untouched" "FAILED, the tests wrote into it:")")
+    results+=("$(printf '%-38s %s' "source tree untouched" "FAILED, the tests wrote into it:")")
     results+=("$(diff <(echo "$before") <(echo "$after") | sed -n 's/^> /    /p')")
     failed=1
 else
-    results+=("$(printf '%-34s %s' "source tree untouched" passed)")
+    results+=("$(printf '%-38s %s' "source tree untouched" passed)")
 fi
 
 echo

@@ -4,6 +4,7 @@
 // Project1, the program module: starts the application, creates the main window, runs
 // the message loop until the window is closed, and ends the program.
 
+#include "sessionbus.h"
 #include "tapplication.h"
 #include "unit1.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    launchNoSessionBus();
     TApplication application(argc, argv);
     Application->Initialize();
     Application->setTitle(QString::fromUtf8(ruvo::applicationTitle));

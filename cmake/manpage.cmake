@@ -14,15 +14,18 @@ find_program(RUVO_GZIP gzip REQUIRED)
 # German locale itself, as a machine need not have it generated.
 set(RUVO_MANPAGE_LOCALES ${PROJECT_BINARY_DIR}/manpages/locale)
 add_custom_command(OUTPUT ${RUVO_MANPAGE_LOCALES}/de_DE.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${RUVO_MANPAGE_LOCALES}
     COMMAND ${RUVO_LOCALEDEF} -i de_DE -f UTF-8 ${RUVO_MANPAGE_LOCALES}/de_DE.UTF-8
     COMMENT "Making the German locale for the manual pages"
     VERBATIM)
 add_custom_target(ruvo_manpage_locale
     DEPENDS ${RUVO_MANPAGE_LOCALES}/de_DE.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES)
 
-# The date in the pages' footer is the release's, so that every build writes the same bytes.
-execute_process(COMMAND date -u -d "${RUVO_RELEASE_DATE}" +%s
-    OUTPUT_VARIABLE RUVO_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# The pages' footer: the same date, the release's, and the same text in all of them, so
+# that every build writes the same bytes.
+set(RUVO_MANPAGE_FOOTER "${RUVO_PRODUCT_NAME} ${RUVO_RELEASE_VERSION}")
+# The pages SIEHE AUCH names: every other one.
+set(RUVO_MANPAGES ruvo ruvo-setzen ruvo-giessen)
 
 # The licence notice of every page, in German.
 set(RUVO_MANPAGE_LICENSE_NOTICE [=[
@@ -37,39 +40,22 @@ set(RUVO_MANPAGE_INCLUDE ${PROJECT_BINARY_DIR}/manpages/ruvo.h2m)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/manpage.h2m.in ${RUVO_MANPAGE_INCLUDE} @ONLY)
 
 # ruvo_add_manpage(TARGET DESCRIPTION text): the page of the tool TARGET, with the short
-# description of its NAME line, installed as share/man/man1/TARGET.1.gz.
+# description of its NAME line, installed as share/man/man1/TARGET.1.gz (cmake/manpage.sh).
 function(ruvo_add_manpage target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "")
     if(NOT arg_DESCRIPTION)
         message(FATAL_ERROR "ruvo_add_manpage(${target}) needs a DESCRIPTION")
     endif()
     set(folder ${PROJECT_BINARY_DIR}/manpages)
-    # help2man reads only the first line of a usage, and fills indented lines into one
-    # paragraph: the wrapper joins the usage's continuation lines to the first and gives
-    # each example a paragraph of its own.
-    file(GENERATE OUTPUT ${folder}/${target}-for-help2man
-        CONTENT "#!/bin/sh
-# Runs ${target} for help2man, with its usage in one line and its examples apart.
-\"$<TARGET_FILE:${target}>\" \"$@\" | awk '
-    usage && /^[ \\t]+[^ \\t]/ { sub(/^[ \\t]+/, \" \"); line = line $0; next }
-    usage { print line; usage = 0 }
-    /^Aufruf:/ { usage = 1; line = $0; next }
-    /^[^ \\t]/ { examples = /^Beispiele:/ }
-    examples && /^[ \\t]+[^ \\t]/ { print; print \"\"; next }
-    { print }
-    END { if (usage) print line }'
-"
-        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-            WORLD_READ WORLD_EXECUTE)
+    set(others ${RUVO_MANPAGES})
+    list(REMOVE_ITEM others ${target})
     add_custom_command(OUTPUT ${folder}/${target}.1.gz
-        COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${RUVO_MANPAGE_LOCALES}
-            SOURCE_DATE_EPOCH=${RUVO_RELEASE_EPOCH} ASAN_OPTIONS=detect_leaks=0
-            ${RUVO_HELP2MAN} --locale=de_DE.UTF-8 --no-info --section=1
-            --name=${arg_DESCRIPTION} --include=${RUVO_MANPAGE_INCLUDE}
-            --output=${folder}/${target}.1 ${folder}/${target}-for-help2man
-        COMMAND ${RUVO_GZIP} -9nf ${folder}/${target}.1
+        COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${RUVO_MANPAGE_LOCALES} ASAN_OPTIONS=detect_leaks=0
+            sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/manpage.sh $<TARGET_FILE:${target}> ${target}
+            ${arg_DESCRIPTION} ${RUVO_MANPAGE_INCLUDE} ${folder} ${RUVO_RELEASE_DATE}
+            ${RUVO_MANPAGE_FOOTER} ${others}
         DEPENDS ${target} ruvo_manpage_locale ${RUVO_MANPAGE_INCLUDE}
-            ${folder}/${target}-for-help2man
+            ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/manpage.sh
         COMMENT "Making the manual page of ${target}"
         VERBATIM)
     add_custom_target(${target}_manpage ALL DEPENDS ${folder}/${target}.1.gz)

@@ -3,7 +3,9 @@
 # SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Installs the Debian packages of tools/debian-packages.txt that this machine lacks.
+# Installs the Debian packages of tools/debian-packages.txt that this machine lacks. Where
+# it cannot (not root, and no sudo that may run apt-get), it names them, says how to
+# install them, and fails.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -17,18 +19,29 @@ done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/debian-packages.txt" | gr
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
-    echo "Ruvo needs these Debian packages, but this machine has no apt-get:" >&2
-    printf '  %s\n' "${missing[@]}" >&2
-    echo "Install them (or their equivalents) by hand, then run this command again." >&2
+# cannot_install REASON: says what is missing and how to install it, and stops.
+cannot_install() {
+    {
+        echo "Ruvo needs these Debian packages, which this machine lacks:"
+        printf '  %s\n' "${missing[@]}"
+        echo "$1"
+        echo "Install them as root, then run this command again:"
+        echo "  apt-get install ${missing[*]}"
+    } >&2
     exit 1
+}
+
+if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+    cannot_install "This machine has no apt-get; install them (or their equivalents) by hand."
 fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-        echo "Installing packages needs root, and sudo is not available: ${missing[*]}" >&2
-        exit 1
+    command -v sudo >/dev/null 2>&1 ||
+        cannot_install "Installing them needs root, and sudo is not available."
+    # Without a terminal sudo cannot ask for a password.
+    if ! sudo -n true 2>/dev/null && ! [ -t 0 ]; then
+        cannot_install "Installing them needs root, and sudo cannot ask for a password here."
     fi
     sudo=(sudo)
 fi
@@ -44,4 +57,5 @@ if [ ! -e "$policy" ]; then
     trap '"${sudo[@]}" rm -f "$policy"' EXIT
 fi
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+    cannot_install "apt-get could not install them."

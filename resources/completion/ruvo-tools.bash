@@ -6,11 +6,14 @@
 # knows every option the installed tool has; a value is completed by what its name says.
 
 # Prints "OPTION VALUENAME" (VALUENAME empty for a switch) for each option of the help,
-# in both layouts the tools use: "--ordner ORDNER" and Qt's "--ordner <ORDNER>".
+# in both layouts the tools use: "--ordner ORDNER" and Qt's "--ordner <ORDNER>". Only the
+# lines of the block "Optionen:" are read; an example's continued line elsewhere in the
+# help starts with an option too.
 _ruvo_tool_options()
 {
     "$1" --help 2>/dev/null | awk '
-        /^[ \t]+-/ {
+        /^[^ \t]/ { options = /^Optionen:/; next }
+        options && /^[ \t]+-/ {
             line = $0
             sub(/^[ \t]+/, "", line)
             split(line, column, /  +|\t/)

@@ -790,10 +790,16 @@ void TestGiessen::refusesUnwritableTarget()
     QVERIFY(QDir().mkpath(top));
     const QString target = inFolder(top, name);
     if (name == QStringLiteral("read-only")) {
-        if (::geteuid() == 0)
-            QSKIP("Root writes into a folder without write permission.");
         QVERIFY(QDir().mkpath(target));
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner));
+        // Root passes over the permission; the suite runs this case once more without
+        // that right (tst_giessen_without_override).
+        QFile probe(inFolder(target, QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("This user writes into a folder without write permission.");
+        }
     } else if (name.startsWith(QStringLiteral("a-file"))) {
         QFile file(inFolder(top, QStringLiteral("a-file")));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -3,14 +3,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Sources the tools' bash completion as bash-completion does and completes a few command
-# lines: options read from the real ruvo-setzen's --help, folders for a folder, and font
-# families for a font, the last through a stand-in with the help layout of Qt's parser.
+# lines of the real tools: options read from their --help, folders for a folder, and font
+# families for a font; and the help layout of Qt's parser through a stand-in.
 #
-# Usage: completion.sh COMPLETION-FILE RUVO-SETZEN
+# Usage: completion.sh COMPLETION-FILE RUVO-SETZEN RUVO-GIESSEN
 set -euo pipefail
 
 completion=$1
 setzen=$2
+giessen=$3
 source /usr/share/bash-completion/bash_completion
 source "$completion"
 # compopt works only while readline completes; here the options it sets do not matter.
@@ -69,31 +70,41 @@ expect "only texts after --"
 complete_line "$setzen" Tag --c
 expect "options after a text" --cp1252
 
-# A stand-in with the options of ruvo-giessen, in the layout of Qt's own help.
-cat >"$work/giessen" <<'STANDIN'
+complete_line "$giessen" --
+expect "every option of ruvo-giessen's help" --schrift --ordner --groesse --farbe --hintergrund \
+    --seitenfarbe --zeichen --ueberschreiben --help --version --
+# The help's example continues on a line that starts with --ordner: still a folder.
+complete_line "$giessen" --ordner ze
+expect "a folder for ruvo-giessen's --ordner" zeichen zeilen
+family=$(fc-list : family | tr ',' '\n' | grep -m 1 '^DejaVu Sans')
+[ -n "$family" ] || fail "fontconfig knows no DejaVu Sans face"
+complete_line "$giessen" --schrift 'DejaVu\ S'
+printf '%s\n' "${COMPREPLY[@]}" | grep -qxF "$family" ||
+    fail "the families for --schrift lack \"$family\": ${COMPREPLY[*]}"
+pass "a font family with blanks for --schrift"
+complete_line "$giessen" --schrift Sch
+expect "a font file for --schrift" Schrift.ttf
+complete_line "$giessen" --hintergrund t
+expect "transparent as a background" transparent
+
+# A stand-in in the layout of Qt's own help, "--ordner <ZIEL>".
+cat >"$work/qt-layout" <<'STANDIN'
 #!/bin/sh
 cat <<'HELP'
 Aufruf: giessen [Optionen]
 
 Optionen:
   -h, --help                       Zeigt diese Hilfe.
-  --version                        Zeigt die Version.
   --schrift <SCHRIFT>              Schrift, eine Familie oder eine Datei
   --ordner <ZIEL>                  Zeichenordner
-  --hintergrund <FARBE|transparent>  Hintergrund
+
+Beispiele:
+  giessen --schrift Serif \
+          --ordner serif
 HELP
 STANDIN
-chmod +x "$work/giessen"
-
-family=$(fc-list : family | tr ',' '\n' | grep -m 1 '^DejaVu Sans')
-[ -n "$family" ] || fail "fontconfig knows no DejaVu Sans face"
-complete_line "$work/giessen" --schrift 'DejaVu\ S'
-printf '%s\n' "${COMPREPLY[@]}" | grep -qxF "$family" ||
-    fail "the families for --schrift lack \"$family\": ${COMPREPLY[*]}"
-pass "a font family with blanks for --schrift"
-complete_line "$work/giessen" --schrift Sch
-expect "a font file for --schrift" Schrift.ttf
-complete_line "$work/giessen" --hintergrund t
-expect "transparent as a background" transparent
-complete_line "$work/giessen" --sch
+chmod +x "$work/qt-layout"
+complete_line "$work/qt-layout" --sch
 expect "the options of Qt's help layout" --schrift
+complete_line "$work/qt-layout" --ordner ze
+expect "a folder for Qt's layout of --ordner" zeichen zeilen

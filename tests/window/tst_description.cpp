@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 
 #include <memory>
 
@@ -69,7 +70,10 @@ void TestDescription::windowSettings()
     QCOMPARE(Form1->maximumSize(), clientSize);
 
     const Qt::WindowFlags flags = Form1->windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    // An ordinary top-level window, owned by no other, so that desktops list it.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(Form1->windowHandle());
+    QVERIFY(!Form1->windowHandle()->transientParent());
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));

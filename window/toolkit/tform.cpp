@@ -17,8 +17,12 @@ namespace {
 
 constexpr char tabOrderProperty[] = "TabOrder";
 
+// An ordinary top-level window, not Qt::Tool: on the toolkit's home platform the task bar
+// button and Alt+Tab belong to the application, and here a desktop gives them to the
+// window only if it is of the ordinary kind and owned by no other (Qt makes a tool window
+// transient for its hidden leader window). The frame asks for the close button only.
 constexpr Qt::WindowFlags toolWindowFlags =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 bool changesScrollRange(QEvent::Type type)
 {

@@ -22,16 +22,8 @@ pass "caption, with its trailing blank, in WM_NAME and _NET_WM_NAME"
 [ "$(property WM_CLASS)" = "\"ruvo\", \"$RUVO_APPLICATION_TITLE\"" ] || fail "WM_CLASS is $(property WM_CLASS)"
 pass "the application title names the window class"
 
-# The client area's position less the frame the window manager put around it.
-read -r frame_left _ frame_top _ <<<"$(property _NET_FRAME_EXTENTS | tr -d ,)"
-geometry=$(xwininfo -id "$window")
-client_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
-client_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
-width=$(sed -n 's/^ *Width: *//p' <<<"$geometry")
-height=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
-[ "$((client_x - frame_left)),$((client_y - frame_top))" = "240,42" ] ||
-    fail "outer top-left corner at $((client_x - frame_left)),$((client_y - frame_top))"
-[ "${width}x${height}" = "874x571" ] || fail "client area ${width}x${height}"
+place_and_size=$(outer_place_and_size)
+[ "$place_and_size" = "240,42 874x571" ] || fail "outer top-left corner and client area: $place_and_size"
 pass "outer top-left corner at (240, 42), client area 874 x 571"
 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)

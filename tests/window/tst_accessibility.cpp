@@ -345,6 +345,7 @@ private slots:
 
     void controlsAreNamed_data();
     void controlsAreNamed();
+    void windowIsAWindow();
     void modeSwitchNamesTheMode();
 };
 
@@ -792,6 +793,18 @@ void TestAccessibility::controlsAreNamed()
              control.startsWith("BitBtn") ? QAccessible::Button : QAccessible::EditableText);
     QCOMPARE(answer->text(QAccessible::Name), name);
     QCOMPARE(answer->text(QAccessible::Description), description);
+}
+
+// The window is a window to a screen reader, named by its caption.
+void TestAccessibility::windowIsAWindow()
+{
+    QVERIFY(formtest::createForm());
+    const auto destroy = qScopeGuard(formtest::destroyForm);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(Form1);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), Form1->Caption());
+    QVERIFY(window->state().active);
 }
 
 // The mode switch in view is named by the mode the window is in, and changes with it.

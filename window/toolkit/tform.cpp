@@ -6,6 +6,8 @@
 #include "controllook.h"
 #include "tapplication.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,10 +32,26 @@ bool changesScrollRange(QEvent::Type type)
            type == QEvent::Resize;
 }
 
+// Qt tells a scroll area to a screen reader as a plain pane; as a top-level window the
+// form is a window, which a screen reader names by its caption when it becomes active.
+QAccessibleInterface *windowInterface(const QString &className, QObject *object)
+{
+    auto *form = qobject_cast<TForm *>(object);
+    if (className == QLatin1String("TForm") && form && form->isWindow())
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm::TForm(QWidget *parent) : QScrollArea(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(windowInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+
     setFrameShape(QFrame::NoFrame);
     // The window itself is no tab stop; only its controls are.
     setFocusPolicy(Qt::NoFocus);

@@ -46,7 +46,7 @@ wait_until 10 pane_links_to_typed_text ||
 pass "active at start, with the keyboard in the link line; composed and copied"
 
 # Another window comes in front and gets the focus; Alt+Tab brings the window back.
-xmessage -name ruvo-other-window -geometry +300+200 'Ein anderes Fenster' >/dev/null 2>&1 &
+xmessage -name ruvo-other-window -geometry +20+800 'Ein anderes Fenster' >/dev/null 2>&1 &
 pids+=($!)
 has_other_window() {
     other=$(xdotool search --classname ruvo-other-window 2>/dev/null | head -n 1) || true

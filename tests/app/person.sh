@@ -13,6 +13,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop.sh"
 program=$1
 
 start_desktop
+# A person's desktop has a session bus; without one, Qt would have one started that keeps
+# its address in the home folder.
+start_session_bus
 empty="$work/empty-home"
 mkdir -m 700 "$empty"
 start_program "$program" HOME="$empty" XDG_CONFIG_HOME="$empty" XDG_CACHE_HOME="$empty" \

@@ -6,7 +6,7 @@
 # The real program under the window manager of a desktop, as its users meet it: an
 # ordinary window with its task bar and pager entry, active at start with the keys going
 # into the link line, found again by Alt+Tab from another window, at its place and of its
-# fixed size, never maximised; and closing it ends the program.
+# fixed size, never maximised nor full screen; and closing it ends the program.
 #
 # Usage: desktops.sh WINDOW-MANAGER PATH-TO-RUVO (xfwm4, mutter, kwin or icewm)
 
@@ -68,14 +68,22 @@ pass "Alt+Tab from another window reaches it"
 allowed=$(property _NET_WM_ALLOWED_ACTIONS)
 grep -q '_NET_WM_ACTION_CLOSE' <<<"$allowed" || fail "cannot be closed: $allowed"
 ! grep -q '_NET_WM_ACTION_MAXIMIZE' <<<"$allowed" || fail "offered to be maximised: $allowed"
-# Asking the window manager to maximise it changes nothing. Requests are handled in order,
-# so once the last one shows, the first has been dealt with.
-wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-wmctrl -i -r "$window" -b add,above
-wait_until 10 bash -c "xprop -id $window _NET_WM_STATE | grep -q ABOVE" || fail "no answer from $wm"
-! grep -q MAXIMIZED <<<"$(property _NET_WM_STATE)" || fail "maximised: $(property _NET_WM_STATE)"
-place_and_size=$(outer_place_and_size)
-[ "$place_and_size" = "240,42 874x571" ] || fail "outer top-left corner and client area: $place_and_size"
-pass "at (240, 42) with a client area of 874 x 571, not maximised on request"
+# Asking the window manager to maximise it changes nothing, and full screen, which some
+# offer even so (xfwm4, KWin, IceWM), is left at once.
+normal_at_its_place() {
+    ! grep -qE 'MAXIMIZED|FULLSCREEN' <<<"$(property _NET_WM_STATE)" &&
+        [ "$(outer_place_and_size)" = "240,42 874x571" ]
+}
+for request in maximized_vert,maximized_horz fullscreen; do
+    wmctrl -i -r "$window" -b add,$request
+    # Requests are handled in order, so once the last one shows, the first is dealt with.
+    wmctrl -i -r "$window" -b add,above
+    wait_until 10 bash -c "xprop -id $window _NET_WM_STATE | grep -q ABOVE" || fail "no answer from $wm"
+    wait_until 10 normal_at_its_place ||
+        fail "after asking for $request: $(property _NET_WM_STATE), $(outer_place_and_size)"
+    wmctrl -i -r "$window" -b remove,above
+    wait_until 10 bash -c "! xprop -id $window _NET_WM_STATE | grep -q ABOVE" || fail "no answer from $wm"
+done
+pass "at (240, 42) with a client area of 874 x 571, neither maximised nor full screen on request"
 
 close_and_check_exit

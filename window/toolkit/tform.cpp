@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +26,8 @@ constexpr char tabOrderProperty[] = "TabOrder";
 // transient for its hidden leader window). The frame asks for the close button only.
 constexpr Qt::WindowFlags toolWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+constexpr Qt::WindowStates enlargedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 bool changesScrollRange(QEvent::Type type)
 {
@@ -160,6 +163,12 @@ void TForm::updateScrollRange()
 
 bool TForm::event(QEvent *event)
 {
+    // Desktops may offer full screen or maximising even to a window of fixed size; the
+    // window goes back to its normal state.
+    if (event->type() == QEvent::WindowStateChange && m_borderStyle == bsToolWindow &&
+        (windowState() & enlargedStates)) {
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~enlargedStates); });
+    }
     if (event->type() == QEvent::Show)
         updateScrollRange();
     if (event->type() == QEvent::WindowActivate && !m_activatedBefore) {

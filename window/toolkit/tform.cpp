@@ -39,10 +39,10 @@ bool changesScrollRange(QEvent::Type type)
 // form is a window, which a screen reader names by its caption when it becomes active.
 QAccessibleInterface *windowInterface(const QString &className, QObject *object)
 {
-    auto *form = qobject_cast<TForm *>(object);
-    if (className == QLatin1String("TForm") && form && form->isWindow())
-        return new QAccessibleWidget(form, QAccessible::Window);
-    return nullptr;
+    if (className != QLatin1String("TForm"))
+        return nullptr;
+    auto *form = static_cast<TForm *>(object);
+    return form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
 } // namespace

@@ -30,6 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugins at run time, so no shared-library dependency names them;
 # without them the window cannot open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Qt's Wayland platform, so that the window opens in a Wayland session without X.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # The folders' and the control files' modes as Debian wants them, not as the build left them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

@@ -4,7 +4,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The real program's window as the window manager sees it: caption, class, position,
-# fixed size, the frame its hints ask for, its icon; and closing it ends the program.
+# fixed size, its kind and the frame its hints ask for, its icon; and closing it ends the
+# program.
 #
 # Usage: window.sh PATH-TO-RUVO
 
@@ -21,16 +22,8 @@ pass "caption, with its trailing blank, in WM_NAME and _NET_WM_NAME"
 [ "$(property WM_CLASS)" = "\"ruvo\", \"$RUVO_APPLICATION_TITLE\"" ] || fail "WM_CLASS is $(property WM_CLASS)"
 pass "the application title names the window class"
 
-# The client area's position less the frame the window manager put around it.
-read -r frame_left _ frame_top _ <<<"$(property _NET_FRAME_EXTENTS | tr -d ,)"
-geometry=$(xwininfo -id "$window")
-client_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
-client_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
-width=$(sed -n 's/^ *Width: *//p' <<<"$geometry")
-height=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
-[ "$((client_x - frame_left)),$((client_y - frame_top))" = "240,42" ] ||
-    fail "outer top-left corner at $((client_x - frame_left)),$((client_y - frame_top))"
-[ "${width}x${height}" = "874x571" ] || fail "client area ${width}x${height}"
+place_and_size=$(outer_place_and_size)
+[ "$place_and_size" = "240,42 874x571" ] || fail "outer top-left corner and client area: $place_and_size"
 pass "outer top-left corner at (240, 42), client area 874 x 571"
 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
@@ -38,8 +31,11 @@ grep -q 'minimum size: 874 by 571' <<<"$hints" || fail "minimum size: $hints"
 grep -q 'maximum size: 874 by 571' <<<"$hints" || fail "maximum size: $hints"
 pass "minimum and maximum size are the window's size"
 
-grep -q '_NET_WM_WINDOW_TYPE_UTILITY' <<<"$(property _NET_WM_WINDOW_TYPE)" ||
+# An ordinary window, owned by no other: desktops give such a one its task bar entry.
+[ "$(property _NET_WM_WINDOW_TYPE)" = "_NET_WM_WINDOW_TYPE_NORMAL" ] ||
     fail "window type $(property _NET_WM_WINDOW_TYPE)"
+! xprop -id "$window" WM_TRANSIENT_FOR | grep -q 'window id' ||
+    fail "transient for another window: $(xprop -id "$window" WM_TRANSIENT_FOR)"
 # Motif hints: flags, functions, decorations.
 IFS=', ' read -r _ functions decorations _ <<<"$(property _MOTIF_WM_HINTS)"
 readonly mwm_func_minimize=0x08 mwm_func_maximize=0x10 mwm_func_close=0x20
@@ -47,7 +43,7 @@ readonly mwm_decor_minimize=0x20 mwm_decor_maximize=0x40
 ((functions & mwm_func_close)) || fail "no close function in Motif hints $functions"
 ((!(functions & (mwm_func_minimize | mwm_func_maximize)))) || fail "Motif functions $functions"
 ((!(decorations & (mwm_decor_minimize | mwm_decor_maximize)))) || fail "Motif decorations $decorations"
-pass "a tool window that asks for a close button only"
+pass "an ordinary window of its own that asks for a close button only"
 
 allowed=$(property _NET_WM_ALLOWED_ACTIONS)
 grep -q '_NET_WM_ACTION_CLOSE' <<<"$allowed" || fail "cannot be closed: $allowed"

@@ -79,6 +79,10 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libgif7 lib
 done
 pass "dependencies worked out from the shared libraries: $depends"
 
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
+    fail "Recommends is \"$(dpkg-deb -f "$deb" Recommends)\", not Qt's Wayland platform"
+pass "recommends Qt's Wayland platform"
+
 "$root/usr/bin/ruvo-setzen" --version | grep -qF "$RUVO_PRODUCT_VERSION" || fail "the packaged ruvo-setzen does not run"
 pass "the packaged ruvo-setzen runs"
 

@@ -27,7 +27,12 @@ cleanup() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$work"
+    # What the session bus started goes with it, and may still be writing its settings.
+    local try
+    for try in 1 2 3 4 5; do
+        rm -rf "$work" 2>/dev/null && break
+        sleep 0.2
+    done
 }
 trap cleanup EXIT
 
@@ -51,34 +56,70 @@ wait_until() {
     done
 }
 
-# The X server and the window manager get a home of their own, apart from the program's.
+# A private session bus, as desktops have one; what it starts finds the display.
+start_session_bus() {
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
+    pids+=($!)
+    wait_until 20 test -s "$work/bus" || fail "no session bus: $(cat "$work/bus.log")"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# start_desktop [WINDOW-MANAGER]: a virtual display with openbox, or with the window
+# manager of a desktop: xfwm4 (Xfce), mutter (GNOME), kwin (KDE) or icewm. The X server
+# and the window manager get a home of their own, apart from the program's.
 start_desktop() {
+    local wm=${1:-openbox}
     local wm_home="$work/desktop-home"
     mkdir -p "$wm_home"
     export HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/config" XDG_CACHE_HOME="$wm_home/cache"
     export XDG_DATA_HOME="$wm_home/data" XDG_STATE_HOME="$wm_home/state"
     unset WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
+    unset DBUS_SESSION_BUS_ADDRESS
 
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_until 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(cat "$work/display")"
 
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    local command
+    case $wm in
+    openbox) command=(openbox --sm-disable) ;;
+    xfwm4) command=(xfwm4 --compositor=off --sm-client-disable) ;;
+    # KWin composites only where it has OpenGL worth the name, which Xvfb has not.
+    mutter) command=(mutter --x11 --replace --sm-disable) ;;
+    kwin) command=(env KWIN_COMPOSE=N kwin_x11 --replace) ;;
+    icewm) command=(icewm) ;;
+    *) fail "no such window manager here: $wm" ;;
+    esac
+    # The desktops' window managers keep their settings and shortcuts behind the session
+    # bus, and without one they would have the X server start one of its own.
+    if [ "$wm" != openbox ]; then
+        start_session_bus
+    fi
+    "${command[@]}" >"$work/$wm.log" 2>&1 &
     pids+=($!)
-    wait_until 20 wmctrl -m || fail "openbox did not start"
+    wait_until 20 wmctrl -m || fail "$wm did not start: $(tail -n 20 "$work/$wm.log")"
 }
 
 window_id() {
     xdotool search --name "$caption_pattern" | head -n 1
 }
 
+# Sets window. A search fails now and then where a window goes while it is looked at; it
+# is then asked again.
 has_window() {
-    [ -n "$(window_id)" ]
+    window=$(window_id 2>/dev/null) || true
+    [ -n "$window" ]
+}
+
+is_viewable() {
+    xwininfo -id "$window" | grep -q 'Map State: IsViewable'
 }
 
 # start_program PROGRAM [VAR=VALUE...]: starts the program with the given environment and
-# waits for its window; sets program_pid and window.
+# waits until its window is on the screen, where clicks and keys reach it; sets program_pid
+# and window.
 start_program() {
     local program=$1
     shift
@@ -86,7 +127,7 @@ start_program() {
     program_pid=$!
     pids+=("$program_pid")
     wait_until 20 has_window || fail "no window captioned \"$caption\": $(cat "$work/program.log")"
-    window=$(window_id)
+    wait_until 20 is_viewable || fail "the window was not shown: $(cat "$work/program.log")"
 }
 
 # drag FROM-X FROM-Y TO-X TO-Y: a press, a move in small steps as a hand makes it, a
@@ -107,6 +148,29 @@ drag() {
 # The value of one window property as xprop prints it, after the " = ".
 property() {
     xprop -id "$window" "$1" | sed -n 's/^[^=]*= //p'
+}
+
+# Prints the window's outer top-left corner and its client area's size, "X,Y WIDTHxHEIGHT":
+# the client area's position less the frame the window manager put around it.
+outer_place_and_size() {
+    local frame_left frame_top geometry
+    read -r frame_left _ frame_top _ <<<"$(property _NET_FRAME_EXTENTS | tr -d ,)"
+    geometry=$(xwininfo -id "$window")
+    printf '%d,%d %dx%d\n' \
+        "$(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry") - ${frame_left:-0}))" \
+        "$(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry") - ${frame_top:-0}))" \
+        "$(sed -n 's/^ *Width: *//p' <<<"$geometry")" "$(sed -n 's/^ *Height: *//p' <<<"$geometry")"
+}
+
+# The window the window manager says is active, as a number.
+active_window() {
+    local id
+    id=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p')
+    echo $((${id:-0}))
+}
+
+is_active() {
+    [ "$(active_window)" -eq "$window" ]
 }
 
 # Closes the window as a person does, through the window manager, and checks that the

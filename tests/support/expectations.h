@@ -5,7 +5,7 @@
 
 // What a person expects the window to say, written out apart from the program so that a
 // slip in the program's texts shows: the input lines' and the pane's initial texts, the
-// instructions and the notice.
+// instructions, the notice, and what a screen reader says of each control.
 
 #include <QString>
 #include <QStringList>
@@ -44,5 +44,26 @@ inline const QString instructions = QStringLiteral(
 
 inline const QString notice =
     QStringLiteral(" die Automatikfunktion ist leider in dieser Freeware-Version nicht enthalten.");
+
+// What a screen reader says of each control: its name and what it does.
+struct Spoken
+{
+    const char *control;
+    QString name;
+    QString description;
+};
+inline const Spoken spoken[] = {
+    {"Edit1", "Textzeile", "Der Text, der als Reihe von Bildzeichen gesetzt wird."},
+    {"Edit2", "Link", "Optional: die Adresse, zu der die Zeile beim Anklicken führt."},
+    {"Edit3", "Zeichenordner", "Relative Lage oder Webadresse des Ordners mit den Bildzeichen."},
+    {"Memo3", "Ausgabefeld", "Hier erscheint der HTML-Code der Zeile zum Kopieren."},
+    {"BitBtn1", "Hauptschalter", "Setzt die oberste Zeile als HTML-Zeile ins Ausgabefeld."},
+    {"BitBtn2", "STOP", "Zeigt die Anleitung im Ausgabefeld."},
+    // The mode switch is named by the mode it stands in.
+    {"BitBtn3", "Betriebsart: Automatik",
+     "Schaltet zurück auf Hand und zeigt die Eingabezeilen und das Ausgabefeld wieder."},
+    {"BitBtn4", "Betriebsart: Hand",
+     "Schaltet auf Automatik und blendet die Eingabezeilen und das Ausgabefeld aus."},
+};
 
 } // namespace expected

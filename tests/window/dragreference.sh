@@ -21,11 +21,12 @@ QT_QPA_PLATFORM=xcb "$harness" <"$work/commands" >"$work/states" 2>"$work/harnes
 pids+=($!)
 exec 4>"$work/commands"
 
+# Sets window; a search that fails where a window goes while it is looked at is made again.
 shown() {
-    xdotool search --onlyvisible --name '^dragreference$'
+    window=$(xdotool search --onlyvisible --name '^dragreference$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ]
 }
 wait_until 20 shown || fail "the window did not show: $(cat "$work/harness.log")"
-window=$(shown | head -n 1)
 
 send() {
     echo "$*" >&4

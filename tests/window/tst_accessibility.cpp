@@ -4,9 +4,10 @@
 // The input line and the output pane as a screen reader sees them: their accessible
 // interfaces against those of Qt's line edit and plain text edit set up alike, their
 // editing through the fields' own rules, and the events they send as the text, the caret
-// and the selection change.
+// and the selection change; and what each control of the window is called.
 
 #include "accessibility.h"
+#include "expectations.h"
 #include "formtest.h"
 #include "plaintextreference.h"
 #include "tedit.h"
@@ -15,8 +16,10 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -339,6 +342,11 @@ private slots:
     void selectingIsTold();
     void writingIntoThePaneIsTold();
     void longTextsAreToldInPart();
+
+    void controlsAreNamed_data();
+    void controlsAreNamed();
+    void windowIsAWindow();
+    void modeSwitchNamesTheMode();
 };
 
 void TestAccessibility::inputLineAnswers()
@@ -756,6 +764,73 @@ void TestAccessibility::longTextsAreToldInPart()
              QStringLiteral("Wort"));
     QCOMPARE(QList<int>({start, end}), QList<int>({int(length) / 2, int(length) / 2 + 4}));
     QCOMPARE(line->text(int(length) - 3, int(length)), QStringLiteral("rt "));
+}
+
+void TestAccessibility::controlsAreNamed_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    for (const expected::Spoken &spoken : expected::spoken)
+        QTest::newRow(spoken.control) << spoken.control << spoken.name << spoken.description;
+}
+
+// Each control tells a screen reader, in German, what it is for; the buttons not by their
+// hidden captions.
+void TestAccessibility::controlsAreNamed()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QVERIFY(formtest::createForm());
+    const auto destroy = qScopeGuard(formtest::destroyForm);
+
+    QAccessibleInterface *answer =
+        QAccessible::queryAccessibleInterface(formtest::control(control));
+    QVERIFY(answer);
+    QCOMPARE(answer->role(),
+             control.startsWith("BitBtn") ? QAccessible::Button : QAccessible::EditableText);
+    QCOMPARE(answer->text(QAccessible::Name), name);
+    QCOMPARE(answer->text(QAccessible::Description), description);
+}
+
+// The window is a window to a screen reader, named by its caption.
+void TestAccessibility::windowIsAWindow()
+{
+    QVERIFY(formtest::createForm());
+    const auto destroy = qScopeGuard(formtest::destroyForm);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(Form1);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), Form1->Caption());
+    QVERIFY(window->state().active);
+}
+
+// The mode switch in view is named by the mode the window is in, and changes with it.
+void TestAccessibility::modeSwitchNamesTheMode()
+{
+    QVERIFY(formtest::createForm());
+    const auto destroy = qScopeGuard(formtest::destroyForm);
+    const auto buttonsShown = [] {
+        QStringList names;
+        const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *item) {
+            if (item->role() == QAccessible::Button && !item->state().invisible)
+                names << item->text(QAccessible::Name);
+            for (int i = 0; i < item->childCount(); ++i)
+                walk(item->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(Form1));
+        return names;
+    };
+
+    const QStringList manual{"Hauptschalter", "STOP", "Betriebsart: Hand"};
+    const QStringList automatic{"Hauptschalter", "STOP", "Betriebsart: Automatik"};
+    QCOMPARE(buttonsShown(), manual);
+    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    QCOMPARE(buttonsShown(), automatic);
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    QCOMPARE(buttonsShown(), manual);
 }
 
 RUVO_FORM_TEST_MAIN(TestAccessibility)

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 
 #include <memory>
 
@@ -38,6 +39,8 @@ private slots:
     void cleanup() { formtest::destroyForm(); }
 
     void windowSettings();
+    void staysInNormalState_data();
+    void staysInNormalState();
     void lookIsPinned();
     void controls_data();
     void controls();
@@ -69,13 +72,34 @@ void TestDescription::windowSettings()
     QCOMPARE(Form1->maximumSize(), clientSize);
 
     const Qt::WindowFlags flags = Form1->windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    // An ordinary top-level window, owned by no other, so that desktops list it.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(Form1->windowHandle());
+    QVERIFY(!Form1->windowHandle()->transientParent());
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 
     QCOMPARE(Form1->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(Form1->font().pixelSize(), 11);
+}
+
+void TestDescription::staysInNormalState_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+}
+
+// Whatever a desktop offers, the window goes back to its normal state, place and size.
+void TestDescription::staysInNormalState()
+{
+    QFETCH(Qt::WindowState, state);
+    Form1->setWindowState(state);
+    QTRY_COMPARE(Form1->windowState(), Qt::WindowNoState);
+    QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(240, 42));
+    QCOMPARE(Form1->size(), clientSize);
 }
 
 void TestDescription::lookIsPinned()

@@ -7,11 +7,14 @@
 #include "plaintextreference.h"
 #include "setzen.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDrag>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -99,6 +102,10 @@ private slots:
     void notice();
     void ownContentSurvivesWrites_data();
     void ownContentSurvivesWrites();
+    void programWritesAreNotUndone_data();
+    void programWritesAreNotUndone();
+    void userEditsStayUndoable_data();
+    void userEditsStayUndoable();
 };
 
 void TestPane::writeRule_data()
@@ -443,6 +450,101 @@ void TestPane::ownContentSurvivesWrites()
     for (const QByteArray &text : writes)
         ausgeben(text.toStdString());
     QCOMPARE(pane->toPlainText(), written + typed);
+}
+
+void TestPane::programWritesAreNotUndone_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QKeySequence>("keys");
+
+    const QKeySequence undo(Qt::CTRL | Qt::Key_Z);
+    const QKeySequence undoThrice(Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Z);
+    const QKeySequence redo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    const std::pair<const char *, QStringList> writes[] = {
+        {"the composed line", {"BitBtn1"}},
+        {"the instructions", {"BitBtn2"}},
+        {"the notice", {"BitBtn1", "BitBtn4", "BitBtn1"}},
+        {"the line composed twice", {"BitBtn1", "BitBtn1"}},
+    };
+    for (const auto &[name, clicks] : writes) {
+        QTest::addRow("undo after %s", name) << clicks << undo;
+        QTest::addRow("undo thrice after %s", name) << clicks << undoThrice;
+        QTest::addRow("redo after %s", name) << clicks << redo;
+    }
+}
+
+// What the program wrote stays when the user asks for undo or redo, and the menu offers
+// neither, as for text set into Qt's editors.
+void TestPane::programWritesAreNotUndone()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QKeySequence, keys);
+    TMemo *pane = Form1->Memo3;
+    for (const QString &name : clicks)
+        QTest::mouseClick(formtest::control(name), Qt::LeftButton);
+    const QString written = pane->toPlainText();
+    QVERIFY(!written.isEmpty());
+
+    const std::unique_ptr<QMenu> menu(pane->createStandardContextMenu());
+    QVERIFY(!menu->findChild<QAction *>("edit-undo")->isEnabled());
+    QVERIFY(!menu->findChild<QAction *>("edit-redo")->isEnabled());
+
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(pane->hasFocus());
+    for (int i = 0; i < keys.count(); ++i)
+        QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+    QCOMPARE(pane->toPlainText(), written);
+}
+
+void TestPane::userEditsStayUndoable_data()
+{
+    // Steps: "type:TEXT" at the text's end, "write:TEXT" through the write rule, "stop" for
+    // the STOP button, "undo" and "redo" as keys.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("typing after a write is undone back to it")
+        << QStringList{"write:#", "write:Zeile", "type: und mehr", "undo"} << "Zeile";
+    QTest::newRow("typing undone and redone")
+        << QStringList{"write:#", "write:Zeile", "type: und mehr", "undo", "redo"}
+        << "Zeile und mehr";
+    QTest::newRow("undo stops at the write before the typing")
+        << QStringList{"write:#", "write:Zeile", "type: und mehr", "undo", "undo"} << "Zeile";
+    QTest::newRow("typing before a write stays when undoing after it")
+        << QStringList{"write:#", "type:eigen", "write:vorn ", "undo"} << "vorn eigen";
+    QTest::newRow("a write forgets what was undone before it")
+        << QStringList{"write:#", "type:eigen", "undo", "write:neu", "redo"} << "neu";
+    QTest::newRow("clearing is not undone")
+        << QStringList{"write:#", "type:eigen", "write:#", "undo"} << "";
+    QTest::newRow("typing after the instructions is undone back to them")
+        << QStringList{"stop", "type: Danke.", "undo"} << expected::instructions;
+    QTest::newRow("the initial text is not undone") << QStringList{"undo"} << expected::paneText;
+}
+
+// Between two writes of the program, the user's own edits are undone and redone as usual.
+void TestPane::userEditsStayUndoable()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, after);
+    TMemo *pane = Form1->Memo3;
+    pane->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(pane->hasFocus());
+
+    for (const QString &step : steps) {
+        if (step.startsWith("type:")) {
+            QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+            formtest::typeKeys(pane, step.mid(5));
+        } else if (step.startsWith("write:")) {
+            ausgeben(step.mid(6).toStdString());
+        } else if (step == "stop") {
+            Form1->BitBtn2Click();
+        } else {
+            QTest::keyClick(pane, Qt::Key_Z,
+                            step == "undo" ? Qt::ControlModifier
+                                           : Qt::ControlModifier | Qt::ShiftModifier);
+        }
+    }
+    QCOMPARE(pane->toPlainText(), after);
 }
 
 // An ordinary text: paragraphs, wraps at blanks and in a word wider than the pane.

@@ -6,9 +6,12 @@
 #include "controllook.h"
 #include "tapplication.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -17,8 +20,14 @@ namespace {
 
 constexpr char tabOrderProperty[] = "TabOrder";
 
+// An ordinary top-level window, not Qt::Tool: on the toolkit's home platform the task bar
+// button and Alt+Tab belong to the application, and here a desktop gives them to the
+// window only if it is of the ordinary kind and owned by no other (Qt makes a tool window
+// transient for its hidden leader window). The frame asks for the close button only.
 constexpr Qt::WindowFlags toolWindowFlags =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+constexpr Qt::WindowStates enlargedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 bool changesScrollRange(QEvent::Type type)
 {
@@ -26,10 +35,26 @@ bool changesScrollRange(QEvent::Type type)
            type == QEvent::Resize;
 }
 
+// Qt tells a scroll area to a screen reader as a plain pane; as a top-level window the
+// form is a window, which a screen reader names by its caption when it becomes active.
+QAccessibleInterface *windowInterface(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("TForm"))
+        return nullptr;
+    auto *form = static_cast<TForm *>(object);
+    return form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 TForm::TForm(QWidget *parent) : QScrollArea(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(windowInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+
     setFrameShape(QFrame::NoFrame);
     // The window itself is no tab stop; only its controls are.
     setFocusPolicy(Qt::NoFocus);
@@ -138,6 +163,12 @@ void TForm::updateScrollRange()
 
 bool TForm::event(QEvent *event)
 {
+    // Desktops may offer full screen or maximising even to a window of fixed size; the
+    // window goes back to its normal state.
+    if (event->type() == QEvent::WindowStateChange && m_borderStyle == bsToolWindow &&
+        (windowState() & enlargedStates)) {
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~enlargedStates); });
+    }
     if (event->type() == QEvent::Show)
         updateScrollRange();
     if (event->type() == QEvent::WindowActivate && !m_activatedBefore) {

@@ -27,8 +27,9 @@ public:
     enum TFormBorderStyle
     {
         bsSizeable,
-        // A thin fixed frame, a small caption bar and only a close button; the window can
-        // be neither resized nor maximised or minimised.
+        // A fixed frame with only a close button; the window can be neither resized nor
+        // maximised or minimised from it. The caption bar is the desktop's own: a small one
+        // would make it a utility window, which desktops leave off their task bars.
         bsToolWindow,
     };
     Q_ENUM(TFormBorderStyle)

@@ -147,9 +147,12 @@ TMemoLines::Line::operator std::string() const
     return codepage::fromUnicode(m_memo.m_text.mid(line.position, line.length));
 }
 
+// What the program writes is no edit of the user's: as for text set into Qt's editors, the
+// history starts anew, so that undo never takes the program's output back.
 TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
 {
     m_memo.replaceLine(m_index, text);
+    m_memo.forgetHistory();
     return *this;
 }
 
@@ -159,6 +162,7 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
         m_memo.takeOver(std::move(text));
     else
         m_memo.replaceLine(m_index, text);
+    m_memo.forgetHistory();
     return *this;
 }
 

@@ -187,6 +187,11 @@ private:
     void replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind);
     void replaceText(qsizetype from, qsizetype to, const TextStore::Piece &piece, Change kind);
     void record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind);
+    void forgetHistory()
+    {
+        m_undo.clear();
+        m_redo.clear();
+    }
     void changed(qsizetype position, qsizetype removed, qsizetype inserted);
     void insertTyped(const QString &text, Change kind);
 

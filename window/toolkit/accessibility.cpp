@@ -320,7 +320,7 @@ public:
         if (type != QAccessible::Value)
             return QAccessibleWidget::text(type);
         // As the plain text of Qt's document: separators as line breaks, no hard blanks.
-        QString value = memo()->m_text.mid(0, std::min(memo()->length(), wholeValueLength));
+        QString value = memo()->store().mid(0, std::min(memo()->length(), wholeValueLength));
         for (QChar &c : value) {
             if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 c = u'\n';
@@ -375,7 +375,7 @@ public:
     QString text(int startOffset, int endOffset) const override
     {
         const auto [from, to] = range(startOffset, endOffset);
-        return memo()->m_text.mid(from, to - from);
+        return memo()->store().mid(from, to - from);
     }
     int characterCount() const override { return int(memo()->length()); }
 
@@ -427,7 +427,7 @@ public:
     // One format for the whole text, told over the paragraph as Qt tells a paragraph's.
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        const TextStore &text = memo()->m_text;
+        const TextStore &text = memo()->store();
         const qsizetype length = text.size();
         const qsizetype at = offset == -1   ? length
                              : offset == -2 ? memo()->cursorPosition()
@@ -497,12 +497,12 @@ private:
     {
         *startOffset = int(item.first);
         *endOffset = int(item.second);
-        return memo()->m_text.mid(item.first, item.second - item.first);
+        return memo()->store().mid(item.first, item.second - item.first);
     }
 
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype position) const
     {
-        const TextStore &text = memo()->m_text;
+        const TextStore &text = memo()->store();
         const qsizetype lineBreak = text.nextBreak(position, text.size());
         return {text.paragraphStart(position), lineBreak >= 0 ? lineBreak : text.size()};
     }
@@ -525,7 +525,7 @@ private:
             const qsizetype from = std::max(start, position - reach);
             const qsizetype to = std::min(end, position + reach);
             QTextBoundaryFinder sentences(QTextBoundaryFinder::Sentence,
-                                          pane->m_text.mid(from, to - from));
+                                          pane->store().mid(from, to - from));
             sentences.setPosition(int(position - from));
             qsizetype first = position;
             if (!(sentences.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {

@@ -126,25 +126,12 @@ private:
     qsizetype m_to = 0;
 };
 
-TextStore::Piece joined(TextStore::Piece first, const TextStore::Piece &second)
-{
-    if (!first.wide && !second.wide) {
-        first.bytes += second.bytes;
-        return first;
-    }
-    TextStore::Piece wide;
-    wide.wide = true;
-    wide.text = first.toString() + second.toString();
-    return wide;
-}
-
-
 } // namespace
 
 TMemoLines::Line::operator std::string() const
 {
     const TMemo::LineSpan line = m_memo.shownLine(m_index);
-    return codepage::fromUnicode(m_memo.m_text.mid(line.position, line.length));
+    return codepage::fromUnicode(m_memo.store().mid(line.position, line.length));
 }
 
 TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
@@ -155,7 +142,7 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
 
 TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
 {
-    if (m_index == 0 && m_memo.m_text.isEmpty())
+    if (m_index == 0 && m_memo.store().isEmpty())
         m_memo.takeOver(std::move(text));
     else
         m_memo.replaceLine(m_index, text);
@@ -195,33 +182,17 @@ void TMemo::setLines(const QStringList &lines)
 // As Qt's editors: a new content starts a new history.
 void TMemo::Clear()
 {
-    beforeChange();
-    const qsizetype removed = m_text.size();
-    m_text.clear();
-    m_lines.clear();
-    m_undo.clear();
-    m_redo.clear();
-    m_position = m_anchor = m_top = 0;
-    m_topY = m_lines.margin();
-    m_preferredX = -1;
-    if (removed > 0 && accessibility::listening())
-        accessibility::textReplaced(this, 0, removed, QStringView());
-    updateView();
+    m_engine.clear();
 }
 
 void TMemo::setPlainText(const QString &text)
 {
-    Clear();
-    m_text.assign(withLineBreaks(text));
-    if (!m_text.isEmpty() && accessibility::listening())
-        accessibility::textReplaced(this, 0, 0, m_text.mid(0, accessibility::toldLength));
-    updateView();
+    m_engine.setText(withLineBreaks(text));
 }
 
 void TMemo::setSelection(qsizetype anchor, qsizetype position)
 {
-    m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
-    m_position = std::clamp<qsizetype>(position, 0, m_text.size());
+    m_engine.setSelection(anchor, position);
     m_preferredX = -1;
     restartBlinking();
     updateView();
@@ -229,13 +200,12 @@ void TMemo::setSelection(qsizetype anchor, qsizetype position)
 
 QString TMemo::selectedText() const
 {
-    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+    return store().mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void TMemo::selectAll()
 {
-    m_anchor = 0;
-    m_position = m_text.size();
+    m_engine.setSelection(0, length());
     updateView();
     updateClipboardSelection();
 }
@@ -261,7 +231,7 @@ TMemo::LineSpan TMemo::shownLine(int index)
 void TMemo::replaceLine(int index, std::string_view text)
 {
     const LineSpan line = shownLine(index);
-    const QString old = m_text.mid(line.position, line.length);
+    const QString old = store().mid(line.position, line.length);
     const std::string oldBytes = codepage::fromUnicode(old);
     const std::vector<qsizetype> starts = characterStarts(old);
 
@@ -283,7 +253,7 @@ void TMemo::replaceLine(int index, std::string_view text)
     const std::string_view inserted = text.substr(prefix, newCount - suffix - prefix);
     if (from == to && inserted.empty())
         return;
-    replaceText(from, to, inserted, Change::Other);
+    replaceText(from, to, inserted, Kind::Other);
 }
 
 void TMemo::takeOver(std::string &&text)
@@ -294,82 +264,38 @@ void TMemo::takeOver(std::string &&text)
         replaceLine(0, text);
         return;
     }
-    const qsizetype length = qsizetype(text.size());
-    record(0, 0, length, Change::Other);
-    m_text.assign(std::move(text));
-    changed(0, 0, length);
+    m_engine.takeOver(std::move(text));
 }
 
-void TMemo::replaceText(qsizetype from, qsizetype to, QStringView text, Change kind)
-{
-    record(from, to, text.size(), kind);
-    m_text.replace(from, to - from, text);
-    changed(from, to - from, text.size());
-}
-
-void TMemo::replaceText(qsizetype from, qsizetype to, const TextStore::Piece &piece, Change kind)
-{
-    record(from, to, piece.size(), kind);
-    m_text.replace(from, to - from, piece);
-    changed(from, to - from, piece.size());
-}
-
-void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind)
+void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind)
 {
     // A carriage return ends a paragraph, as in Qt's text cursor.
-    if (text.find('\r') != std::string_view::npos) {
-        replaceText(from, to, withLineBreaks(codepage::toUnicode(text)), kind);
-        return;
-    }
-    record(from, to, qsizetype(text.size()), kind);
-    m_text.replace(from, to - from, text);
-    changed(from, to - from, qsizetype(text.size()));
+    if (text.find('\r') != std::string_view::npos)
+        m_engine.replace(from, to, QStringView(withLineBreaks(codepage::toUnicode(text))), kind);
+    else
+        m_engine.replace(from, to, text, kind);
 }
 
-// Typing and deleting character by character are undone together, as in Qt's editors.
-void TMemo::record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind)
+// What refers to the text takes its own copy before the text changes.
+void TMemo::aboutToChange()
 {
-    beforeChange();
-    m_redo.clear();
-    TextStore::Piece removed = m_text.piece(from, to - from);
-    if (!m_undo.empty() && kind != Change::Other && m_undo.back().kind == kind) {
-        Edit &last = m_undo.back();
-        if (kind == Change::Typing && to == from && from == last.position + last.insertedLength) {
-            last.insertedLength += insertedLength;
-            return;
-        }
-        if (kind == Change::Deleting && insertedLength == 0 && last.insertedLength == 0) {
-            if (to == last.position) {
-                last.removed = joined(std::move(removed), last.removed);
-                last.position = from;
-                return;
-            }
-            if (from == last.position) {
-                last.removed = joined(std::move(last.removed), removed);
-                return;
-            }
-        }
+    if (m_selectionData)
+        static_cast<SelectionData *>(m_selectionData.data())->keep();
+    m_selectionData = nullptr;
+    for (const QPointer<QMimeData> &data : m_dragData) {
+        if (data)
+            static_cast<SelectionData *>(data.data())->keep();
     }
-    m_undo.push_back({from, std::move(removed), insertedLength, {}, kind, m_anchor, m_position});
+    m_dragData.clear();
 }
 
-// Positions at or after a change move with it, as the cursors of Qt's documents do.
-void TMemo::changed(qsizetype position, qsizetype removed, qsizetype inserted)
+void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
 {
     if (accessibility::listening()) {
         accessibility::textReplaced(
             this, position, removed,
-            m_text.mid(position, std::min(inserted, accessibility::toldLength)));
+            store().mid(position, std::min(inserted, accessibility::toldLength)));
     }
-    const auto moved = [&](qsizetype at) {
-        if (at < position)
-            return at;
-        if (at <= position + removed)
-            return position + inserted;
-        return at + inserted - removed;
-    };
-    m_position = moved(m_position);
-    m_anchor = moved(m_anchor);
     if (m_top > position)
         m_top = m_top <= position + removed ? position : m_top + inserted - removed;
     if (m_top == 0)
@@ -380,42 +306,35 @@ void TMemo::changed(qsizetype position, qsizetype removed, qsizetype inserted)
     updateView();
 }
 
+void TMemo::textReset(qsizetype removed, qsizetype inserted)
+{
+    m_lines.clear();
+    m_top = 0;
+    m_topY = m_lines.margin();
+    m_preferredX = -1;
+    if (accessibility::listening()) {
+        if (removed > 0)
+            accessibility::textReplaced(this, 0, removed, QStringView());
+        if (inserted > 0)
+            accessibility::textReplaced(this, 0, 0, store().mid(0, accessibility::toldLength));
+    }
+    updateView();
+}
+
 void TMemo::undo()
 {
-    if (m_undo.empty())
+    if (!m_engine.isUndoAvailable())
         return;
-    beforeChange();
-    bool more = true;
-    while (more && !m_undo.empty()) {
-        Edit edit = std::move(m_undo.back());
-        m_undo.pop_back();
-        edit.inserted = m_text.piece(edit.position, edit.insertedLength);
-        m_text.replace(edit.position, edit.insertedLength, edit.removed);
-        changed(edit.position, edit.insertedLength, edit.removed.size());
-        m_anchor = edit.anchorBefore;
-        m_position = edit.positionBefore;
-        more = edit.withPrevious;
-        m_redo.push_back(std::move(edit));
-    }
+    m_engine.undo();
     ensureCaretVisible();
     tellCaret();
 }
 
 void TMemo::redo()
 {
-    if (m_redo.empty())
+    if (!m_engine.isRedoAvailable())
         return;
-    beforeChange();
-    do {
-        Edit edit = std::move(m_redo.back());
-        m_redo.pop_back();
-        m_text.replace(edit.position, edit.removed.size(), edit.inserted);
-        changed(edit.position, edit.removed.size(), edit.insertedLength);
-        m_anchor = m_position = edit.position + edit.insertedLength;
-        edit.inserted = {};
-        edit.kind = Change::Other;
-        m_undo.push_back(std::move(edit));
-    } while (!m_redo.empty() && m_redo.back().withPrevious);
+    m_engine.redo();
     ensureCaretVisible();
     tellCaret();
 }
@@ -424,7 +343,7 @@ void TMemo::copy()
 {
     if (hasSelectedText()) {
         QApplication::clipboard()->setMimeData(
-            new SelectionData(m_text.piece(selectionStart(), selectionEnd() - selectionStart())));
+            new SelectionData(store().piece(selectionStart(), selectionEnd() - selectionStart())));
     }
 }
 
@@ -445,30 +364,30 @@ void TMemo::paste()
     // As Qt's editors, an empty clipboard leaves the selection as it is.
     if (text.isEmpty())
         return;
-    insertTyped(text, Change::Other);
+    insertTyped(text, Kind::Other);
     ensureCaretVisible();
 }
 
 void TMemo::replace(qsizetype from, qsizetype to, const QString &text)
 {
-    from = std::clamp<qsizetype>(from, 0, m_text.size());
-    to = std::clamp<qsizetype>(to, from, m_text.size());
+    from = std::clamp<qsizetype>(from, 0, store().size());
+    to = std::clamp<qsizetype>(to, from, store().size());
     if (from < to || !text.isEmpty())
-        replaceText(from, to, QStringView(withLineBreaks(text)), Change::Other);
+        m_engine.replace(from, to, QStringView(withLineBreaks(text)), Kind::Other);
 }
 
 void TMemo::deleteSelection()
 {
     if (hasSelectedText())
-        replaceText(selectionStart(), selectionEnd(), QStringView(), Change::Other);
+        m_engine.replace(selectionStart(), selectionEnd(), QStringView(), Kind::Other);
 }
 
-void TMemo::insertTyped(const QString &text, Change kind)
+void TMemo::insertTyped(const QString &text, Kind kind)
 {
     const QString inserted = withLineBreaks(text);
     if (hasSelectedText())
-        kind = Change::Other;
-    replaceText(selectionStart(), selectionEnd(), inserted, kind);
+        kind = Kind::Other;
+    m_engine.replace(selectionStart(), selectionEnd(), QStringView(inserted), kind);
 }
 
 QMenu *TMemo::createStandardContextMenu()
@@ -496,7 +415,7 @@ QMenu *TMemo::createStandardContextMenu()
             &QAction::triggered, this, &TMemo::deleteSelection);
     menu->addSeparator();
     QAction *selectAllItem =
-        add("Select All", QKeySequence::SelectAll, "edit-select-all", !m_text.isEmpty());
+        add("Select All", QKeySequence::SelectAll, "edit-select-all", !store().isEmpty());
     // Qt's editor names this item apart from its icon.
     selectAllItem->setObjectName(QStringLiteral("select-all"));
     connect(selectAllItem, &QAction::triggered, this, &TMemo::selectAll);
@@ -589,7 +508,7 @@ void TMemo::paintEvent(QPaintEvent *event)
         }
         const WrappedLines::Shown lines =
             m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
-                                m_position, m_preedit, m_preeditFormats);
+                                cursorPosition(), m_preedit, m_preeditFormats);
         const qsizetype length = lines.layout->text().size() - m_preedit.size();
         const QPointF origin(0, top);
 
@@ -604,13 +523,13 @@ void TMemo::paintEvent(QPaintEvent *event)
 
         // While a drag is over the pane, the caret shows where a drop would go, steadily.
         const bool dropCaret = m_dropPosition >= 0;
-        const qsizetype caret = (dropCaret ? m_dropPosition : m_position) - lines.start;
+        const qsizetype caret = (dropCaret ? m_dropPosition : cursorPosition()) - lines.start;
         if ((m_caretShown || dropCaret) && caret >= 0 &&
             (caret < length || (caret == length && lines.toParagraphEnd))) {
             int at = int(caret);
             if (!m_preedit.isEmpty() && !dropCaret)
                 at = lines.layout->preeditAreaPosition() + m_preeditCursor;
-            else if (!m_preedit.isEmpty() && m_dropPosition > m_position)
+            else if (!m_preedit.isEmpty() && m_dropPosition > cursorPosition())
                 at += int(m_preedit.size());
             lines.layout->drawCursor(&painter, origin, at, m_cursorWidth);
         }
@@ -635,12 +554,12 @@ qsizetype TMemo::positionInLine(Line line, qreal x)
 QRect TMemo::cursorRect() const
 {
     auto *self = const_cast<TMemo *>(this);
-    const std::optional<ShownLine> shown = self->shownLineAt(m_position);
+    const std::optional<ShownLine> shown = self->shownLineAt(cursorPosition());
     const std::optional<Line> top = self->topLine();
     if (!shown || !top)
         return QRect();
     const qreal offset = m_top == 0 ? -m_lines.margin() : m_lines.top(*top);
-    const qreal x = self->caretX(shown->line, m_position);
+    const qreal x = self->caretX(shown->line, cursorPosition());
     return QRectF(x, shown->top + offset, std::max(m_cursorWidth, 1), m_lines.height(shown->line))
         .toRect()
         .translated(0, -int(offset));
@@ -657,7 +576,7 @@ qsizetype TMemo::positionAt(QPointF point)
     while (point.y() >= top + m_lines.height(*line)) {
         const std::optional<Line> next = m_lines.next(*line, followReach);
         if (!next)
-            return m_text.size();
+            return store().size();
         top += m_lines.height(*line);
         line = next;
     }
@@ -697,17 +616,17 @@ void TMemo::updateView()
 // As Qt's plain text edit: every move of the caret, and every change of a selection.
 void TMemo::tellCaret()
 {
-    const bool moved = m_position != m_toldPosition;
-    const bool selectionChanged = (m_anchor != m_position || m_toldAnchor != m_toldPosition) &&
-                                  (moved || m_anchor != m_toldAnchor);
-    m_toldPosition = m_position;
-    m_toldAnchor = m_anchor;
+    const bool moved = cursorPosition() != m_toldPosition;
+    const bool selectionChanged = (anchor() != cursorPosition() || m_toldAnchor != m_toldPosition) &&
+                                  (moved || anchor() != m_toldAnchor);
+    m_toldPosition = cursorPosition();
+    m_toldAnchor = anchor();
     if ((!moved && !selectionChanged) || !accessibility::listening())
         return;
     if (moved)
-        accessibility::cursorMoved(this, m_position);
+        accessibility::cursorMoved(this, cursorPosition());
     if (selectionChanged)
-        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), m_position);
+        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), cursorPosition());
 }
 
 void TMemo::restartBlinking()
@@ -757,9 +676,7 @@ void TMemo::focusOutEvent(QFocusEvent *event)
 
 void TMemo::moveCaret(qsizetype position, bool select)
 {
-    m_position = std::clamp<qsizetype>(position, 0, m_text.size());
-    if (!select)
-        m_anchor = m_position;
+    m_engine.setSelection(select ? anchor() : position, position);
     restartBlinking();
     updateView();
 }
@@ -769,15 +686,15 @@ void TMemo::moveCaret(qsizetype position, bool select)
 qsizetype TMemo::step(qsizetype position, int direction, QTextLayout::CursorMode mode)
 {
     const qsizetype start =
-        m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
-    const qsizetype to = std::min(position + neighbourhood, m_text.size());
-    const qsizetype lineBreakAt = m_text.nextBreak(position, to);
+        store().paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
+    const qsizetype to = std::min(position + neighbourhood, store().size());
+    const qsizetype lineBreakAt = store().nextBreak(position, to);
     const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
     if (direction > 0 && position == end)
-        return std::min(position + 1, m_text.size());
+        return std::min(position + 1, store().size());
     if (direction < 0 && position == start)
         return std::max<qsizetype>(position - 1, 0);
-    QTextLayout layout(m_text.mid(start, end - start), font());
+    QTextLayout layout(store().mid(start, end - start), font());
     const int at = int(position - start);
     return start + (direction > 0 ? layout.nextCursorPosition(at, mode)
                                   : layout.previousCursorPosition(at, mode));
@@ -798,11 +715,11 @@ qsizetype TMemo::wordStep(qsizetype position, int direction)
 std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position)
 {
     const qsizetype start =
-        m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
-    const qsizetype to = std::min(position + neighbourhood, m_text.size());
-    const qsizetype lineBreakAt = m_text.nextBreak(position, to);
+        store().paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
+    const qsizetype to = std::min(position + neighbourhood, store().size());
+    const qsizetype lineBreakAt = store().nextBreak(position, to);
     const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
-    const QString text = m_text.mid(start, end - start);
+    const QString text = store().mid(start, end - start);
     QTextLayout layout(text, font());
     const int length = int(text.size());
     int at = int(position - start);
@@ -831,7 +748,7 @@ qsizetype TMemo::lineEnd(Line line)
 {
     const qsizetype start = m_lines.start(line);
     qsizetype end = m_lines.end(line);
-    if (!m_lines.endsParagraph(line) && end > start && QChar(m_text.at(end - 1)).isSpace())
+    if (!m_lines.endsParagraph(line) && end > start && QChar(store().at(end - 1)).isSpace())
         --end;
     return end;
 }
@@ -841,7 +758,7 @@ qsizetype TMemo::lineEnd(Line line)
 void TMemo::setTop(Line line)
 {
     qsizetype top = m_lines.start(line);
-    if (const std::optional<Line> last = m_lines.lineAt(m_text.size(), followReach)) {
+    if (const std::optional<Line> last = m_lines.lineAt(store().size(), followReach)) {
         const qreal room = viewport()->height() - m_lines.margin() - 1;
         qreal filled = m_lines.margin() + m_lines.height(*last);
         Line lowest = *last;
@@ -904,7 +821,7 @@ std::optional<qreal> TMemo::screenTop(Line line)
 // the bottom, so that the whole line shows.
 void TMemo::ensureCaretVisible()
 {
-    const std::optional<Line> caret = m_lines.lineAt(m_position, followReach);
+    const std::optional<Line> caret = m_lines.lineAt(cursorPosition(), followReach);
     if (!caret)
         return;
     if (m_lines.start(*caret) < m_top) {
@@ -964,14 +881,14 @@ void TMemo::scrollLines(int count)
 // at its column, and goes to the first or last line where the view cannot go further.
 void TMemo::pageStep(int direction, bool select)
 {
-    const std::optional<Line> caret = m_lines.lineAt(m_position, followReach);
+    const std::optional<Line> caret = m_lines.lineAt(cursorPosition(), followReach);
     if (!caret)
         return;
-    if (m_position != m_pagePosition) {
+    if (cursorPosition() != m_pagePosition) {
         ensureCaretVisible();
         m_pageCaretTop = screenTop(*caret).value_or(0);
     }
-    const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*caret, m_position);
+    const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*caret, cursorPosition());
     const qreal height = viewport()->height();
     bool toEnd = false;
     if (direction > 0) {
@@ -1019,7 +936,7 @@ void TMemo::pageStep(int direction, bool select)
     }
     moveCaret(positionInLine(to, x), select);
     m_preferredX = x;
-    m_pagePosition = m_position;
+    m_pagePosition = cursorPosition();
 }
 
 bool TMemo::moveByKey(QKeyEvent *event)
@@ -1028,7 +945,7 @@ bool TMemo::moveByKey(QKeyEvent *event)
         return event->matches(move) || event->matches(select);
     };
     const bool select = event->modifiers() & Qt::ShiftModifier;
-    const qsizetype position = m_position;
+    const qsizetype position = cursorPosition();
 
     if (is(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage)) {
         pageStep(1, select);
@@ -1065,12 +982,12 @@ bool TMemo::moveByKey(QKeyEvent *event)
     else if (is(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument))
         target = 0;
     else if (is(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))
-        target = m_text.size();
+        target = store().size();
     else if (is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock))
-        target = m_text.paragraphStart(position);
+        target = store().paragraphStart(position);
     else if (is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock)) {
-        const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
-        target = lineBreakAt >= 0 ? lineBreakAt : m_text.size();
+        const qsizetype lineBreakAt = store().nextBreak(position, store().size());
+        target = lineBreakAt >= 0 ? lineBreakAt : store().size();
     } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine) ||
                is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine)) {
         const std::optional<Line> line = m_lines.lineAt(position, followReach);
@@ -1151,40 +1068,40 @@ void TMemo::keyPressEvent(QKeyEvent *event)
     if (plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)) {
         if (hasSelectedText()) {
             deleteSelection();
-        } else if (m_position > 0) {
-            qsizetype from = m_position - 1;
+        } else if (cursorPosition() > 0) {
+            qsizetype from = cursorPosition() - 1;
             if (plainBackspace) {
                 // One UTF-16 unit back, or both of a pair, as Qt's cursor deletes.
-                if (from > 0 && QChar::isLowSurrogate(m_text.at(from)) &&
-                    QChar::isHighSurrogate(m_text.at(from - 1)))
+                if (from > 0 && QChar::isLowSurrogate(store().at(from)) &&
+                    QChar::isHighSurrogate(store().at(from - 1)))
                     --from;
             } else {
-                from = wordStep(m_position, -1);
+                from = wordStep(cursorPosition(), -1);
             }
-            replaceText(from, m_position, QStringView(), Change::Deleting);
+            m_engine.replace(from, cursorPosition(), QStringView(), Kind::Deleting);
         }
         return done();
     }
     if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord)) {
         if (hasSelectedText()) {
             deleteSelection();
-        } else if (m_position < m_text.size()) {
-            const qsizetype to = event->matches(QKeySequence::Delete) ? characterStep(m_position, 1)
-                                                                      : wordStep(m_position, 1);
-            replaceText(m_position, to, QStringView(), Change::Deleting);
+        } else if (cursorPosition() < store().size()) {
+            const qsizetype to = event->matches(QKeySequence::Delete) ? characterStep(cursorPosition(), 1)
+                                                                      : wordStep(cursorPosition(), 1);
+            m_engine.replace(cursorPosition(), to, QStringView(), Kind::Deleting);
         }
         return done();
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)) {
-        insertTyped(QString(lineBreak), Change::Other);
+        insertTyped(QString(lineBreak), Kind::Other);
         return done();
     }
     if (event->matches(QKeySequence::InsertLineSeparator)) {
-        insertTyped(QString(QChar::LineSeparator), Change::Other);
+        insertTyped(QString(QChar::LineSeparator), Kind::Other);
         return done();
     }
     if (isTypedText(event, true)) {
-        insertTyped(event->text(), Change::Typing);
+        insertTyped(event->text(), Kind::Typing);
         return done();
     }
     event->ignore();
@@ -1204,10 +1121,10 @@ void TMemo::mousePressEvent(QMouseEvent *event)
             QApplication::startDragDistance()) {
         m_tripleClick.stop();
         m_selectionUnit = Unit::Paragraph;
-        m_unitStart = m_text.paragraphStart(position);
-        const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
-        m_unitEnd = lineBreakAt >= 0 ? lineBreakAt + 1 : m_text.size();
-        m_anchor = m_unitStart;
+        m_unitStart = store().paragraphStart(position);
+        const qsizetype lineBreakAt = store().nextBreak(position, store().size());
+        m_unitEnd = lineBreakAt >= 0 ? lineBreakAt + 1 : store().size();
+        setAnchor(m_unitStart);
         moveCaret(m_unitEnd, true);
     } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelectedText() &&
                position >= selectionStart() && position <= selectionEnd()) {
@@ -1246,12 +1163,12 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
         break;
     case Unit::Paragraph: {
         if (position < m_unitStart) {
-            m_anchor = m_unitEnd;
-            moveCaret(m_text.paragraphStart(position), true);
+            setAnchor(m_unitEnd);
+            moveCaret(store().paragraphStart(position), true);
         } else {
-            const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
-            m_anchor = m_unitStart;
-            moveCaret(lineBreakAt >= 0 ? lineBreakAt + 1 : m_text.size(), true);
+            const qsizetype lineBreakAt = store().nextBreak(position, store().size());
+            setAnchor(m_unitStart);
+            moveCaret(lineBreakAt >= 0 ? lineBreakAt + 1 : store().size(), true);
         }
         break;
     }
@@ -1267,7 +1184,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Selection);
         moveCaret(positionAt(event->position()), false);
         if (data && data->hasText() && !data->text().isEmpty()) {
-            insertTyped(data->text(), Change::Other);
+            insertTyped(data->text(), Kind::Other);
             ensureCaretVisible();
         }
         event->accept();
@@ -1298,7 +1215,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     // As in Qt's editor, the press that a double click stands for is no press of a drag.
     const auto [start, end] = wordAt(positionAt(event->position()));
     m_selectionUnit = Unit::Character;
-    m_anchor = start;
+    setAnchor(start);
     moveCaret(end, true);
     m_selecting = false;
     m_mightStartDrag = false;
@@ -1340,21 +1257,9 @@ void TMemo::updateClipboardSelection()
     QClipboard *clipboard = QApplication::clipboard();
     if (!hasSelectedText() || !clipboard->supportsSelection())
         return;
-    auto *data = new SelectionData(m_text, selectionStart(), selectionEnd());
+    auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
     clipboard->setMimeData(data, QClipboard::Selection);
     m_selectionData = data;
-}
-
-void TMemo::beforeChange()
-{
-    if (m_selectionData)
-        static_cast<SelectionData *>(m_selectionData.data())->keep();
-    m_selectionData = nullptr;
-    for (const QPointer<QMimeData> &data : m_dragData) {
-        if (data)
-            static_cast<SelectionData *>(data.data())->keep();
-    }
-    m_dragData.clear();
 }
 
 // As Qt's editor drags: the selection as it is held, converted only when a target asks,
@@ -1362,7 +1267,7 @@ void TMemo::beforeChange()
 // here; a move within the pane has done so where it was dropped.
 void TMemo::startDrag()
 {
-    auto *data = new SelectionData(m_text, selectionStart(), selectionEnd());
+    auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
     std::erase_if(m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
     m_dragData.emplace_back(data);
     const QPointer<QDrag> drag = new QDrag(viewport());
@@ -1375,8 +1280,8 @@ void TMemo::startDrag()
         const qsizetype from = selectionStart();
         const qsizetype to = selectionEnd();
         // Undone, the caret stands after the text, as in Qt's editor.
-        m_anchor = m_position = to;
-        replaceText(from, to, QStringView(), Change::Other);
+        m_engine.setCaret(to);
+        m_engine.replace(from, to, QStringView(), Kind::Other);
     }
 }
 
@@ -1489,18 +1394,18 @@ void TMemo::dropEvent(QDropEvent *event)
         if (own)
             own->taken();
         // Undone, the caret stands where the text was dropped, as in Qt's editor.
-        m_anchor = m_position = position;
-        replaceText(from, to, QStringView(), Change::Other);
+        m_engine.setCaret(position);
+        m_engine.replace(from, to, QStringView(), Kind::Other);
         position = position <= from ? position : position >= to ? position - (to - from) : from;
         joined = true;
     }
-    m_anchor = m_position = position;
+    m_engine.setCaret(position);
     if (own)
-        replaceText(position, position, own->taken(), Change::Other);
+        m_engine.replace(position, position, own->taken(), Kind::Other);
     else
-        insertTyped(text, Change::Other);
+        insertTyped(text, Kind::Other);
     if (joined)
-        m_undo.back().withPrevious = true;
+        m_engine.joinWithPrevious();
     ensureCaretVisible();
     event->acceptProposedAction();
 }
@@ -1510,13 +1415,12 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         if (event->replacementLength() > 0 && !hasSelectedText()) {
             const qsizetype from =
-                std::clamp<qsizetype>(m_position + event->replacementStart(), 0, m_text.size());
+                std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, store().size());
             const qsizetype to =
-                std::min<qsizetype>(from + event->replacementLength(), m_text.size());
-            m_anchor = from;
-            m_position = to;
+                std::min<qsizetype>(from + event->replacementLength(), store().size());
+            m_engine.setSelection(from, to);
         }
-        insertTyped(event->commitString(), Change::Typing);
+        insertTyped(event->commitString(), Kind::Typing);
     }
     m_preedit = event->preeditString();
     m_preeditCursor = int(m_preedit.size());
@@ -1539,9 +1443,9 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const qsizetype from = std::max<qsizetype>(
-        m_text.paragraphStart(m_position, std::max<qsizetype>(m_position - neighbourhood, 0)), 0);
-    const qsizetype limit = std::min(m_position + neighbourhood, m_text.size());
-    const qsizetype lineBreakAt = m_text.nextBreak(m_position, limit);
+        store().paragraphStart(cursorPosition(), std::max<qsizetype>(cursorPosition() - neighbourhood, 0)), 0);
+    const qsizetype limit = std::min(cursorPosition() + neighbourhood, store().size());
+    const qsizetype lineBreakAt = store().nextBreak(cursorPosition(), limit);
     const qsizetype to = lineBreakAt >= 0 ? lineBreakAt : limit;
     const auto inSurrounding = [&](qsizetype position) {
         return int(std::clamp(position, from, to) - from);
@@ -1554,21 +1458,21 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return inSurrounding(m_position);
+        return inSurrounding(cursorPosition());
     case Qt::ImAnchorPosition:
-        return inSurrounding(m_anchor);
+        return inSurrounding(anchor());
     case Qt::ImSurroundingText:
-        return m_text.mid(from, to - from);
+        return store().mid(from, to - from);
     case Qt::ImCurrentSelection:
-        return m_text.mid(std::max(selectionStart(), from),
+        return store().mid(std::max(selectionStart(), from),
                           std::max<qsizetype>(
                               std::min(selectionEnd(), to) - std::max(selectionStart(), from), 0));
     case Qt::ImAbsolutePosition:
-        return m_position;
+        return cursorPosition();
     case Qt::ImTextBeforeCursor:
-        return m_text.mid(from, m_position - from);
+        return store().mid(from, cursorPosition() - from);
     case Qt::ImTextAfterCursor:
-        return m_text.mid(m_position, to - m_position);
+        return store().mid(cursorPosition(), to - cursorPosition());
     case Qt::ImHints:
         return int(inputMethodHints());
     default:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tcustomedit.h"
+#include "textengine.h"
 #include "textstore.h"
 #include "wrappedlines.h"
 
@@ -63,7 +64,7 @@ private:
 // lines in view are laid out and drawn, and a paragraph of millions of characters only
 // as far down as it has been shown. Its selection is dragged, and text dropped into it, as
 // in Qt's plain text edit.
-class TMemo : public TCustomEdit<QAbstractScrollArea>
+class TMemo : public TCustomEdit<QAbstractScrollArea>, private TextEngine::Observer
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -83,30 +84,30 @@ public:
     void Clear();
 
     // The text with '\n' between its paragraphs, as it is held.
-    QString toPlainText() const { return m_text.toString(); }
+    QString toPlainText() const { return store().toString(); }
     // Any kind of line break becomes '\n'; the caret goes to the start.
     void setPlainText(const QString &text);
     void clear() { Clear(); }
-    qsizetype length() const { return m_text.size(); }
-    bool holdsBytes() const { return !m_text.isWide(); }
+    qsizetype length() const { return store().size(); }
+    bool holdsBytes() const { return !store().isWide(); }
 
-    qsizetype cursorPosition() const { return m_position; }
-    qsizetype anchor() const { return m_anchor; }
+    qsizetype cursorPosition() const { return m_engine.position(); }
+    qsizetype anchor() const { return m_engine.anchor(); }
     void setCursorPosition(qsizetype position) { setSelection(position, position); }
     void setSelection(qsizetype anchor, qsizetype position);
-    bool hasSelectedText() const { return m_anchor != m_position; }
-    qsizetype selectionStart() const { return std::min(m_anchor, m_position); }
-    qsizetype selectionEnd() const { return std::max(m_anchor, m_position); }
+    bool hasSelectedText() const { return m_engine.hasSelection(); }
+    qsizetype selectionStart() const { return m_engine.selectionStart(); }
+    qsizetype selectionEnd() const { return m_engine.selectionEnd(); }
     QString selectedText() const;
     void selectAll();
 
-    int cursorWidth() const { return m_cursorWidth; }
+    // As Qt's plain text edit's; a width of 0 hides the caret.
     void setCursorWidth(int width);
     // In the viewport; empty while the caret's line is not in view.
     QRect cursorRect() const;
 
-    bool isUndoAvailable() const { return !m_undo.empty(); }
-    bool isRedoAvailable() const { return !m_redo.empty(); }
+    bool isUndoAvailable() const { return m_engine.isUndoAvailable(); }
+    bool isRedoAvailable() const { return m_engine.isRedoAvailable(); }
     void undo();
     void redo();
     void cut();
@@ -147,25 +148,7 @@ private:
     friend class TMemoLines::Line;
     friend class TMemoAccessible;
     using Line = WrappedLines::Line;
-
-    enum class Change
-    {
-        Typing,
-        Deleting,
-        Other,
-    };
-    struct Edit
-    {
-        qsizetype position = 0;
-        TextStore::Piece removed;
-        qsizetype insertedLength = 0;
-        TextStore::Piece inserted; // only while undone
-        Change kind = Change::Other;
-        qsizetype anchorBefore = 0;
-        qsizetype positionBefore = 0;
-        // Undone and redone together with the edit before it, as one step.
-        bool withPrevious = false;
-    };
+    using Kind = TextEngine::Kind;
 
     struct ShownLine
     {
@@ -183,12 +166,14 @@ private:
     void replaceLine(int index, std::string_view text);
     void takeOver(std::string &&text);
 
-    void replaceText(qsizetype from, qsizetype to, QStringView text, Change kind);
-    void replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind);
-    void replaceText(qsizetype from, qsizetype to, const TextStore::Piece &piece, Change kind);
-    void record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind);
-    void changed(qsizetype position, qsizetype removed, qsizetype inserted);
-    void insertTyped(const QString &text, Change kind);
+    const TextStore &store() const { return m_engine.text(); }
+    void setAnchor(qsizetype anchor) { m_engine.setSelection(anchor, cursorPosition()); }
+    void replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind);
+    void insertTyped(const QString &text, Kind kind);
+
+    void aboutToChange() override;
+    void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted) override;
+    void textReset(qsizetype removed, qsizetype inserted) override;
 
     void setFormat();
     std::optional<Line> topLine();
@@ -222,14 +207,11 @@ private:
 
     void restartBlinking();
     void updateClipboardSelection();
-    void beforeChange();
     void updateView();
     void tellCaret();
 
-    TextStore m_text;
-    WrappedLines m_lines{m_text};
-    qsizetype m_position = 0;
-    qsizetype m_anchor = 0;
+    TextEngine m_engine{*this};
+    WrappedLines m_lines{m_engine.text()};
     // Where a screen reader was last told the caret and the selection are.
     qsizetype m_toldPosition = 0;
     qsizetype m_toldAnchor = 0;
@@ -239,9 +221,6 @@ private:
     // Where the caret stands in the view while it goes page by page.
     qsizetype m_pagePosition = -1;
     qreal m_pageCaretTop = 0;
-
-    std::vector<Edit> m_undo;
-    std::vector<Edit> m_redo;
 
     int m_cursorWidth = 1;
     bool m_caretShown = false;

@@ -3,6 +3,7 @@
 
 #include "accessibility.h"
 
+#include "textreach.h"
 #include "tedit.h"
 #include "tmemo.h"
 
@@ -15,14 +16,12 @@
 
 namespace {
 
-// Characters, words and sentences are looked for this far around an offset: a field
-// shows some 200 characters, and a word longer than this is cut where the search ends.
-constexpr qsizetype reach = 2048;
+using textreach::followReach;
+using textreach::neighbourhood;
+
 // Longer texts answer for their value with their beginning; the text interface reaches
 // the whole.
 constexpr qsizetype wholeValueLength = 1024 * 1024;
-// A line is looked for as far down a paragraph as the pane's caret follows.
-constexpr qsizetype lineSearchBudget = 4 * 1024 * 1024;
 
 bool isTextItem(QAccessible::TextBoundaryType type)
 {
@@ -300,8 +299,8 @@ private:
             offset = int(text.size());
         if (!isTextItem(type) || offset < 0 || offset > text.size())
             return Stretch(text, 0).item(item, offset, type, startOffset, endOffset);
-        const qsizetype from = std::max<qsizetype>(offset - reach, 0);
-        const qsizetype to = std::min(offset + reach, text.size());
+        const qsizetype from = std::max<qsizetype>(offset - neighbourhood, 0);
+        const qsizetype to = std::min(offset + neighbourhood, text.size());
         return Stretch(text.mid(from, to - from), from)
             .item(item, offset, type, startOffset, endOffset);
     }
@@ -503,8 +502,7 @@ private:
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype position) const
     {
         const TextStore &text = memo()->store();
-        const qsizetype lineBreak = text.nextBreak(position, text.size());
-        return {text.paragraphStart(position), lineBreak >= 0 ? lineBreak : text.size()};
+        return {text.paragraphStart(position), text.paragraphEnd(position)};
     }
 
     // The item as Qt's text cursor moves over it: to the next character, the start and end
@@ -522,8 +520,8 @@ private:
             return pane->wordAt(position);
         case QAccessible::SentenceBoundary: {
             const auto [start, end] = paragraphAt(position);
-            const qsizetype from = std::max(start, position - reach);
-            const qsizetype to = std::min(end, position + reach);
+            const qsizetype from = std::max(start, position - neighbourhood);
+            const qsizetype to = std::min(end, position + neighbourhood);
             QTextBoundaryFinder sentences(QTextBoundaryFinder::Sentence,
                                           pane->store().mid(from, to - from));
             sentences.setPosition(int(position - from));
@@ -539,10 +537,10 @@ private:
             // Far down a long paragraph, where its lines are not yet found, the stretch
             // around the offset stands for the line.
             const std::optional<WrappedLines::Line> line =
-                pane->m_lines.lineAt(position, lineSearchBudget);
+                pane->m_lines.lineAt(position, followReach);
             if (!line) {
                 const auto [start, end] = paragraphAt(position);
-                return {std::max(start, position - reach), std::min(end, position + reach)};
+                return {std::max(start, position - neighbourhood), std::min(end, position + neighbourhood)};
             }
             return {pane->m_lines.start(*line), pane->lineEnd(*line)};
         }

@@ -422,7 +422,7 @@ void TEdit::emitCursorPositionChanged()
 
 void TEdit::updateAfterSelectionChange()
 {
-    if (m_preedit.isEmpty()) {
+    if (m_preedit.text.isEmpty()) {
         QStyleOptionFrame option;
         initStyleOption(&option);
         setCursorVisible(
@@ -521,14 +521,14 @@ void TEdit::deleteSelected()
 
 void TEdit::commitPreedit()
 {
-    if (m_preedit.isEmpty())
+    if (m_preedit.text.isEmpty())
         return;
     QGuiApplication::inputMethod()->commit();
-    if (m_preedit.isEmpty())
+    if (m_preedit.text.isEmpty())
         return;
-    m_preedit.clear();
-    m_preeditCursor = 0;
-    m_preeditFormats.clear();
+    m_preedit.text.clear();
+    m_preedit.cursor = 0;
+    m_preedit.formats.clear();
     m_layoutValid = false;
     update();
 }
@@ -593,7 +593,7 @@ bool TEdit::event(QEvent *event)
         restartBlinking();
         break;
     case QEvent::ContextMenu:
-        if (!m_preedit.isEmpty())
+        if (!m_preedit.text.isEmpty())
             return true;
         break;
     case QEvent::WindowActivate:
@@ -718,9 +718,9 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const bool takesInput = !event->commitString().isEmpty() ||
-                            event->preeditString() != m_preedit || event->replacementLength() > 0;
+                            event->preeditString() != m_preedit.text || event->replacementLength() > 0;
     // The preedit is shown, not part of the text, until the input method commits it.
-    m_preedit.clear();
+    m_preedit.text.clear();
     if (takesInput && hasSelectedText()) {
         separate();
         edit(m_selectionStart, m_selectionEnd, QString(), EditKind::Typing);
@@ -750,21 +750,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
         }
     }
 
-    m_preedit = event->preeditString();
-    m_preeditCursor = int(m_preedit.size());
-    m_hideCursor = false;
-    m_preeditFormats.clear();
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            m_preeditCursor = attribute.start;
-            m_hideCursor = !attribute.length;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format =
-                qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid())
-                m_preeditFormats.append({attribute.start, attribute.length, format});
-        }
-    }
+    m_preedit.read(event);
     m_layoutValid = false;
     update();
     emitCursorPositionChanged();
@@ -828,7 +814,7 @@ void TEdit::startCaret()
     setBlinking(true);
     QStyleOptionFrame option;
     initStyleOption(&option);
-    if ((!hasSelectedText() && m_preedit.isEmpty()) ||
+    if ((!hasSelectedText() && m_preedit.text.isEmpty()) ||
         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
         setCursorVisible(true);
 }
@@ -1008,8 +994,7 @@ void TEdit::changeEvent(QEvent *event)
 
 void TEdit::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_blinkTimer.timerId()) {
-        m_blinkOn = !m_blinkOn;
+    if (m_caret.blinked(event)) {
         update(cursorRect());
     } else if (event->timerId() == m_tripleClickTimer.timerId()) {
         m_tripleClickTimer.stop();
@@ -1037,11 +1022,7 @@ void TEdit::setBlinking(bool enabled)
 // Every key relights the caret and starts its blink anew, at the platform's rate.
 void TEdit::restartBlinking()
 {
-    m_blinkTimer.stop();
-    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    if (m_blinkEnabled && flashTime >= 2)
-        m_blinkTimer.start(flashTime / 2, this);
-    m_blinkOn = true;
+    m_caret.restart(this, m_blinkEnabled);
     update(cursorRect());
 }
 
@@ -1107,8 +1088,8 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     m_layout.setTextOption(option);
     const int preeditAt = int(m_cursor - start);
-    m_layout.setPreeditArea(m_preedit.isEmpty() ? -1 : preeditAt, m_preedit);
-    QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+    m_layout.setPreeditArea(m_preedit.text.isEmpty() ? -1 : preeditAt, m_preedit.text);
+    QList<QTextLayout::FormatRange> formats = m_preedit.formats;
     for (QTextLayout::FormatRange &range : formats)
         range.start += preeditAt;
     m_layout.setFormats(formats);
@@ -1223,7 +1204,7 @@ qsizetype TEdit::positionAt(int x, QTextLine::CursorPosition betweenOrOn) const
 
 int TEdit::layoutCursor() const
 {
-    return int(windowPosition(m_cursor)) + std::max(0, m_preeditCursor);
+    return int(windowPosition(m_cursor)) + std::max(0, m_preedit.cursor);
 }
 
 // The caret's rectangle with room for its anti-aliased edges, as Qt's line edit takes it.
@@ -1235,7 +1216,7 @@ QRect TEdit::rectAround(qsizetype position) const
     initStyleOption(&option);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
     const int x = qRound(line.cursorToX(int(windowPosition(position)) +
-                                        (position == m_cursor ? std::max(0, m_preeditCursor) : 0)));
+                                        (position == m_cursor ? std::max(0, m_preedit.cursor) : 0)));
     constexpr int before = 5;
     constexpr int beside = 9;
     return QRect(x - before, 0, cursorWidth + beside, qRound(line.height()) + 1)
@@ -1262,7 +1243,7 @@ void TEdit::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     if (!m_textHeight) {
         const QString laidOut = m_text.sliced(m_windowStart, m_windowEnd - m_windowStart);
-        m_textHeight = metrics.boundingRect(laidOut + m_preedit).height();
+        m_textHeight = metrics.boundingRect(laidOut + m_preedit.text).height();
     }
     const int textHeight = std::max(*m_textHeight, metrics.height());
     m_vscroll = contents.y() + (contents.height() - textHeight + 1) / 2;
@@ -1283,7 +1264,7 @@ void TEdit::paintEvent(QPaintEvent *)
         selections.append(selection);
     }
     m_layout.draw(&painter, topLeft, selections, contents);
-    if (m_cursorVisible && m_blinkOn && !m_hideCursor)
+    if (m_cursorVisible && m_caret.isLit() && !m_preedit.caretHidden)
         m_layout.drawCursor(&painter, topLeft, layoutCursor(),
                             style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }

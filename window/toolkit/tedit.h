@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "caretblink.h"
+#include "preedit.h"
 #include "tcustomedit.h"
 
 #include <QBasicTimer>
@@ -193,10 +195,7 @@ private:
     std::size_t m_undoState = 0;
     bool m_separateNext = false;
 
-    QString m_preedit;
-    int m_preeditCursor = -1;
-    bool m_hideCursor = false;
-    QList<QTextLayout::FormatRange> m_preeditFormats;
+    Preedit m_preedit;
 
     mutable QTextLayout m_layout;
     mutable qsizetype m_windowStart = 0;
@@ -212,8 +211,7 @@ private:
 
     bool m_cursorVisible = false;
     bool m_blinkEnabled = false;
-    bool m_blinkOn = false;
-    QBasicTimer m_blinkTimer;
+    CaretBlink m_caret;
     QBasicTimer m_tripleClickTimer;
     QPoint m_tripleClickPoint;
     QPoint m_mousePressPoint;

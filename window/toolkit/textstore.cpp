@@ -87,6 +87,14 @@ qsizetype TextStore::paragraphStart(qsizetype position, qsizetype limit) const
     return found ? static_cast<const char *>(found) - m_bytes.data() + 1 : limit;
 }
 
+qsizetype TextStore::paragraphEnd(qsizetype position, qsizetype limit) const
+{
+    if (limit < 0)
+        limit = size();
+    const qsizetype lineBreakAt = nextBreak(position, limit);
+    return lineBreakAt >= 0 ? lineBreakAt : limit;
+}
+
 void TextStore::assign(std::string &&bytes)
 {
     clear();

@@ -44,6 +44,10 @@ public:
     // before it, looked for back to `limit`, a paragraph start known to the caller. Costs
     // the distance to that break.
     qsizetype paragraphStart(qsizetype position, qsizetype limit = 0) const;
+    // The end of the paragraph that holds `position`, before its line break, looked for up
+    // to `limit`, which stands for the end where no break comes before it; -1 is the text's
+    // end.
+    qsizetype paragraphEnd(qsizetype position, qsizetype limit = -1) const;
 
     // Takes the bytes over without copying them.
     void assign(std::string &&bytes);

@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "codepage.h"
 #include "editmenu.h"
+#include "textreach.h"
 #include "typedtext.h"
 
 #include <QApplication>
@@ -32,11 +33,8 @@ namespace {
 constexpr char16_t lineBreak = u'\n';
 // A shown line is read at most this long, as on the toolkit's home platform.
 constexpr qsizetype maxLineLength = 4096;
-// The view follows the caret as far as laying out this much text takes about a second;
-// further down a paragraph of millions of characters, it stays where it is.
-constexpr qsizetype followReach = 4 * 1024 * 1024;
-// Words, characters and the surrounding text are looked for this far around a position.
-constexpr qsizetype neighbourhood = 2048;
+using textreach::followReach;
+using textreach::neighbourhood;
 constexpr char plainText[] = "text/plain";
 constexpr char plainUtf8Text[] = "text/plain;charset=utf-8";
 
@@ -508,8 +506,8 @@ void TMemo::paintEvent(QPaintEvent *event)
         }
         const WrappedLines::Shown lines =
             m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
-                                cursorPosition(), m_preedit, m_preeditFormats);
-        const qsizetype length = lines.layout->text().size() - m_preedit.size();
+                                cursorPosition(), m_preedit.text, m_preedit.formats);
+        const qsizetype length = lines.layout->text().size() - m_preedit.text.size();
         const QPointF origin(0, top);
 
         QList<QTextLayout::FormatRange> selections;
@@ -524,13 +522,13 @@ void TMemo::paintEvent(QPaintEvent *event)
         // While a drag is over the pane, the caret shows where a drop would go, steadily.
         const bool dropCaret = m_dropPosition >= 0;
         const qsizetype caret = (dropCaret ? m_dropPosition : cursorPosition()) - lines.start;
-        if ((m_caretShown || dropCaret) && caret >= 0 &&
+        if ((m_caret.isLit() || dropCaret) && caret >= 0 &&
             (caret < length || (caret == length && lines.toParagraphEnd))) {
             int at = int(caret);
-            if (!m_preedit.isEmpty() && !dropCaret)
-                at = lines.layout->preeditAreaPosition() + m_preeditCursor;
-            else if (!m_preedit.isEmpty() && m_dropPosition > cursorPosition())
-                at += int(m_preedit.size());
+            if (!m_preedit.text.isEmpty() && !dropCaret)
+                at = lines.layout->preeditAreaPosition() + m_preedit.cursor;
+            else if (!m_preedit.text.isEmpty() && m_dropPosition > cursorPosition())
+                at += int(m_preedit.text.size());
             lines.layout->drawCursor(&painter, origin, at, m_cursorWidth);
         }
         first = last + 1;
@@ -631,18 +629,15 @@ void TMemo::tellCaret()
 
 void TMemo::restartBlinking()
 {
-    m_caretShown = hasFocus();
-    const int flashTime = QApplication::cursorFlashTime();
-    if (hasFocus() && flashTime >= 2)
-        m_blinking.start(flashTime / 2, this);
+    if (hasFocus())
+        m_caret.restart(this, true);
     else
-        m_blinking.stop();
+        m_caret.hide();
 }
 
 void TMemo::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_blinking.timerId()) {
-        m_caretShown = !m_caretShown;
+    if (m_caret.blinked(event)) {
         const QRect caret = cursorRect();
         if (!caret.isEmpty())
             viewport()->update(caret.adjusted(-1, 0, 1, 0));
@@ -652,8 +647,9 @@ void TMemo::timerEvent(QTimerEvent *event)
         m_tripleClick.stop();
         return;
     }
-    if (event->timerId() == m_dragScroll.timerId()) {
-        scrollWhileDragging();
+    if (const std::optional<int> lines = m_dragScroll.step(event, this, viewport()->rect())) {
+        if (*lines != 0)
+            scrollLines(*lines);
         return;
     }
     TCustomEdit::timerEvent(event);
@@ -669,8 +665,7 @@ void TMemo::focusInEvent(QFocusEvent *event)
 void TMemo::focusOutEvent(QFocusEvent *event)
 {
     TCustomEdit::focusOutEvent(event);
-    m_blinking.stop();
-    m_caretShown = false;
+    m_caret.hide();
     viewport()->update();
 }
 
@@ -681,15 +676,23 @@ void TMemo::moveCaret(qsizetype position, bool select)
     updateView();
 }
 
+std::pair<qsizetype, qsizetype> TMemo::paragraphAround(qsizetype position) const
+{
+    return {store().paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0)),
+            store().paragraphEnd(position, std::min(position + neighbourhood, store().size()))};
+}
+
+// After the paragraph's line break, where the next paragraph starts.
+qsizetype TMemo::nextParagraph(qsizetype position) const
+{
+    return std::min(store().paragraphEnd(position) + 1, store().size());
+}
+
 // By grapheme clusters or to the next or previous word's start, as Qt's cursor moves;
 // across a line break by one.
 qsizetype TMemo::step(qsizetype position, int direction, QTextLayout::CursorMode mode)
 {
-    const qsizetype start =
-        store().paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
-    const qsizetype to = std::min(position + neighbourhood, store().size());
-    const qsizetype lineBreakAt = store().nextBreak(position, to);
-    const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
+    const auto [start, end] = paragraphAround(position);
     if (direction > 0 && position == end)
         return std::min(position + 1, store().size());
     if (direction < 0 && position == start)
@@ -714,11 +717,7 @@ qsizetype TMemo::wordStep(qsizetype position, int direction)
 // to its end, a run of separators being a word of its own.
 std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position)
 {
-    const qsizetype start =
-        store().paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
-    const qsizetype to = std::min(position + neighbourhood, store().size());
-    const qsizetype lineBreakAt = store().nextBreak(position, to);
-    const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
+    const auto [start, end] = paragraphAround(position);
     const QString text = store().mid(start, end - start);
     QTextLayout layout(text, font());
     const int length = int(text.size());
@@ -794,7 +793,9 @@ void TMemo::setTop(Line line)
 
 std::optional<qreal> TMemo::screenTop(Line line)
 {
-    const qreal reach = 3 * viewport()->height();
+    // A line further than this many views' heights away has no place worth finding.
+    constexpr int viewsAround = 3;
+    const qreal reach = viewsAround * viewport()->height();
     std::optional<Line> at = topLine();
     qreal top = topOffset();
     if (m_lines.start(line) >= m_top) {
@@ -986,8 +987,7 @@ bool TMemo::moveByKey(QKeyEvent *event)
     else if (is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock))
         target = store().paragraphStart(position);
     else if (is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock)) {
-        const qsizetype lineBreakAt = store().nextBreak(position, store().size());
-        target = lineBreakAt >= 0 ? lineBreakAt : store().size();
+        target = store().paragraphEnd(position);
     } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine) ||
                is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine)) {
         const std::optional<Line> line = m_lines.lineAt(position, followReach);
@@ -1122,8 +1122,7 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         m_tripleClick.stop();
         m_selectionUnit = Unit::Paragraph;
         m_unitStart = store().paragraphStart(position);
-        const qsizetype lineBreakAt = store().nextBreak(position, store().size());
-        m_unitEnd = lineBreakAt >= 0 ? lineBreakAt + 1 : store().size();
+        m_unitEnd = nextParagraph(position);
         setAnchor(m_unitStart);
         moveCaret(m_unitEnd, true);
     } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelectedText() &&
@@ -1166,9 +1165,8 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
             setAnchor(m_unitEnd);
             moveCaret(store().paragraphStart(position), true);
         } else {
-            const qsizetype lineBreakAt = store().nextBreak(position, store().size());
             setAnchor(m_unitStart);
-            moveCaret(lineBreakAt >= 0 ? lineBreakAt + 1 : store().size(), true);
+            moveCaret(nextParagraph(position), true);
         }
         break;
     }
@@ -1229,7 +1227,8 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
 // a time. Unlike a read-only editor, it does not zoom.
 void TMemo::wheelEvent(QWheelEvent *event)
 {
-    m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / 120.0;
+    constexpr qreal notch = QWheelEvent::DefaultDeltasPerStep;
+    m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / notch;
     int lines = int(m_wheelDelta);
     m_wheelDelta -= lines;
     int page = 0;
@@ -1240,7 +1239,7 @@ void TMemo::wheelEvent(QWheelEvent *event)
     page = std::max(page, 1);
     // With Ctrl or Shift, by pages.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
-        lines = int(event->angleDelta().y() / 120.0 * page);
+        lines = int(event->angleDelta().y() / notch * page);
         m_wheelDelta = 0;
     }
     if (std::abs(lines) > page) {
@@ -1314,27 +1313,6 @@ void TMemo::forgetDrop()
     m_dropText.clear();
 }
 
-// A line at a time, the faster the nearer the drag is to the edge, with Qt's editor's band
-// of 20 pixels and pace.
-void TMemo::scrollWhileDragging()
-{
-    const QRect view = viewport()->rect();
-    const int band = std::min(view.height() / 3, 20);
-    const QRect inner =
-        view.adjusted(std::min(view.width() / 3, 20), band, -std::min(view.width() / 3, 20), -band);
-    const int deltaY =
-        std::max(m_dragPoint.y() - inner.top(), inner.bottom() - m_dragPoint.y()) - inner.height();
-    const int deltaX =
-        std::max(m_dragPoint.x() - inner.left(), inner.right() - m_dragPoint.x()) - inner.width();
-    int delta = std::max(deltaX, deltaY);
-    if (delta < 0)
-        return;
-    delta = std::max(delta, 7);
-    m_dragScroll.start(4900 / (delta * delta), this);
-    if (deltaY > 0)
-        scrollLines(m_dragPoint.y() < inner.center().y() ? -1 : 1);
-}
-
 void TMemo::setDropCaret(qsizetype position)
 {
     if (position == m_dropPosition)
@@ -1355,9 +1333,7 @@ void TMemo::dragEnterEvent(QDragEnterEvent *event)
 
 void TMemo::dragMoveEvent(QDragMoveEvent *event)
 {
-    m_dragPoint = event->position().toPoint();
-    if (!m_dragScroll.isActive())
-        m_dragScroll.start(100, this);
+    m_dragScroll.moved(this, event->position().toPoint());
     if (!canDrop(event->mimeData())) {
         event->ignore();
         return;
@@ -1422,18 +1398,7 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
         }
         insertTyped(event->commitString(), Kind::Typing);
     }
-    m_preedit = event->preeditString();
-    m_preeditCursor = int(m_preedit.size());
-    m_preeditFormats.clear();
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            m_preeditCursor = attribute.start;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
-            if (format.isValid())
-                m_preeditFormats.append({attribute.start, attribute.length, format});
-        }
-    }
+    m_preedit.read(event);
     ensureCaretVisible();
     updateView();
     event->accept();
@@ -1442,11 +1407,7 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
 // Around the caret only: the paragraph may hold millions of characters.
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const qsizetype from = std::max<qsizetype>(
-        store().paragraphStart(cursorPosition(), std::max<qsizetype>(cursorPosition() - neighbourhood, 0)), 0);
-    const qsizetype limit = std::min(cursorPosition() + neighbourhood, store().size());
-    const qsizetype lineBreakAt = store().nextBreak(cursorPosition(), limit);
-    const qsizetype to = lineBreakAt >= 0 ? lineBreakAt : limit;
+    const auto [from, to] = paragraphAround(cursorPosition());
     const auto inSurrounding = [&](qsizetype position) {
         return int(std::clamp(position, from, to) - from);
     };

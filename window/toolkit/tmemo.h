@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "caretblink.h"
+#include "dragscroll.h"
+#include "preedit.h"
 #include "tcustomedit.h"
 #include "textengine.h"
 #include "textstore.h"
@@ -190,6 +193,9 @@ private:
     qsizetype characterStep(qsizetype position, int direction);
     qsizetype wordStep(qsizetype position, int direction);
     std::pair<qsizetype, qsizetype> wordAt(qsizetype position);
+    // The stretch of the position's paragraph within `neighbourhood` of it.
+    std::pair<qsizetype, qsizetype> paragraphAround(qsizetype position) const;
+    qsizetype nextParagraph(qsizetype position) const;
     qsizetype lineEnd(Line line);
     void pageStep(int direction, bool select);
     void scrollLines(int count);
@@ -203,7 +209,6 @@ private:
     bool canDrop(const QMimeData *data);
     void forgetDrop();
     void setDropCaret(qsizetype position);
-    void scrollWhileDragging();
 
     void restartBlinking();
     void updateClipboardSelection();
@@ -223,8 +228,7 @@ private:
     qreal m_pageCaretTop = 0;
 
     int m_cursorWidth = 1;
-    bool m_caretShown = false;
-    QBasicTimer m_blinking;
+    CaretBlink m_caret;
 
     bool m_selecting = false;
     // After a triple click the selection grows by paragraphs.
@@ -256,10 +260,7 @@ private:
     bool m_dropHasText = false;
     QString m_dropText;
     // Near the view's edges a drag scrolls it, as in Qt's editor.
-    QBasicTimer m_dragScroll;
-    QPoint m_dragPoint;
+    DragScroll m_dragScroll;
 
-    QString m_preedit;
-    int m_preeditCursor = 0;
-    QList<QTextLayout::FormatRange> m_preeditFormats;
+    Preedit m_preedit;
 };

@@ -223,9 +223,9 @@ public:
     {
         if (startOffset > endOffset)
             return QString();
-        return edit()->m_text.mid(startOffset, endOffset - startOffset);
+        return edit()->text().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(edit()->m_text.size()); }
+    int characterCount() const override { return int(edit()->text().size()); }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                              int *endOffset) const override
@@ -292,7 +292,7 @@ private:
     QString item(Stretch::Item item, int offset, QAccessible::TextBoundaryType type,
                  int *startOffset, int *endOffset) const
     {
-        const QString &text = edit()->m_text;
+        const QString text = edit()->text();
         if (offset == -2)
             offset = edit()->cursorPosition();
         else if (offset == -1)

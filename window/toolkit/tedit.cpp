@@ -111,29 +111,27 @@ TEdit::TEdit(QWidget *parent) : TCustomEdit(parent)
 
 std::string TEdit::Text() const
 {
-    return codepage::fromUnicode(m_text);
+    return codepage::fromUnicode(text());
 }
 
 QString TEdit::selectedText() const
 {
     if (!hasSelectedText())
         return QString();
-    return m_text.mid(m_selectionStart, m_selectionEnd - m_selectionStart);
+    return store().mid(m_engine.selectionStart(), selectionLength());
 }
 
 void TEdit::setText(const QString &text)
 {
     commitPreedit();
     const QString fitted = fitting(text);
-    const bool changed = fitted != m_text;
+    const bool changed = fitted != this->text();
     const bool hadSelection = hasSelectedText();
-    m_selectionStart = m_selectionEnd = 0;
     if (changed)
-        replace(0, m_text.size(), fitted);
-    m_history.clear();
-    m_undoState = 0;
-    m_separateNext = false;
-    m_cursor = m_text.size();
+        m_engine.setText(fitted);
+    else
+        m_engine.clearHistory();
+    m_engine.setCaret(store().size());
     if (changed)
         textHasChanged(false);
     if (hadSelection)
@@ -141,86 +139,72 @@ void TEdit::setText(const QString &text)
     emitCursorPositionChanged();
 }
 
+// As with setText(), the program's change is no edit of the user's; unlike it, it can be
+// undone.
 void TEdit::clear()
 {
-    if (m_text.isEmpty())
+    if (store().isEmpty())
         return;
-    m_selectionStart = 0;
-    m_selectionEnd = m_text.size();
-    separate();
-    // As with setText(), the program's change is no edit of the user's.
-    edit(0, m_text.size(), QString(), EditKind::Other, false);
-    separate();
+    m_engine.setSelection(0, store().size());
+    m_engine.separate();
+    edit(0, store().size(), QString(), Kind::Other, false);
+    m_engine.separate();
 }
 
 void TEdit::setCursorPosition(int position)
 {
-    if (position <= m_text.size())
+    if (position <= store().size())
         moveCursor(std::max(0, position), false);
 }
 
 void TEdit::setSelection(int start, int length)
 {
     commitPreedit();
-    if (start < 0 || start > m_text.size())
+    if (start < 0 || start > store().size())
         return;
-    if (length > 0) {
-        m_selectionStart = start;
-        m_selectionEnd = std::min<qsizetype>(qsizetype(start) + length, m_text.size());
-        m_cursor = m_selectionEnd;
-    } else if (length < 0) {
-        m_selectionStart = std::max<qsizetype>(qsizetype(start) + length, 0);
-        m_selectionEnd = start;
-        m_cursor = m_selectionStart;
-    } else {
+    if (length == 0) {
         const bool hadSelection = hasSelectedText();
-        m_selectionStart = m_selectionEnd = 0;
-        m_cursor = start;
+        m_engine.setCaret(start);
         if (!hadSelection) {
             emitCursorPositionChanged();
             return;
         }
+    } else {
+        m_engine.setSelection(start, qsizetype(start) + length);
     }
-    separate();
+    m_engine.separate();
     updateAfterSelectionChange();
     emitCursorPositionChanged();
 }
 
 void TEdit::selectAll()
 {
-    m_selectionStart = m_selectionEnd = m_cursor = 0;
-    moveCursor(m_text.size(), true);
+    m_engine.setCaret(0);
+    moveCursor(store().size(), true);
 }
 
 void TEdit::deselect()
 {
     if (!hasSelectedText())
         return;
-    m_selectionStart = m_selectionEnd = 0;
+    m_engine.setCaret(m_engine.position());
     updateAfterSelectionChange();
 }
 
 void TEdit::insert(const QString &text)
 {
     if (hasSelectedText())
-        separate();
-    edit(hasSelectedText() ? m_selectionStart : m_cursor,
-         hasSelectedText() ? m_selectionEnd : m_cursor, text, EditKind::Typing);
+        m_engine.separate();
+    edit(m_engine.selectionStart(), m_engine.selectionEnd(), text, Kind::Typing);
 }
 
 void TEdit::undo()
 {
     commitPreedit();
-    if (m_undoState == 0)
+    if (!m_engine.isUndoAvailable())
         return;
-    Edit &change = m_history[--m_undoState];
-    change.undoneInsertion = m_text.mid(change.position, change.insertedLength);
-    replace(change.position, change.position + change.insertedLength,
-            std::exchange(change.removed, QString()));
-    m_cursor = change.before.cursor;
-    m_selectionStart = change.before.selectionStart;
-    m_selectionEnd = change.before.selectionEnd;
-    separate();
+    m_engine.undo();
+    m_engine.separate();
     textHasChanged(true);
     updateAfterSelectionChange();
 }
@@ -228,20 +212,11 @@ void TEdit::undo()
 void TEdit::redo()
 {
     commitPreedit();
-    if (m_undoState >= m_history.size())
+    if (!m_engine.isRedoAvailable())
         return;
-    Edit &change = m_history[m_undoState++];
-    change.removed = m_text.mid(change.position, change.removedLength);
-    replace(change.position, change.position + change.removedLength,
-            std::exchange(change.undoneInsertion, QString()));
     const bool hadSelection = hasSelectedText();
-    const std::optional<Place> next =
-        m_undoState < m_history.size() ? m_history[m_undoState].afterPrevious : std::nullopt;
-    const Place after = next.value_or(Place{change.position + change.insertedLength, 0, 0});
-    m_cursor = after.cursor;
-    m_selectionStart = after.selectionStart;
-    m_selectionEnd = after.selectionEnd;
-    separate();
+    m_engine.redo();
+    m_engine.separate();
     textHasChanged(true);
     if (hadSelection || hasSelectedText())
         updateAfterSelectionChange();
@@ -277,23 +252,23 @@ void TEdit::paste(QClipboard::Mode mode)
     const QString clip = QGuiApplication::clipboard()->text(mode);
     if (clip.isEmpty() && !hasSelectedText())
         return;
-    separate();
-    edit(hasSelectedText() ? m_selectionStart : m_cursor,
-         hasSelectedText() ? m_selectionEnd : m_cursor, clip, EditKind::Other);
-    separate();
+    m_engine.separate();
+    edit(m_engine.selectionStart(), m_engine.selectionEnd(), clip, Kind::Other);
+    m_engine.separate();
 }
 
-void TEdit::replace(qsizetype from, qsizetype to, const QString &inserted)
+void TEdit::aboutToChange(qsizetype position, qsizetype removed)
 {
-    const bool told = accessibility::listening();
-    const QString removed =
-        told ? m_text.mid(from, std::min(to - from, accessibility::toldLength)) : QString();
-    const qsizetype delta = inserted.size() - (to - from);
-    if (from == 0 && to == m_text.size())
-        m_text = inserted;
-    else
-        m_text.replace(from, to - from, inserted);
+    m_toldRemoval = accessibility::listening()
+                        ? store().mid(position, std::min(removed, accessibility::toldLength))
+                        : QString();
+}
 
+// Keeps the laid-out window in step with the text, and tells a screen reader.
+void TEdit::textReplaced(qsizetype from, qsizetype removed, qsizetype inserted)
+{
+    const qsizetype to = from + removed;
+    const qsizetype delta = inserted - removed;
     if (!m_windowKnown) {
         m_layoutValid = false;
     } else if (from >= m_windowStart && to <= m_windowEnd) {
@@ -311,97 +286,45 @@ void TEdit::replace(qsizetype from, qsizetype to, const QString &inserted)
         m_viewStart += delta;
     else if (m_viewStart > from)
         m_viewStart = from;
-    if (told)
-        accessibility::textChanged(this, from, removed,
-                                   QStringView(inserted).left(accessibility::toldLength));
+    if (accessibility::listening())
+        accessibility::textChanged(
+            this, from, std::exchange(m_toldRemoval, QString()),
+            store().mid(from, std::min(inserted, accessibility::toldLength)));
 }
 
-void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind, bool edited)
+void TEdit::textReset(qsizetype removed, qsizetype inserted)
+{
+    textReplaced(0, removed, inserted);
+}
+
+void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind, bool edited)
 {
     commitPreedit();
     const QString inserted = fitting(incoming);
     if (from == to && inserted.isEmpty())
         return;
-    const Place before{m_cursor, m_selectionStart, m_selectionEnd};
-    Edit change{.position = from,
-                .removed = m_text.mid(from, to - from),
-                .removedLength = to - from,
-                .insertedLength = inserted.size(),
-                .undoneInsertion = QString(),
-                .kind = kind,
-                .before = before,
-                .afterPrevious = std::nullopt};
-    m_history.resize(m_undoState);
-    if (m_separateNext && m_undoState > 0) {
-        // Qt's line edit notes the caret as the edit's first character goes in or out.
-        if (hasSelectedText() && from == m_selectionStart && to == m_selectionEnd)
-            change.afterPrevious = before;
-        else if (!inserted.isEmpty() && from == to)
-            change.afterPrevious = Place{from + 1, 0, 0};
-        else
-            change.afterPrevious = Place{from, 0, 0};
-    }
-    // A selection removed by a key takes in the run of typing, backspacing or deleting
-    // that follows it, as with Qt's line edit.
-    bool joined = false;
-    if (!m_separateNext && !m_history.empty()) {
-        Edit &last = m_history.back();
-        const bool joinable = last.kind == kind || last.kind == EditKind::SelectionRemoval;
-        switch (joinable ? kind : EditKind::Other) {
-        case EditKind::Typing:
-            joined = change.removed.isEmpty() && last.position + last.insertedLength == from;
-            if (joined)
-                last.insertedLength += inserted.size();
-            break;
-        case EditKind::Backspace:
-            joined = last.insertedLength == 0 && inserted.isEmpty() && to == last.position;
-            if (joined) {
-                last.position = from;
-                last.removed.prepend(change.removed);
-                last.removedLength = last.removed.size();
-            }
-            break;
-        case EditKind::Delete:
-            joined = last.insertedLength == 0 && inserted.isEmpty() && from == last.position;
-            if (joined) {
-                last.removed += change.removed;
-                last.removedLength = last.removed.size();
-            }
-            break;
-        case EditKind::SelectionRemoval:
-        case EditKind::Other:
-            break;
-        }
-        if (joined)
-            last.kind = kind;
-    }
-    if (!joined)
-        m_history.push_back(std::move(change));
-    m_undoState = m_history.size();
-    m_separateNext = false;
-
     const bool hadSelection = hasSelectedText();
-    replace(from, to, inserted);
-    m_selectionStart = m_selectionEnd = 0;
-    m_cursor = from + inserted.size();
+    m_engine.replace(from, to, inserted, kind);
+    m_engine.setCaret(from + inserted.size());
     textHasChanged(edited);
     if (hadSelection)
         updateAfterSelectionChange();
 }
 
-void TEdit::removeSelection(EditKind kind)
+void TEdit::removeSelection(Kind kind)
 {
     if (hasSelectedText())
-        edit(m_selectionStart, m_selectionEnd, QString(), kind);
+        edit(m_engine.selectionStart(), m_engine.selectionEnd(), QString(), kind);
 }
 
 void TEdit::textHasChanged(bool edited)
 {
+    const QString text = this->text();
     if (edited) {
         m_edited = true;
-        emit textEdited(m_text);
+        emit textEdited(text);
     }
-    emit textChanged(m_text);
+    emit textChanged(text);
     emitCursorPositionChanged();
     updateMicroFocus();
     update();
@@ -409,15 +332,15 @@ void TEdit::textHasChanged(bool edited)
 
 void TEdit::emitCursorPositionChanged()
 {
-    if (m_cursor == m_lastCursor)
+    if (m_engine.position() == m_lastCursor)
         return;
-    const qsizetype old = std::exchange(m_lastCursor, m_cursor);
+    const qsizetype old = std::exchange(m_lastCursor, m_engine.position());
     update();
     updateMicroFocus();
-    emit cursorPositionChanged(int(old), int(m_cursor));
+    emit cursorPositionChanged(int(old), int(m_engine.position()));
     // With a selection, the selection's event tells the caret.
     if (!hasSelectedText() && accessibility::listening())
-        accessibility::cursorMoved(this, m_cursor);
+        accessibility::cursorMoved(this, m_engine.position());
 }
 
 void TEdit::updateAfterSelectionChange()
@@ -434,28 +357,17 @@ void TEdit::updateAfterSelectionChange()
     updateMicroFocus();
     emit selectionChanged();
     if (accessibility::listening())
-        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), m_cursor);
+        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), m_engine.position());
 }
 
 void TEdit::moveCursor(qsizetype position, bool mark)
 {
     commitPreedit();
-    position = std::clamp<qsizetype>(position, 0, m_text.size());
-    if (position != m_cursor)
-        separate();
+    position = std::clamp<qsizetype>(position, 0, store().size());
+    if (position != m_engine.position())
+        m_engine.separate();
     const bool hadSelection = hasSelectedText();
-    if (mark) {
-        qsizetype anchor = m_cursor;
-        if (hadSelection && m_cursor == m_selectionStart)
-            anchor = m_selectionEnd;
-        else if (hadSelection && m_cursor == m_selectionEnd)
-            anchor = m_selectionStart;
-        m_selectionStart = std::min(anchor, position);
-        m_selectionEnd = std::max(anchor, position);
-    } else {
-        m_selectionStart = m_selectionEnd = 0;
-    }
-    m_cursor = position;
+    m_engine.setSelection(mark ? m_engine.anchor() : position, position);
     if (mark || hadSelection)
         updateAfterSelectionChange();
     emitCursorPositionChanged();
@@ -463,7 +375,7 @@ void TEdit::moveCursor(qsizetype position, bool mark)
 
 void TEdit::cursorForward(bool mark, int steps)
 {
-    qsizetype position = m_cursor;
+    qsizetype position = m_engine.position();
     for (; steps > 0; --steps)
         position = nextPosition(position, QTextLayout::SkipCharacters);
     for (; steps < 0; ++steps)
@@ -473,18 +385,18 @@ void TEdit::cursorForward(bool mark, int steps)
 
 void TEdit::cursorWord(bool mark, bool forward)
 {
-    moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords)
-                       : previousPosition(m_cursor, QTextLayout::SkipWords),
+    moveCursor(forward ? nextPosition(m_engine.position(), QTextLayout::SkipWords)
+                       : previousPosition(m_engine.position(), QTextLayout::SkipWords),
                mark);
 }
 
 void TEdit::selectWordAt(qsizetype position)
 {
-    const qsizetype next = std::min(position + 1, m_text.size());
+    const qsizetype next = std::min(position + 1, store().size());
     const qsizetype start = previousPosition(next, QTextLayout::SkipWords);
     moveCursor(start, false);
     qsizetype end = nextPosition(start, QTextLayout::SkipWords);
-    while (end > position && m_text[end - 1].isSpace())
+    while (end > position && QChar(store().at(end - 1)).isSpace())
         --end;
     moveCursor(end, true);
 }
@@ -492,22 +404,20 @@ void TEdit::selectWordAt(qsizetype position)
 void TEdit::backspace()
 {
     if (hasSelectedText()) {
-        removeSelection(EditKind::SelectionRemoval);
-    } else if (m_cursor > 0) {
-        qsizetype from = m_cursor - 1;
-        if (from > 0 && m_text[from].isLowSurrogate() && m_text[from - 1].isHighSurrogate())
-            --from;
-        edit(from, m_cursor, QString(), EditKind::Backspace);
+        removeSelection(Kind::SelectionRemoval);
+    } else if (m_engine.position() > 0) {
+        edit(store().backspaceFrom(m_engine.position()), m_engine.position(), QString(),
+             Kind::Backspace);
     }
 }
 
 void TEdit::del()
 {
     if (hasSelectedText())
-        removeSelection(EditKind::SelectionRemoval);
-    else if (m_cursor < m_text.size())
-        edit(m_cursor, nextPosition(m_cursor, QTextLayout::SkipCharacters), QString(),
-             EditKind::Delete);
+        removeSelection(Kind::SelectionRemoval);
+    else if (m_engine.position() < store().size())
+        edit(m_engine.position(), nextPosition(m_engine.position(), QTextLayout::SkipCharacters), QString(),
+             Kind::Delete);
 }
 
 void TEdit::deleteSelected()
@@ -515,8 +425,8 @@ void TEdit::deleteSelected()
     if (!hasSelectedText())
         return;
     QGuiApplication::inputMethod()->reset();
-    removeSelection(EditKind::Other);
-    separate();
+    removeSelection(Kind::Other);
+    m_engine.separate();
 }
 
 void TEdit::commitPreedit()
@@ -640,29 +550,29 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     } else if (event == QKeySequence::Cut) {
         cut();
     } else if (event == QKeySequence::DeleteEndOfLine) {
-        setSelection(int(m_cursor), int(m_text.size()));
+        setSelection(int(m_engine.position()), int(store().size()));
         copy();
         del();
     } else if (event == QKeySequence::MoveToStartOfLine ||
                event == QKeySequence::MoveToStartOfBlock) {
         moveCursor(0, false);
     } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
-        moveCursor(m_text.size(), false);
+        moveCursor(store().size(), false);
     } else if (event == QKeySequence::SelectStartOfLine ||
                event == QKeySequence::SelectStartOfBlock) {
         moveCursor(0, true);
     } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
-        moveCursor(m_text.size(), true);
+        moveCursor(store().size(), true);
     } else if (event == QKeySequence::MoveToNextChar) {
         if (hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(m_selectionEnd, false);
+            moveCursor(m_engine.selectionEnd(), false);
         else
             cursorForward(false, 1);
     } else if (event == QKeySequence::SelectNextChar) {
         cursorForward(true, 1);
     } else if (event == QKeySequence::MoveToPreviousChar) {
         if (hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(m_selectionStart, false);
+            moveCursor(m_engine.selectionStart(), false);
         else
             cursorForward(false, -1);
     } else if (event == QKeySequence::SelectPreviousChar) {
@@ -688,7 +598,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         if (hasSelectedText())
             del();
     } else if (event == QKeySequence::DeleteCompleteLine) {
-        setSelection(0, int(m_text.size()));
+        setSelection(0, int(store().size()));
         copy();
         del();
     } else if (event->key() == Qt::Key_Backspace) {
@@ -722,31 +632,28 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     // The preedit is shown, not part of the text, until the input method commits it.
     m_preedit.text.clear();
     if (takesInput && hasSelectedText()) {
-        separate();
-        edit(m_selectionStart, m_selectionEnd, QString(), EditKind::Typing);
+        m_engine.separate();
+        edit(m_engine.selectionStart(), m_engine.selectionEnd(), QString(), Kind::Typing);
     }
     const qsizetype from =
-        std::clamp<qsizetype>(m_cursor + event->replacementStart(), 0, m_text.size());
+        std::clamp<qsizetype>(m_engine.position() + event->replacementStart(), 0, store().size());
     const qsizetype to =
-        std::min<qsizetype>(from + std::max(0, event->replacementLength()), m_text.size());
+        std::min<qsizetype>(from + std::max(0, event->replacementLength()), store().size());
     if (from != to || !event->commitString().isEmpty()) {
-        edit(from, to, event->commitString(), EditKind::Typing);
+        edit(from, to, event->commitString(), Kind::Typing);
     }
 
     bool selectionChange = false;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type != QInputMethodEvent::Selection)
             continue;
-        m_cursor = std::clamp<qsizetype>(attribute.start + attribute.length, 0, m_text.size());
+        const qsizetype position = qsizetype(attribute.start) + attribute.length;
         if (attribute.length) {
-            m_selectionStart = std::clamp<qsizetype>(attribute.start, 0, m_text.size());
-            m_selectionEnd = m_cursor;
-            if (m_selectionEnd < m_selectionStart)
-                std::swap(m_selectionStart, m_selectionEnd);
+            m_engine.setSelection(attribute.start, position);
             selectionChange = true;
         } else {
             selectionChange = selectionChange || hasSelectedText();
-            m_selectionStart = m_selectionEnd = 0;
+            m_engine.setCaret(position);
         }
     }
 
@@ -763,27 +670,25 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 // stretch around the caret of a long one, which it may ask for on every key.
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const bool whole = m_text.size() <= wholeLayoutLength;
-    const qsizetype from = whole ? 0 : std::max<qsizetype>(m_cursor - wholeLayoutLength / 2, 0);
+    const bool whole = store().size() <= wholeLayoutLength;
+    const qsizetype from = whole ? 0 : std::max<qsizetype>(m_engine.position() - wholeLayoutLength / 2, 0);
     const qsizetype to =
-        whole ? m_text.size() : std::min(m_cursor + wholeLayoutLength / 2, m_text.size());
+        whole ? store().size() : std::min(m_engine.position() + wholeLayoutLength / 2, store().size());
     const auto told = [&](qsizetype position) {
         return QVariant(int(std::clamp(position, from, to) - from));
     };
-    const qsizetype anchor = !hasSelectedText()             ? m_cursor
-                             : m_cursor == m_selectionStart ? m_selectionEnd
-                                                            : m_selectionStart;
+    const qsizetype anchor = m_engine.anchor();
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImReadOnly:
         return false;
     case Qt::ImTextBeforeCursor:
-        return QVariant(m_text.mid(from, m_cursor - from));
+        return QVariant(store().mid(from, m_engine.position() - from));
     case Qt::ImTextAfterCursor:
-        return QVariant(m_text.mid(m_cursor, to - m_cursor));
+        return QVariant(store().mid(m_engine.position(), to - m_engine.position()));
     case Qt::ImAbsolutePosition:
-        return QVariant(int(m_cursor));
+        return QVariant(int(m_engine.position()));
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
@@ -791,12 +696,12 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return told(m_cursor);
+        return told(m_engine.position());
     case Qt::ImSurroundingText:
-        return QVariant(m_text.mid(from, to - from));
+        return QVariant(store().mid(from, to - from));
     case Qt::ImCurrentSelection: {
-        const qsizetype start = std::clamp(m_selectionStart, from, to);
-        return QVariant(m_text.mid(start, std::clamp(m_selectionEnd, from, to) - start));
+        const qsizetype start = std::clamp(m_engine.selectionStart(), from, to);
+        return QVariant(store().mid(start, std::clamp(m_engine.selectionEnd(), from, to) - start));
     }
     case Qt::ImMaximumTextLength:
         return QVariant(std::numeric_limits<int>::max());
@@ -869,7 +774,7 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     // Dragged far enough up or down, the selection reaches the line's start or end.
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     if (threshold > 0 && point.y() > m_mousePressPoint.y() + threshold)
-        moveCursor(m_text.size(), true);
+        moveCursor(store().size(), true);
     else if (threshold > 0 && point.y() + threshold < m_mousePressPoint.y())
         moveCursor(0, true);
     else
@@ -925,12 +830,12 @@ QMenu *TEdit::createStandardContextMenu()
                         !QGuiApplication::clipboard()->text().isEmpty()),
             &QAction::triggered, this, qOverload<>(&TEdit::paste));
     connect(addEditMenuItem(menu, "QLineEdit", "Delete", QKeySequence::UnknownKey, "edit-delete",
-                        !m_text.isEmpty() && hasSelectedText()),
+                        !store().isEmpty() && hasSelectedText()),
             &QAction::triggered, this, &TEdit::deleteSelected);
     menu->addSeparator();
-    const bool allSelected = m_selectionStart == 0 && m_selectionEnd == m_text.size();
+    const bool allSelected = m_engine.selectionStart() == 0 && m_engine.selectionEnd() == store().size();
     connect(addEditMenuItem(menu, "QLineEdit", "Select All", QKeySequence::SelectAll, "edit-select-all",
-                        !m_text.isEmpty() && !allSelected),
+                        !store().isEmpty() && !allSelected),
             &QAction::triggered, this, &TEdit::selectAll);
     return menu;
 }
@@ -1082,12 +987,12 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
     m_windowStart = start;
     m_windowEnd = end;
     m_layout.setFont(font());
-    m_layout.setText(shownText(QStringView(m_text).sliced(start, end - start)));
+    m_layout.setText(shownText(store().mid(start, end - start)));
     QTextOption option = m_layout.textOption();
     option.setTextDirection(layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     m_layout.setTextOption(option);
-    const int preeditAt = int(m_cursor - start);
+    const int preeditAt = int(m_engine.position() - start);
     m_layout.setPreeditArea(m_preedit.text.isEmpty() ? -1 : preeditAt, m_preedit.text);
     QList<QTextLayout::FormatRange> formats = m_preedit.formats;
     for (QTextLayout::FormatRange &range : formats)
@@ -1109,7 +1014,7 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
         // A jump away from what was shown: the caret comes in at the edge it leaves by.
         const int caret = qRound(line.cursorToX(layoutCursor()));
         const int width = contentsArea().width() - 2 * horizontalMargin;
-        const bool forward = m_cursor >= (known ? oldStart : m_viewStart);
+        const bool forward = m_engine.position() >= (known ? oldStart : m_viewStart);
         m_hscroll = forward ? caret - width + 1 : caret;
     }
     // As in Qt's line edit, the view never starts before the text.
@@ -1119,7 +1024,7 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
 
 void TEdit::ensureLayout() const
 {
-    const qsizetype length = m_text.size();
+    const qsizetype length = store().size();
     if (length <= wholeLayoutLength) {
         if (!m_layoutValid || m_windowStart != 0 || m_windowEnd != length)
             layOutWindow(0, length);
@@ -1129,19 +1034,19 @@ void TEdit::ensureLayout() const
     if (known && !m_layoutValid)
         layOutWindow(m_windowStart, m_windowEnd);
     const bool caretInside = known &&
-                             (m_windowStart == 0 || m_cursor >= m_windowStart + windowMargin) &&
-                             (m_windowEnd == length || m_cursor <= m_windowEnd - windowMargin);
+                             (m_windowStart == 0 || m_engine.position() >= m_windowStart + windowMargin) &&
+                             (m_windowEnd == length || m_engine.position() <= m_windowEnd - windowMargin);
     if (caretInside && m_windowEnd - m_windowStart <= maxWindowLength)
         return;
-    layOutWindow(std::max<qsizetype>(0, m_cursor - windowReach),
-                 std::min(length, m_cursor + windowReach));
+    layOutWindow(std::max<qsizetype>(0, m_engine.position() - windowReach),
+                 std::min(length, m_engine.position() + windowReach));
 }
 
 // Qt's line edit's rule, on the laid-out window: the caret stays in view, a text that
 // fits starts at the left, and a text's end does not leave room on the right.
 void TEdit::scrollToCaret(int lineWidth)
 {
-    const qsizetype length = m_text.size();
+    const qsizetype length = store().size();
     for (;;) {
         const QTextLine line = m_layout.lineAt(0);
         const int caret = qRound(line.cursorToX(layoutCursor()));
@@ -1176,7 +1081,7 @@ qsizetype TEdit::windowPosition(qsizetype position) const
 
 qsizetype TEdit::textPosition(int windowPosition) const
 {
-    return std::clamp<qsizetype>(m_windowStart + windowPosition, 0, m_text.size());
+    return std::clamp<qsizetype>(m_windowStart + windowPosition, 0, store().size());
 }
 
 qsizetype TEdit::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
@@ -1204,7 +1109,7 @@ qsizetype TEdit::positionAt(int x, QTextLine::CursorPosition betweenOrOn) const
 
 int TEdit::layoutCursor() const
 {
-    return int(windowPosition(m_cursor)) + std::max(0, m_preedit.cursor);
+    return int(windowPosition(m_engine.position())) + std::max(0, m_preedit.cursor);
 }
 
 // The caret's rectangle with room for its anti-aliased edges, as Qt's line edit takes it.
@@ -1216,7 +1121,7 @@ QRect TEdit::rectAround(qsizetype position) const
     initStyleOption(&option);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
     const int x = qRound(line.cursorToX(int(windowPosition(position)) +
-                                        (position == m_cursor ? std::max(0, m_preedit.cursor) : 0)));
+                                        (position == m_engine.position() ? std::max(0, m_preedit.cursor) : 0)));
     constexpr int before = 5;
     constexpr int beside = 9;
     return QRect(x - before, 0, cursorWidth + beside, qRound(line.height()) + 1)
@@ -1225,7 +1130,7 @@ QRect TEdit::rectAround(qsizetype position) const
 
 QRect TEdit::cursorRect() const
 {
-    return rectAround(m_cursor);
+    return rectAround(m_engine.position());
 }
 
 void TEdit::paintEvent(QPaintEvent *)
@@ -1242,7 +1147,7 @@ void TEdit::paintEvent(QPaintEvent *)
     ensureLayout();
     const QFontMetrics metrics = fontMetrics();
     if (!m_textHeight) {
-        const QString laidOut = m_text.sliced(m_windowStart, m_windowEnd - m_windowStart);
+        const QString laidOut = store().mid(m_windowStart, m_windowEnd - m_windowStart);
         m_textHeight = metrics.boundingRect(laidOut + m_preedit.text).height();
     }
     const int textHeight = std::max(*m_textHeight, metrics.height());
@@ -1255,10 +1160,10 @@ void TEdit::paintEvent(QPaintEvent *)
     const QPalette colours = palette();
     painter.setPen(colours.text().color());
     QList<QTextLayout::FormatRange> selections;
-    if (hasSelectedText() && m_selectionEnd > m_windowStart && m_selectionStart < m_windowEnd) {
+    if (hasSelectedText() && m_engine.selectionEnd() > m_windowStart && m_engine.selectionStart() < m_windowEnd) {
         QTextLayout::FormatRange selection;
-        selection.start = int(windowPosition(m_selectionStart));
-        selection.length = int(windowPosition(m_selectionEnd)) - selection.start;
+        selection.start = int(windowPosition(m_engine.selectionStart()));
+        selection.length = int(windowPosition(m_engine.selectionEnd())) - selection.start;
         selection.format.setBackground(colours.brush(QPalette::Highlight));
         selection.format.setForeground(colours.brush(QPalette::HighlightedText));
         selections.append(selection);

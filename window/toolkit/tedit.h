@@ -6,6 +6,7 @@
 #include "caretblink.h"
 #include "preedit.h"
 #include "tcustomedit.h"
+#include "textengine.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
@@ -28,7 +29,7 @@ class QStyleOptionFrame;
 // It looks and behaves as Qt's line edit, but lays out only the part of its text around
 // what it shows, so that a line of millions of characters stays quick to type into and
 // costs little more memory than the text itself.
-class TEdit : public TCustomEdit<QWidget>
+class TEdit : public TCustomEdit<QWidget>, private TextEngine::Observer
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
@@ -44,19 +45,19 @@ public:
     // The whole text, in code page 1252.
     std::string Text() const;
 
-    QString text() const { return m_text; }
+    QString text() const { return store().toString(); }
     QString selectedText() const;
-    bool hasSelectedText() const { return m_selectionStart < m_selectionEnd; }
-    int selectionStart() const { return hasSelectedText() ? int(m_selectionStart) : -1; }
-    int selectionEnd() const { return hasSelectedText() ? int(m_selectionEnd) : -1; }
-    int selectionLength() const { return int(m_selectionEnd - m_selectionStart); }
-    int cursorPosition() const { return int(m_cursor); }
+    bool hasSelectedText() const { return m_engine.hasSelection(); }
+    int selectionStart() const { return hasSelectedText() ? int(m_engine.selectionStart()) : -1; }
+    int selectionEnd() const { return hasSelectedText() ? int(m_engine.selectionEnd()) : -1; }
+    int selectionLength() const { return int(m_engine.selectionEnd() - m_engine.selectionStart()); }
+    int cursorPosition() const { return int(m_engine.position()); }
     void setCursorPosition(int position);
     void setSelection(int start, int length);
     void deselect();
     void insert(const QString &text);
-    bool isUndoAvailable() const { return m_undoState > 0; }
-    bool isRedoAvailable() const { return m_undoState < m_history.size(); }
+    bool isUndoAvailable() const { return m_engine.isUndoAvailable(); }
+    bool isRedoAvailable() const { return m_engine.isRedoAvailable(); }
     QRect cursorRect() const;
 
     QMenu *createStandardContextMenu();
@@ -105,51 +106,21 @@ protected:
 private:
     friend class TEditAccessible;
 
-    // How an edit joins the one before it in the undo history: typing, backspacing and
-    // deleting character by character each undo as one step, together with a selection
-    // that a key removed just before.
-    enum class EditKind
-    {
-        Typing,
-        Backspace,
-        Delete,
-        SelectionRemoval,
-        Other,
-    };
-
-    struct Place
-    {
-        qsizetype cursor;
-        qsizetype selectionStart;
-        qsizetype selectionEnd;
-    };
-
-    // An edit holds only the part that is not in the text: what it removed while it is
-    // done, what it inserted once it is undone, so that a long paste is not kept twice.
-    struct Edit
-    {
-        qsizetype position;
-        QString removed;
-        qsizetype removedLength;
-        qsizetype insertedLength;
-        QString undoneInsertion;
-        EditKind kind;
-        Place before;
-        // Where a redo of the edit before this one leaves the caret and the selection, when
-        // the caret moved between the two: where Qt's line edit leaves them.
-        std::optional<Place> afterPrevious;
-    };
+    using Kind = TextEngine::Kind;
 
     void initStyleOption(QStyleOptionFrame *option) const;
     QRect contentsArea() const;
 
-    // The one place where the text changes; keeps the laid-out window in step.
-    void replace(qsizetype from, qsizetype to, const QString &inserted);
-    void edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind,
+    const TextStore &store() const { return m_engine.text(); }
+    // Every edit of the text: through the field's rule, into the engine.
+    void edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind,
               bool edited = true);
-    void removeSelection(EditKind kind);
+    void removeSelection(Kind kind);
     void textHasChanged(bool edited);
-    void separate() { m_separateNext = true; }
+
+    void aboutToChange(qsizetype position, qsizetype removed) override;
+    void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted) override;
+    void textReset(qsizetype removed, qsizetype inserted) override;
 
     void moveCursor(qsizetype position, bool mark);
     void cursorForward(bool mark, int steps);
@@ -185,15 +156,10 @@ private:
     void setBlinking(bool enabled);
     void restartBlinking();
 
-    QString m_text;
-    qsizetype m_cursor = 0;
-    qsizetype m_selectionStart = 0;
-    qsizetype m_selectionEnd = 0;
+    TextEngine m_engine{*this, TextStore::Form::Utf16};
     qsizetype m_lastCursor = 0;
-
-    std::vector<Edit> m_history;
-    std::size_t m_undoState = 0;
-    bool m_separateNext = false;
+    // What an edit removes, taken for a screen reader before it goes.
+    QString m_toldRemoval;
 
     Preedit m_preedit;
 

@@ -46,6 +46,12 @@ void TextEngine::replace(qsizetype from, qsizetype to, QStringView text, Kind ki
     apply(from, to, text);
 }
 
+void TextEngine::replace(qsizetype from, qsizetype to, const QString &text, Kind kind)
+{
+    record(from, to, text.size(), kind);
+    apply(from, to, text);
+}
+
 void TextEngine::replace(qsizetype from, qsizetype to, std::string_view bytes, Kind kind)
 {
     record(from, to, qsizetype(bytes.size()), kind);
@@ -66,9 +72,9 @@ void TextEngine::takeOver(std::string &&bytes)
     }
     const qsizetype length = qsizetype(bytes.size());
     record(0, 0, length, Kind::Other);
-    m_observer.aboutToChange();
+    m_observer.aboutToChange(0, 0);
     m_text.assign(std::move(bytes));
-    moved(0, 0, length);
+    follow(0, 0, length);
     m_observer.textReplaced(0, 0, length);
 }
 
@@ -80,68 +86,110 @@ void TextEngine::joinWithPrevious()
 
 template <class Text> void TextEngine::apply(qsizetype from, qsizetype to, const Text &inserted)
 {
-    m_observer.aboutToChange();
+    m_observer.aboutToChange(from, to - from);
     m_text.replace(from, to - from, inserted);
-    moved(from, to - from, lengthOf(inserted));
+    follow(from, to - from, lengthOf(inserted));
     m_observer.textReplaced(from, to - from, lengthOf(inserted));
 }
 
 // Positions at or after a change move with it, as the cursors of Qt's documents do.
-void TextEngine::moved(qsizetype position, qsizetype removed, qsizetype inserted)
+void TextEngine::follow(qsizetype position, qsizetype removed, qsizetype inserted)
 {
-    const auto follow = [&](qsizetype at) {
+    const auto moved = [&](qsizetype at) {
         if (at < position)
             return at;
         if (at <= position + removed)
             return position + inserted;
         return at + inserted - removed;
     };
-    m_position = follow(m_position);
-    m_anchor = follow(m_anchor);
+    m_position = moved(m_position);
+    m_anchor = moved(m_anchor);
 }
 
 void TextEngine::record(qsizetype from, qsizetype to, qsizetype insertedLength, Kind kind)
 {
+    const bool separated = std::exchange(m_separateNext, false);
+    const std::size_t done = m_done;
     m_history.resize(m_done);
     TextStore::Piece removed = m_text.piece(from, to - from);
-    if (!m_history.empty() && kind != Kind::Other && m_history.back().kind == kind) {
-        Edit &last = m_history.back();
-        if (kind == Kind::Typing && to == from && from == last.position + last.insertedLength) {
-            last.insertedLength += insertedLength;
-            return;
-        }
-        if (kind == Kind::Deleting && insertedLength == 0 && last.insertedLength == 0) {
-            if (to == last.position) {
-                last.removed = joined(std::move(removed), last.removed);
-                last.position = from;
-                return;
-            }
-            if (from == last.position) {
-                last.removed = joined(std::move(last.removed), removed);
-                return;
-            }
-        }
+    if (!separated && !m_history.empty() &&
+        join(m_history.back(), from, to, insertedLength, kind, removed))
+        return;
+
+    const Place before{m_anchor, m_position};
+    std::optional<Place> afterPrevious;
+    if (separated && done > 0) {
+        // Qt's line edit notes the caret as the edit's first character goes in or out.
+        if (hasSelection() && from == selectionStart() && to == selectionEnd())
+            afterPrevious = before;
+        else if (insertedLength > 0 && from == to)
+            afterPrevious = Place{from + 1, from + 1};
+        else
+            afterPrevious = Place{from, from};
     }
-    m_history.push_back({from, std::move(removed), insertedLength, {}, kind, m_anchor, m_position});
+    m_history.push_back({.position = from,
+                         .removedLength = to - from,
+                         .removed = std::move(removed),
+                         .insertedLength = insertedLength,
+                         .inserted = {},
+                         .kind = kind,
+                         .before = before,
+                         .afterPrevious = afterPrevious,
+                         .withPrevious = false});
     m_done = m_history.size();
+}
+
+bool TextEngine::join(Edit &last, qsizetype from, qsizetype to, qsizetype insertedLength,
+                      Kind kind, TextStore::Piece &removed)
+{
+    if (kind == Kind::Other || kind == Kind::SelectionRemoval ||
+        (last.kind != kind && last.kind != Kind::SelectionRemoval))
+        return false;
+    const bool deletes = insertedLength == 0 && last.insertedLength == 0;
+    const bool before = (kind == Kind::Deleting || kind == Kind::Backspace) && deletes &&
+                        to == last.position;
+    const bool after = (kind == Kind::Deleting || kind == Kind::Delete) && deletes &&
+                       from == last.position;
+    if (kind == Kind::Typing && to == from && from == last.position + last.insertedLength) {
+        last.insertedLength += insertedLength;
+    } else if (before) {
+        last.removed = joined(std::move(removed), last.removed);
+        last.position = from;
+    } else if (after) {
+        last.removed = joined(std::move(last.removed), removed);
+    } else {
+        return false;
+    }
+    last.removedLength = last.removed.size();
+    last.kind = kind;
+    return true;
 }
 
 void TextEngine::clear()
 {
-    m_observer.aboutToChange();
+    m_observer.aboutToChange(0, m_text.size());
     const qsizetype removed = m_text.size();
     m_text.clear();
-    m_history.clear();
-    m_done = 0;
+    clearHistory();
     m_position = m_anchor = 0;
     m_observer.textReset(removed, 0);
 }
 
-void TextEngine::setText(QStringView text)
+void TextEngine::setText(const QString &text)
 {
-    clear();
+    m_observer.aboutToChange(0, m_text.size());
+    const qsizetype removed = m_text.size();
     m_text.assign(text);
-    m_observer.textReset(0, m_text.size());
+    clearHistory();
+    m_position = m_anchor = 0;
+    m_observer.textReset(removed, m_text.size());
+}
+
+void TextEngine::clearHistory()
+{
+    m_history.clear();
+    m_done = 0;
+    m_separateNext = false;
 }
 
 void TextEngine::undo()
@@ -151,8 +199,9 @@ void TextEngine::undo()
         Edit &edit = m_history[--m_done];
         edit.inserted = m_text.piece(edit.position, edit.insertedLength);
         apply(edit.position, edit.position + edit.insertedLength, edit.removed);
-        m_anchor = edit.anchorBefore;
-        m_position = edit.positionBefore;
+        edit.removed = {};
+        m_anchor = edit.before.anchor;
+        m_position = edit.before.position;
         more = edit.withPrevious;
     }
 }
@@ -161,9 +210,15 @@ void TextEngine::redo()
 {
     do {
         Edit &edit = m_history[m_done++];
-        apply(edit.position, edit.position + edit.removed.size(), edit.inserted);
-        m_anchor = m_position = edit.position + edit.insertedLength;
+        edit.removed = m_text.piece(edit.position, edit.removedLength);
+        apply(edit.position, edit.position + edit.removedLength, edit.inserted);
         edit.inserted = {};
         edit.kind = Kind::Other;
+        const std::optional<Place> next =
+            m_done < m_history.size() ? m_history[m_done].afterPrevious : std::nullopt;
+        const qsizetype end = edit.position + edit.insertedLength;
+        const Place after = next.value_or(Place{end, end});
+        m_anchor = after.anchor;
+        m_position = after.position;
     } while (m_done < m_history.size() && m_history[m_done].withPrevious);
 }

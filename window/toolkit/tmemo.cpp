@@ -275,7 +275,7 @@ void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Kin
 }
 
 // What refers to the text takes its own copy before the text changes.
-void TMemo::aboutToChange()
+void TMemo::aboutToChange(qsizetype, qsizetype)
 {
     if (m_selectionData)
         static_cast<SelectionData *>(m_selectionData.data())->keep();
@@ -1069,15 +1069,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         if (hasSelectedText()) {
             deleteSelection();
         } else if (cursorPosition() > 0) {
-            qsizetype from = cursorPosition() - 1;
-            if (plainBackspace) {
-                // One UTF-16 unit back, or both of a pair, as Qt's cursor deletes.
-                if (from > 0 && QChar::isLowSurrogate(store().at(from)) &&
-                    QChar::isHighSurrogate(store().at(from - 1)))
-                    --from;
-            } else {
-                from = wordStep(cursorPosition(), -1);
-            }
+            const qsizetype from = plainBackspace ? store().backspaceFrom(cursorPosition())
+                                                  : wordStep(cursorPosition(), -1);
             m_engine.replace(from, cursorPosition(), QStringView(), Kind::Deleting);
         }
         return done();

@@ -174,7 +174,7 @@ private:
     void replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind);
     void insertTyped(const QString &text, Kind kind);
 
-    void aboutToChange() override;
+    void aboutToChange(qsizetype position, qsizetype removed) override;
     void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted) override;
     void textReset(qsizetype removed, qsizetype inserted) override;
 

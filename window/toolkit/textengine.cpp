@@ -139,17 +139,17 @@ void TextEngine::record(qsizetype from, qsizetype to, qsizetype insertedLength, 
     m_done = m_history.size();
 }
 
-bool TextEngine::join(Edit &last, qsizetype from, qsizetype to, qsizetype insertedLength,
-                      Kind kind, TextStore::Piece &removed)
+bool TextEngine::join(Edit &last, qsizetype from, qsizetype to, qsizetype insertedLength, Kind kind,
+                      TextStore::Piece &removed)
 {
     if (kind == Kind::Other || kind == Kind::SelectionRemoval ||
         (last.kind != kind && last.kind != Kind::SelectionRemoval))
         return false;
     const bool deletes = insertedLength == 0 && last.insertedLength == 0;
-    const bool before = (kind == Kind::Deleting || kind == Kind::Backspace) && deletes &&
-                        to == last.position;
-    const bool after = (kind == Kind::Deleting || kind == Kind::Delete) && deletes &&
-                       from == last.position;
+    const bool before =
+        (kind == Kind::Deleting || kind == Kind::Backspace) && deletes && to == last.position;
+    const bool after =
+        (kind == Kind::Deleting || kind == Kind::Delete) && deletes && from == last.position;
     if (kind == Kind::Typing && to == from && from == last.position + last.insertedLength) {
         last.insertedLength += insertedLength;
     } else if (before) {

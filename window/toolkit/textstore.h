@@ -26,7 +26,10 @@ public:
         Utf16,
     };
 
-    explicit TextStore(Form form = Form::Compact) : m_alwaysWide(form == Form::Utf16), m_wide(m_alwaysWide) {}
+    explicit TextStore(Form form = Form::Compact)
+        : m_alwaysWide(form == Form::Utf16), m_wide(m_alwaysWide)
+    {
+    }
 
     // A stretch of text taken out, in the form the store had then.
     struct Piece

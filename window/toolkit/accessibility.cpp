@@ -16,7 +16,6 @@
 
 namespace {
 
-using textreach::followReach;
 using textreach::neighbourhood;
 
 // Longer texts answer for their value with their beginning; the text interface reaches
@@ -167,6 +166,7 @@ public:
     explicit TEditAccessible(TEdit *edit) : FieldAccessible(edit) {}
 
     TEdit *edit() const { return static_cast<TEdit *>(widget()); }
+    accessibility::TextField *field() const { return edit(); }
 
     QString text(QAccessible::Text type) const override
     {
@@ -243,24 +243,10 @@ public:
         return item(Stretch::Item::After, offset, type, startOffset, endOffset);
     }
 
-    // Only the laid-out part of a long text has places; the rest lies far out of view.
-    QRect characterRect(int offset) const override
-    {
-        const TEdit *field = edit();
-        field->ensureLayout();
-        if (offset < field->m_windowStart || offset >= field->m_windowEnd)
-            return QRect();
-        const QString character = text(offset, offset + 1);
-        const QFontMetrics metrics(field->font());
-        const int x = int(field->m_layout.lineAt(0).cursorToX(int(field->windowPosition(offset)))) +
-                      field->textOriginX();
-        const QRect rect(x, field->m_vscroll, metrics.horizontalAdvance(character),
-                         metrics.height());
-        return rect.translated(field->mapToGlobal(QPoint(0, 0)));
-    }
+    QRect characterRect(int offset) const override { return field()->characterRect(offset); }
     int offsetAtPoint(const QPoint &point) const override
     {
-        return int(edit()->positionAt(edit()->mapFromGlobal(point).x()));
+        return int(field()->offsetAt(point));
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
@@ -313,13 +299,14 @@ public:
     explicit TMemoAccessible(TMemo *memo) : FieldAccessible(memo) {}
 
     TMemo *memo() const { return static_cast<TMemo *>(widget()); }
+    accessibility::WrappedTextField *field() const { return memo(); }
 
     QString text(QAccessible::Text type) const override
     {
         if (type != QAccessible::Value)
             return QAccessibleWidget::text(type);
         // As the plain text of Qt's document: separators as line breaks, no hard blanks.
-        QString value = memo()->store().mid(0, std::min(memo()->length(), wholeValueLength));
+        QString value = field()->heldText().mid(0, std::min(memo()->length(), wholeValueLength));
         for (QChar &c : value) {
             if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 c = u'\n';
@@ -374,7 +361,7 @@ public:
     QString text(int startOffset, int endOffset) const override
     {
         const auto [from, to] = range(startOffset, endOffset);
-        return memo()->store().mid(from, to - from);
+        return field()->heldText().mid(from, to - from);
     }
     int characterCount() const override { return int(memo()->length()); }
 
@@ -397,36 +384,17 @@ public:
         return answer(itemAt(itemAt(resolved(offset), type).second, type), startOffset, endOffset);
     }
 
-    // Of the lines in view only: the others have no place on the screen.
-    QRect characterRect(int offset) const override
-    {
-        TMemo *pane = memo();
-        const QString character = text(offset, offset + 1);
-        const std::optional<TMemo::ShownLine> shown = pane->shownLineAt(offset);
-        if (character.isEmpty() || !shown)
-            return QRect();
-        const QFontMetrics metrics(pane->font());
-        const qreal ascent = pane->m_lines.layOutShown(shown->line, 1).layout->lineAt(0).ascent();
-        const QRect rect(int(pane->caretX(shown->line, offset)),
-                         int(shown->top + ascent + metrics.descent() - metrics.height()),
-                         metrics.horizontalAdvance(character), metrics.height());
-        return rect.translated(pane->viewport()->mapToGlobal(QPoint(0, 0)));
-    }
-    // Where a click puts the caret; nothing outside the pane.
+    QRect characterRect(int offset) const override { return field()->characterRect(offset); }
     int offsetAtPoint(const QPoint &point) const override
     {
-        TMemo *pane = memo();
-        const QPoint inside = pane->viewport()->mapFromGlobal(point);
-        if (!pane->viewport()->rect().contains(inside))
-            return -1;
-        return int(pane->positionAt(inside));
+        return int(field()->offsetAt(point));
     }
     void scrollToSubstring(int, int) override {}
 
     // One format for the whole text, told over the paragraph as Qt tells a paragraph's.
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        const TextStore &text = memo()->store();
+        const TextStore &text = field()->heldText();
         const qsizetype length = text.size();
         const qsizetype at = offset == -1   ? length
                              : offset == -2 ? memo()->cursorPosition()
@@ -496,12 +464,12 @@ private:
     {
         *startOffset = int(item.first);
         *endOffset = int(item.second);
-        return memo()->store().mid(item.first, item.second - item.first);
+        return field()->heldText().mid(item.first, item.second - item.first);
     }
 
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype position) const
     {
-        const TextStore &text = memo()->store();
+        const TextStore &text = field()->heldText();
         return {text.paragraphStart(position), text.paragraphEnd(position)};
     }
 
@@ -510,12 +478,12 @@ private:
     std::pair<qsizetype, qsizetype> itemAt(qsizetype offset,
                                            QAccessible::TextBoundaryType type) const
     {
-        TMemo *pane = memo();
-        const qsizetype length = pane->length();
+        accessibility::WrappedTextField *pane = field();
+        const qsizetype length = memo()->length();
         const qsizetype position = std::clamp<qsizetype>(offset, 0, length);
         switch (type) {
         case QAccessible::CharBoundary:
-            return {position, pane->characterStep(position, 1)};
+            return {position, pane->nextCharacter(position)};
         case QAccessible::WordBoundary:
             return pane->wordAt(position);
         case QAccessible::SentenceBoundary: {
@@ -523,7 +491,7 @@ private:
             const qsizetype from = std::max(start, position - neighbourhood);
             const qsizetype to = std::min(end, position + neighbourhood);
             QTextBoundaryFinder sentences(QTextBoundaryFinder::Sentence,
-                                          pane->store().mid(from, to - from));
+                                          pane->heldText().mid(from, to - from));
             sentences.setPosition(int(position - from));
             qsizetype first = position;
             if (!(sentences.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
@@ -536,13 +504,11 @@ private:
         case QAccessible::LineBoundary: {
             // Far down a long paragraph, where its lines are not yet found, the stretch
             // around the offset stands for the line.
-            const std::optional<WrappedLines::Line> line =
-                pane->m_lines.lineAt(position, followReach);
-            if (!line) {
-                const auto [start, end] = paragraphAt(position);
-                return {std::max(start, position - neighbourhood), std::min(end, position + neighbourhood)};
-            }
-            return {pane->m_lines.start(*line), pane->lineEnd(*line)};
+            if (const auto line = pane->shownLineSpan(position))
+                return *line;
+            const auto [start, end] = paragraphAt(position);
+            return {std::max(start, position - neighbourhood),
+                    std::min(end, position + neighbourhood)};
         }
         case QAccessible::ParagraphBoundary:
             return paragraphAt(position);

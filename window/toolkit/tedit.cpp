@@ -1128,6 +1128,24 @@ QRect TEdit::rectAround(qsizetype position) const
         .translated(textOriginX(), m_vscroll);
 }
 
+// Only the laid-out part of a long text has places; the rest lies far out of view.
+QRect TEdit::characterRect(qsizetype offset)
+{
+    ensureLayout();
+    if (offset < m_windowStart || offset >= m_windowEnd)
+        return QRect();
+    const QString character = store().mid(offset, 1);
+    const QFontMetrics metrics(font());
+    const int x = int(m_layout.lineAt(0).cursorToX(int(windowPosition(offset)))) + textOriginX();
+    const QRect rect(x, m_vscroll, metrics.horizontalAdvance(character), metrics.height());
+    return rect.translated(mapToGlobal(QPoint(0, 0)));
+}
+
+qsizetype TEdit::offsetAt(QPoint point)
+{
+    return positionAt(mapFromGlobal(point).x());
+}
+
 QRect TEdit::cursorRect() const
 {
     return rectAround(m_engine.position());

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "accessibility.h"
 #include "caretblink.h"
 #include "preedit.h"
 #include "tcustomedit.h"
@@ -29,7 +30,9 @@ class QStyleOptionFrame;
 // It looks and behaves as Qt's line edit, but lays out only the part of its text around
 // what it shows, so that a line of millions of characters stays quick to type into and
 // costs little more memory than the text itself.
-class TEdit : public TCustomEdit<QWidget>, private TextEngine::Observer
+class TEdit : public TCustomEdit<QWidget>,
+              public accessibility::TextField,
+              private TextEngine::Observer
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
@@ -104,14 +107,15 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    friend class TEditAccessible;
-
     using Kind = TextEngine::Kind;
 
     void initStyleOption(QStyleOptionFrame *option) const;
     QRect contentsArea() const;
 
     const TextStore &store() const { return m_engine.text(); }
+    const TextStore &heldText() const override { return store(); }
+    QRect characterRect(qsizetype offset) override;
+    qsizetype offsetAt(QPoint point) override;
     // Every edit of the text: through the field's rule, into the engine.
     void edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind,
               bool edited = true);

@@ -591,6 +591,40 @@ qsizetype TMemo::positionAt(QPointF point)
     return positionInLine(*line, point.x());
 }
 
+// Of the lines in view only: the others have no place on the screen.
+QRect TMemo::characterRect(qsizetype offset)
+{
+    if (offset < 0 || offset >= length())
+        return QRect();
+    const QString character = store().mid(offset, 1);
+    const std::optional<ShownLine> shown = shownLineAt(offset);
+    if (!shown)
+        return QRect();
+    const QFontMetrics metrics(font());
+    const qreal ascent = m_lines.layOutShown(shown->line, 1).layout->lineAt(0).ascent();
+    const QRect rect(int(caretX(shown->line, offset)),
+                     int(shown->top + ascent + metrics.descent() - metrics.height()),
+                     metrics.horizontalAdvance(character), metrics.height());
+    return rect.translated(viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+// Where a click puts the caret; nothing outside the pane.
+qsizetype TMemo::offsetAt(QPoint point)
+{
+    const QPoint inside = viewport()->mapFromGlobal(point);
+    if (!viewport()->rect().contains(inside))
+        return -1;
+    return positionAt(inside);
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> TMemo::shownLineSpan(qsizetype position)
+{
+    const std::optional<Line> line = m_lines.lineAt(position, followReach);
+    if (!line)
+        return std::nullopt;
+    return std::pair(m_lines.start(*line), lineEnd(*line));
+}
+
 void TMemo::resizeEvent(QResizeEvent *event)
 {
     TCustomEdit::resizeEvent(event);

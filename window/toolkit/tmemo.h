@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "accessibility.h"
 #include "caretblink.h"
 #include "dragscroll.h"
 #include "preedit.h"
@@ -67,7 +68,9 @@ private:
 // lines in view are laid out and drawn, and a paragraph of millions of characters only
 // as far down as it has been shown. Its selection is dragged, and text dropped into it, as
 // in Qt's plain text edit.
-class TMemo : public TCustomEdit<QAbstractScrollArea>, private TextEngine::Observer
+class TMemo : public TCustomEdit<QAbstractScrollArea>,
+              public accessibility::WrappedTextField,
+              private TextEngine::Observer
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -149,7 +152,6 @@ protected:
 
 private:
     friend class TMemoLines::Line;
-    friend class TMemoAccessible;
     using Line = WrappedLines::Line;
     using Kind = TextEngine::Kind;
 
@@ -192,7 +194,12 @@ private:
     qsizetype step(qsizetype position, int direction, QTextLayout::CursorMode mode);
     qsizetype characterStep(qsizetype position, int direction);
     qsizetype wordStep(qsizetype position, int direction);
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype position);
+    const TextStore &heldText() const override { return store(); }
+    QRect characterRect(qsizetype offset) override;
+    qsizetype offsetAt(QPoint point) override;
+    qsizetype nextCharacter(qsizetype position) override { return characterStep(position, 1); }
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) override;
+    std::optional<std::pair<qsizetype, qsizetype>> shownLineSpan(qsizetype position) override;
     // The stretch of the position's paragraph within `neighbourhood` of it.
     std::pair<qsizetype, qsizetype> paragraphAround(qsizetype position) const;
     qsizetype nextParagraph(qsizetype position) const;

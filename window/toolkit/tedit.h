@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,23 +45,24 @@ class TEdit : public TCustomEdit<QWidget>,
 
 public:
     explicit TEdit(QWidget *parent = nullptr);
+    ~TEdit() override;
 
     // The whole text, in code page 1252.
     std::string Text() const;
 
     QString text() const { return store().toString(); }
     QString selectedText() const;
-    bool hasSelectedText() const { return m_engine.hasSelection(); }
-    int selectionStart() const { return hasSelectedText() ? int(m_engine.selectionStart()) : -1; }
-    int selectionEnd() const { return hasSelectedText() ? int(m_engine.selectionEnd()) : -1; }
-    int selectionLength() const { return int(m_engine.selectionEnd() - m_engine.selectionStart()); }
-    int cursorPosition() const { return int(m_engine.position()); }
+    bool hasSelectedText() const;
+    int selectionStart() const;
+    int selectionEnd() const;
+    int selectionLength() const;
+    int cursorPosition() const;
     void setCursorPosition(int position);
     void setSelection(int start, int length);
     void deselect();
     void insert(const QString &text);
-    bool isUndoAvailable() const { return m_engine.isUndoAvailable(); }
-    bool isRedoAvailable() const { return m_engine.isRedoAvailable(); }
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
     QRect cursorRect() const;
 
     QMenu *createStandardContextMenu();
@@ -112,13 +114,12 @@ private:
     void initStyleOption(QStyleOptionFrame *option) const;
     QRect contentsArea() const;
 
-    const TextStore &store() const { return m_engine.text(); }
+    const TextStore &store() const;
     const TextStore &heldText() const override { return store(); }
     QRect characterRect(qsizetype offset) override;
     qsizetype offsetAt(QPoint point) override;
     // Every edit of the text: through the field's rule, into the engine.
-    void edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind,
-              bool edited = true);
+    void edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind, bool edited = true);
     void removeSelection(Kind kind);
     void textHasChanged(bool edited);
 
@@ -140,7 +141,7 @@ private:
     void emitCursorPositionChanged();
     void updateAfterSelectionChange();
 
-    // The laid-out window of the text: [m_windowStart, m_windowEnd) of m_text.
+    // The laid-out window of the text, around the caret.
     void ensureLayout() const;
     void layOutWindow(qsizetype start, qsizetype end) const;
     void scrollToCaret(int lineWidth);
@@ -160,30 +161,6 @@ private:
     void setBlinking(bool enabled);
     void restartBlinking();
 
-    TextEngine m_engine{*this, TextStore::Form::Utf16};
-    qsizetype m_lastCursor = 0;
-    // What an edit removes, taken for a screen reader before it goes.
-    QString m_toldRemoval;
-
-    Preedit m_preedit;
-
-    mutable QTextLayout m_layout;
-    mutable qsizetype m_windowStart = 0;
-    mutable qsizetype m_windowEnd = 0;
-    mutable bool m_windowKnown = false; // whether the window's bounds still mean anything
-    mutable bool m_layoutValid = false; // whether m_layout holds the window's current text
-    mutable int m_hscroll = 0;
-    mutable int m_ascent = 0;
-    // The height of the laid-out text's glyphs, which may reach past the font's.
-    mutable std::optional<int> m_textHeight;
-    mutable qsizetype m_viewStart = 0; // the first character shown at the last paint
-    int m_vscroll = 0;
-
-    bool m_cursorVisible = false;
-    bool m_blinkEnabled = false;
-    CaretBlink m_caret;
-    QBasicTimer m_tripleClickTimer;
-    QPoint m_tripleClickPoint;
-    QPoint m_mousePressPoint;
-    bool m_edited = false;
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -147,7 +147,111 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
     return *this;
 }
 
-TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
+struct TMemo::Private
+{
+    explicit Private(TextEngine::Observer &observer) : m_engine(observer) {}
+
+    TextEngine m_engine;
+    WrappedLines m_lines{m_engine.text()};
+    // Where a screen reader was last told the caret and the selection are.
+    qsizetype m_toldPosition = 0;
+    qsizetype m_toldAnchor = 0;
+    qsizetype m_top = 0; // where the first shown line starts
+    qreal m_topY = 0;    // and where it is shown
+    qreal m_preferredX = -1;
+    // Where the caret stands in the view while it goes page by page.
+    qsizetype m_pagePosition = -1;
+    qreal m_pageCaretTop = 0;
+
+    int m_cursorWidth = 1;
+    CaretBlink m_caret;
+
+    bool m_selecting = false;
+    // After a triple click the selection grows by paragraphs.
+    enum class Unit
+    {
+        Character,
+        Paragraph,
+    } m_selectionUnit = Unit::Character;
+    qsizetype m_unitStart = 0;
+    qsizetype m_unitEnd = 0;
+    QBasicTimer m_tripleClick;
+    QPoint m_tripleClickPoint;
+    qreal m_wheelDelta = 0;
+
+    // The X11 selection while it still refers to the text.
+    QPointer<QMimeData> m_selectionData;
+
+    // A press in the selection may begin to drag it.
+    bool m_mightStartDrag = false;
+    QPoint m_pressPoint;
+    // What the pane offers to its drags, as long as it refers to the text: an X11 drop
+    // target may still ask a finished drag for a while.
+    std::vector<QPointer<QMimeData>> m_dragData;
+    // Where a drop would go, shown as the caret while a drag is over the pane.
+    qsizetype m_dropPosition = -1;
+    // Whether the drag over the pane brings text, and a foreign drag's text: read once, as
+    // reading it costs its length.
+    const QMimeData *m_dropData = nullptr;
+    bool m_dropHasText = false;
+    QString m_dropText;
+    // Near the view's edges a drag scrolls it, as in Qt's editor.
+    DragScroll m_dragScroll;
+
+    Preedit m_preedit;
+};
+
+qsizetype TMemo::cursorPosition() const
+{
+    return d->m_engine.position();
+}
+
+qsizetype TMemo::anchor() const
+{
+    return d->m_engine.anchor();
+}
+
+bool TMemo::hasSelectedText() const
+{
+    return d->m_engine.hasSelection();
+}
+
+qsizetype TMemo::selectionStart() const
+{
+    return d->m_engine.selectionStart();
+}
+
+qsizetype TMemo::selectionEnd() const
+{
+    return d->m_engine.selectionEnd();
+}
+
+bool TMemo::isUndoAvailable() const
+{
+    return d->m_engine.isUndoAvailable();
+}
+
+bool TMemo::isRedoAvailable() const
+{
+    return d->m_engine.isRedoAvailable();
+}
+
+const TextStore & TMemo::store() const
+{
+    return d->m_engine.text();
+}
+
+void TMemo::setAnchor(qsizetype anchor)
+{
+    d->m_engine.setSelection(anchor, cursorPosition());
+}
+
+qreal TMemo::topOffset() const
+{
+    return d->m_topY;
+}
+
+TMemo::TMemo(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -161,9 +265,9 @@ TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
 
 TMemo::~TMemo()
 {
-    if (m_selectionData)
-        static_cast<SelectionData *>(m_selectionData.data())->forget();
-    for (const QPointer<QMimeData> &data : m_dragData) {
+    if (d->m_selectionData)
+        static_cast<SelectionData *>(d->m_selectionData.data())->forget();
+    for (const QPointer<QMimeData> &data : d->m_dragData) {
         if (data)
             static_cast<SelectionData *>(data.data())->forget();
     }
@@ -180,18 +284,18 @@ void TMemo::setLines(const QStringList &lines)
 // As Qt's editors: a new content starts a new history.
 void TMemo::Clear()
 {
-    m_engine.clear();
+    d->m_engine.clear();
 }
 
 void TMemo::setPlainText(const QString &text)
 {
-    m_engine.setText(withLineBreaks(text));
+    d->m_engine.setText(withLineBreaks(text));
 }
 
 void TMemo::setSelection(qsizetype anchor, qsizetype position)
 {
-    m_engine.setSelection(anchor, position);
-    m_preferredX = -1;
+    d->m_engine.setSelection(anchor, position);
+    d->m_preferredX = -1;
     restartBlinking();
     updateView();
 }
@@ -203,27 +307,27 @@ QString TMemo::selectedText() const
 
 void TMemo::selectAll()
 {
-    m_engine.setSelection(0, length());
+    d->m_engine.setSelection(0, length());
     updateView();
     updateClipboardSelection();
 }
 
 void TMemo::setCursorWidth(int width)
 {
-    m_cursorWidth = width;
+    d->m_cursorWidth = width;
     viewport()->update();
 }
 
 // Counts the lines as laid out at the pane's width; an empty paragraph is one empty line.
 TMemo::LineSpan TMemo::shownLine(int index)
 {
-    std::optional<Line> line = m_lines.lineAt(0);
+    std::optional<Line> line = d->m_lines.lineAt(0);
     for (int i = 0; i < index && line; ++i)
-        line = m_lines.next(*line);
+        line = d->m_lines.next(*line);
     if (index < 0 || !line)
         throw std::out_of_range("Zeilenindex außerhalb des Bereichs");
-    const qsizetype start = m_lines.start(*line);
-    return {start, std::min(m_lines.end(*line) - start, maxLineLength)};
+    const qsizetype start = d->m_lines.start(*line);
+    return {start, std::min(d->m_lines.end(*line) - start, maxLineLength)};
 }
 
 void TMemo::replaceLine(int index, std::string_view text)
@@ -262,29 +366,29 @@ void TMemo::takeOver(std::string &&text)
         replaceLine(0, text);
         return;
     }
-    m_engine.takeOver(std::move(text));
+    d->m_engine.takeOver(std::move(text));
 }
 
 void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind)
 {
     // A carriage return ends a paragraph, as in Qt's text cursor.
     if (text.find('\r') != std::string_view::npos)
-        m_engine.replace(from, to, QStringView(withLineBreaks(codepage::toUnicode(text))), kind);
+        d->m_engine.replace(from, to, QStringView(withLineBreaks(codepage::toUnicode(text))), kind);
     else
-        m_engine.replace(from, to, text, kind);
+        d->m_engine.replace(from, to, text, kind);
 }
 
 // What refers to the text takes its own copy before the text changes.
 void TMemo::aboutToChange(qsizetype, qsizetype)
 {
-    if (m_selectionData)
-        static_cast<SelectionData *>(m_selectionData.data())->keep();
-    m_selectionData = nullptr;
-    for (const QPointer<QMimeData> &data : m_dragData) {
+    if (d->m_selectionData)
+        static_cast<SelectionData *>(d->m_selectionData.data())->keep();
+    d->m_selectionData = nullptr;
+    for (const QPointer<QMimeData> &data : d->m_dragData) {
         if (data)
             static_cast<SelectionData *>(data.data())->keep();
     }
-    m_dragData.clear();
+    d->m_dragData.clear();
 }
 
 void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
@@ -294,22 +398,22 @@ void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype insert
             this, position, removed,
             store().mid(position, std::min(inserted, accessibility::toldLength)));
     }
-    if (m_top > position)
-        m_top = m_top <= position + removed ? position : m_top + inserted - removed;
-    if (m_top == 0)
-        m_topY = m_lines.margin();
-    m_lines.changed(position, removed, inserted);
-    m_preferredX = -1;
+    if (d->m_top > position)
+        d->m_top = d->m_top <= position + removed ? position : d->m_top + inserted - removed;
+    if (d->m_top == 0)
+        d->m_topY = d->m_lines.margin();
+    d->m_lines.changed(position, removed, inserted);
+    d->m_preferredX = -1;
     restartBlinking();
     updateView();
 }
 
 void TMemo::textReset(qsizetype removed, qsizetype inserted)
 {
-    m_lines.clear();
-    m_top = 0;
-    m_topY = m_lines.margin();
-    m_preferredX = -1;
+    d->m_lines.clear();
+    d->m_top = 0;
+    d->m_topY = d->m_lines.margin();
+    d->m_preferredX = -1;
     if (accessibility::listening()) {
         if (removed > 0)
             accessibility::textReplaced(this, 0, removed, QStringView());
@@ -321,18 +425,18 @@ void TMemo::textReset(qsizetype removed, qsizetype inserted)
 
 void TMemo::undo()
 {
-    if (!m_engine.isUndoAvailable())
+    if (!d->m_engine.isUndoAvailable())
         return;
-    m_engine.undo();
+    d->m_engine.undo();
     ensureCaretVisible();
     tellCaret();
 }
 
 void TMemo::redo()
 {
-    if (!m_engine.isRedoAvailable())
+    if (!d->m_engine.isRedoAvailable())
         return;
-    m_engine.redo();
+    d->m_engine.redo();
     ensureCaretVisible();
     tellCaret();
 }
@@ -371,13 +475,13 @@ void TMemo::replace(qsizetype from, qsizetype to, const QString &text)
     from = std::clamp<qsizetype>(from, 0, store().size());
     to = std::clamp<qsizetype>(to, from, store().size());
     if (from < to || !text.isEmpty())
-        m_engine.replace(from, to, QStringView(withLineBreaks(text)), Kind::Other);
+        d->m_engine.replace(from, to, QStringView(withLineBreaks(text)), Kind::Other);
 }
 
 void TMemo::deleteSelection()
 {
     if (hasSelectedText())
-        m_engine.replace(selectionStart(), selectionEnd(), QStringView(), Kind::Other);
+        d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(), Kind::Other);
 }
 
 void TMemo::insertTyped(const QString &text, Kind kind)
@@ -385,7 +489,7 @@ void TMemo::insertTyped(const QString &text, Kind kind)
     const QString inserted = withLineBreaks(text);
     if (hasSelectedText())
         kind = Kind::Other;
-    m_engine.replace(selectionStart(), selectionEnd(), QStringView(inserted), kind);
+    d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(inserted), kind);
 }
 
 QMenu *TMemo::createStandardContextMenu()
@@ -434,17 +538,17 @@ void TMemo::setFormat()
     QTextOption option = defaults.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(layoutDirection());
-    m_lines.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
-    if (m_top == 0)
-        m_topY = m_lines.margin();
+    d->m_lines.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
+    if (d->m_top == 0)
+        d->m_topY = d->m_lines.margin();
     viewport()->update();
 }
 
 std::optional<WrappedLines::Line> TMemo::topLine()
 {
-    std::optional<Line> line = m_lines.lineAt(m_top);
+    std::optional<Line> line = d->m_lines.lineAt(d->m_top);
     if (line)
-        m_top = m_lines.start(*line);
+        d->m_top = d->m_lines.start(*line);
     return line;
 }
 
@@ -455,8 +559,8 @@ std::vector<TMemo::ShownLine> TMemo::shownLines()
     qreal top = topOffset();
     while (line && top < viewport()->height()) {
         shown.push_back({*line, top});
-        top += m_lines.height(*line);
-        line = m_lines.next(*line);
+        top += d->m_lines.height(*line);
+        line = d->m_lines.next(*line);
     }
     return shown;
 }
@@ -466,9 +570,9 @@ std::vector<TMemo::ShownLine> TMemo::shownLines()
 std::optional<TMemo::ShownLine> TMemo::shownLineAt(qsizetype position)
 {
     for (const ShownLine &shown : shownLines()) {
-        const qsizetype end = m_lines.end(shown.line);
-        if (position >= m_lines.start(shown.line) &&
-            (position < end || (position == end && m_lines.endsParagraph(shown.line))))
+        const qsizetype end = d->m_lines.end(shown.line);
+        if (position >= d->m_lines.start(shown.line) &&
+            (position < end || (position == end && d->m_lines.endsParagraph(shown.line))))
             return shown;
     }
     return std::nullopt;
@@ -480,7 +584,7 @@ void TMemo::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     QRect clip = event->rect();
-    clip.setRight(std::min(clip.right(), viewport()->width() - int(m_lines.margin())));
+    clip.setRight(std::min(clip.right(), viewport()->width() - int(d->m_lines.margin())));
     painter.setClipRect(clip);
     painter.setPen(palette().text().color());
 
@@ -501,13 +605,13 @@ void TMemo::paintEvent(QPaintEvent *event)
         qreal top = shown[first].top;
         if (first == 0 && from.index > 0) {
             const Line above{from.paragraph, from.index - 1};
-            top -= m_lines.top(from) - m_lines.top(above);
+            top -= d->m_lines.top(from) - d->m_lines.top(above);
             from = above;
         }
         const WrappedLines::Shown lines =
-            m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
-                                cursorPosition(), m_preedit.text, m_preedit.formats);
-        const qsizetype length = lines.layout->text().size() - m_preedit.text.size();
+            d->m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
+                                cursorPosition(), d->m_preedit.text, d->m_preedit.formats);
+        const qsizetype length = lines.layout->text().size() - d->m_preedit.text.size();
         const QPointF origin(0, top);
 
         QList<QTextLayout::FormatRange> selections;
@@ -520,16 +624,16 @@ void TMemo::paintEvent(QPaintEvent *event)
         lines.layout->draw(&painter, origin, selections, clip);
 
         // While a drag is over the pane, the caret shows where a drop would go, steadily.
-        const bool dropCaret = m_dropPosition >= 0;
-        const qsizetype caret = (dropCaret ? m_dropPosition : cursorPosition()) - lines.start;
-        if ((m_caret.isLit() || dropCaret) && caret >= 0 &&
+        const bool dropCaret = d->m_dropPosition >= 0;
+        const qsizetype caret = (dropCaret ? d->m_dropPosition : cursorPosition()) - lines.start;
+        if ((d->m_caret.isLit() || dropCaret) && caret >= 0 &&
             (caret < length || (caret == length && lines.toParagraphEnd))) {
             int at = int(caret);
-            if (!m_preedit.text.isEmpty() && !dropCaret)
-                at = lines.layout->preeditAreaPosition() + m_preedit.cursor;
-            else if (!m_preedit.text.isEmpty() && m_dropPosition > cursorPosition())
-                at += int(m_preedit.text.size());
-            lines.layout->drawCursor(&painter, origin, at, m_cursorWidth);
+            if (!d->m_preedit.text.isEmpty() && !dropCaret)
+                at = lines.layout->preeditAreaPosition() + d->m_preedit.cursor;
+            else if (!d->m_preedit.text.isEmpty() && d->m_dropPosition > cursorPosition())
+                at += int(d->m_preedit.text.size());
+            lines.layout->drawCursor(&painter, origin, at, d->m_cursorWidth);
         }
         first = last + 1;
     }
@@ -537,13 +641,13 @@ void TMemo::paintEvent(QPaintEvent *event)
 
 qreal TMemo::caretX(Line line, qsizetype position)
 {
-    const WrappedLines::Shown shown = m_lines.layOutShown(line, 1);
+    const WrappedLines::Shown shown = d->m_lines.layOutShown(line, 1);
     return shown.layout->lineAt(0).cursorToX(int(position - shown.start));
 }
 
 qsizetype TMemo::positionInLine(Line line, qreal x)
 {
-    const WrappedLines::Shown shown = m_lines.layOutShown(line, 1);
+    const WrappedLines::Shown shown = d->m_lines.layOutShown(line, 1);
     return shown.start + shown.layout->lineAt(0).xToCursor(x);
 }
 
@@ -556,9 +660,9 @@ QRect TMemo::cursorRect() const
     const std::optional<Line> top = self->topLine();
     if (!shown || !top)
         return QRect();
-    const qreal offset = m_top == 0 ? -m_lines.margin() : m_lines.top(*top);
+    const qreal offset = d->m_top == 0 ? -d->m_lines.margin() : d->m_lines.top(*top);
     const qreal x = self->caretX(shown->line, cursorPosition());
-    return QRectF(x, shown->top + offset, std::max(m_cursorWidth, 1), m_lines.height(shown->line))
+    return QRectF(x, shown->top + offset, std::max(d->m_cursorWidth, 1), d->m_lines.height(shown->line))
         .toRect()
         .translated(0, -int(offset));
 }
@@ -571,22 +675,22 @@ qsizetype TMemo::positionAt(QPointF point)
     if (!line)
         return 0;
     qreal top = topOffset();
-    while (point.y() >= top + m_lines.height(*line)) {
-        const std::optional<Line> next = m_lines.next(*line, followReach);
+    while (point.y() >= top + d->m_lines.height(*line)) {
+        const std::optional<Line> next = d->m_lines.next(*line, followReach);
         if (!next)
             return store().size();
-        top += m_lines.height(*line);
+        top += d->m_lines.height(*line);
         line = next;
     }
     while (point.y() < top) {
-        if (m_lines.start(*line) == 0)
+        if (d->m_lines.start(*line) == 0)
             return 0;
         // Lines out of reach above count as the first one in view.
-        const std::optional<Line> previous = m_lines.previous(*line, followReach);
+        const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
         if (!previous)
             break;
         line = previous;
-        top -= m_lines.height(*line);
+        top -= d->m_lines.height(*line);
     }
     return positionInLine(*line, point.x());
 }
@@ -601,7 +705,7 @@ QRect TMemo::characterRect(qsizetype offset)
     if (!shown)
         return QRect();
     const QFontMetrics metrics(font());
-    const qreal ascent = m_lines.layOutShown(shown->line, 1).layout->lineAt(0).ascent();
+    const qreal ascent = d->m_lines.layOutShown(shown->line, 1).layout->lineAt(0).ascent();
     const QRect rect(int(caretX(shown->line, offset)),
                      int(shown->top + ascent + metrics.descent() - metrics.height()),
                      metrics.horizontalAdvance(character), metrics.height());
@@ -619,10 +723,10 @@ qsizetype TMemo::offsetAt(QPoint point)
 
 std::optional<std::pair<qsizetype, qsizetype>> TMemo::shownLineSpan(qsizetype position)
 {
-    const std::optional<Line> line = m_lines.lineAt(position, followReach);
+    const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
     if (!line)
         return std::nullopt;
-    return std::pair(m_lines.start(*line), lineEnd(*line));
+    return std::pair(d->m_lines.start(*line), lineEnd(*line));
 }
 
 void TMemo::resizeEvent(QResizeEvent *event)
@@ -648,11 +752,11 @@ void TMemo::updateView()
 // As Qt's plain text edit: every move of the caret, and every change of a selection.
 void TMemo::tellCaret()
 {
-    const bool moved = cursorPosition() != m_toldPosition;
-    const bool selectionChanged = (anchor() != cursorPosition() || m_toldAnchor != m_toldPosition) &&
-                                  (moved || anchor() != m_toldAnchor);
-    m_toldPosition = cursorPosition();
-    m_toldAnchor = anchor();
+    const bool moved = cursorPosition() != d->m_toldPosition;
+    const bool selectionChanged = (anchor() != cursorPosition() || d->m_toldAnchor != d->m_toldPosition) &&
+                                  (moved || anchor() != d->m_toldAnchor);
+    d->m_toldPosition = cursorPosition();
+    d->m_toldAnchor = anchor();
     if ((!moved && !selectionChanged) || !accessibility::listening())
         return;
     if (moved)
@@ -664,24 +768,24 @@ void TMemo::tellCaret()
 void TMemo::restartBlinking()
 {
     if (hasFocus())
-        m_caret.restart(this, true);
+        d->m_caret.restart(this, true);
     else
-        m_caret.hide();
+        d->m_caret.hide();
 }
 
 void TMemo::timerEvent(QTimerEvent *event)
 {
-    if (m_caret.blinked(event)) {
+    if (d->m_caret.blinked(event)) {
         const QRect caret = cursorRect();
         if (!caret.isEmpty())
             viewport()->update(caret.adjusted(-1, 0, 1, 0));
         return;
     }
-    if (event->timerId() == m_tripleClick.timerId()) {
-        m_tripleClick.stop();
+    if (event->timerId() == d->m_tripleClick.timerId()) {
+        d->m_tripleClick.stop();
         return;
     }
-    if (const std::optional<int> lines = m_dragScroll.step(event, this, viewport()->rect())) {
+    if (const std::optional<int> lines = d->m_dragScroll.step(event, this, viewport()->rect())) {
         if (*lines != 0)
             scrollLines(*lines);
         return;
@@ -699,13 +803,13 @@ void TMemo::focusInEvent(QFocusEvent *event)
 void TMemo::focusOutEvent(QFocusEvent *event)
 {
     TCustomEdit::focusOutEvent(event);
-    m_caret.hide();
+    d->m_caret.hide();
     viewport()->update();
 }
 
 void TMemo::moveCaret(qsizetype position, bool select)
 {
-    m_engine.setSelection(select ? anchor() : position, position);
+    d->m_engine.setSelection(select ? anchor() : position, position);
     restartBlinking();
     updateView();
 }
@@ -779,9 +883,9 @@ std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position)
 // A wrapped line ends before the blank it wraps at, as in Qt's cursor.
 qsizetype TMemo::lineEnd(Line line)
 {
-    const qsizetype start = m_lines.start(line);
-    qsizetype end = m_lines.end(line);
-    if (!m_lines.endsParagraph(line) && end > start && QChar(store().at(end - 1)).isSpace())
+    const qsizetype start = d->m_lines.start(line);
+    qsizetype end = d->m_lines.end(line);
+    if (!d->m_lines.endsParagraph(line) && end > start && QChar(store().at(end - 1)).isSpace())
         --end;
     return end;
 }
@@ -790,38 +894,38 @@ qsizetype TMemo::lineEnd(Line line)
 // when the end is in reach.
 void TMemo::setTop(Line line)
 {
-    qsizetype top = m_lines.start(line);
-    if (const std::optional<Line> last = m_lines.lineAt(store().size(), followReach)) {
-        const qreal room = viewport()->height() - m_lines.margin() - 1;
-        qreal filled = m_lines.margin() + m_lines.height(*last);
+    qsizetype top = d->m_lines.start(line);
+    if (const std::optional<Line> last = d->m_lines.lineAt(store().size(), followReach)) {
+        const qreal room = viewport()->height() - d->m_lines.margin() - 1;
+        qreal filled = d->m_lines.margin() + d->m_lines.height(*last);
         Line lowest = *last;
         while (true) {
-            const std::optional<Line> previous = m_lines.previous(lowest, followReach);
-            if (!previous || filled + m_lines.height(*previous) > room)
+            const std::optional<Line> previous = d->m_lines.previous(lowest, followReach);
+            if (!previous || filled + d->m_lines.height(*previous) > room)
                 break;
-            filled += m_lines.height(*previous);
+            filled += d->m_lines.height(*previous);
             lowest = *previous;
         }
-        if (m_lines.start(lowest) < top)
+        if (d->m_lines.start(lowest) < top)
             line = lowest;
     }
-    top = m_lines.start(line);
-    if (top == m_top)
+    top = d->m_lines.start(line);
+    if (top == d->m_top)
         return;
     // Qt's editor puts the new top line where its lines' natural height puts it, but
     // moves the view by whole pixels only, so that a fraction of a pixel stays.
     qreal placed = 0;
     if (top == 0) {
-        placed = m_lines.margin();
+        placed = d->m_lines.margin();
     } else if (line.index > 0) {
         const Line above{line.paragraph, line.index - 1};
         const qreal naturalHeight =
-            m_lines.layOutShown(above, 0).layout->lineAt(0).naturalTextRect().height();
-        placed = m_lines.top(line) - m_lines.top(above) - naturalHeight;
+            d->m_lines.layOutShown(above, 0).layout->lineAt(0).naturalTextRect().height();
+        placed = d->m_lines.top(line) - d->m_lines.top(above) - naturalHeight;
     }
     const std::optional<qreal> before = screenTop(line);
-    m_topY = before ? *before + std::trunc(placed - *before) : placed;
-    m_top = top;
+    d->m_topY = before ? *before + std::trunc(placed - *before) : placed;
+    d->m_top = top;
     viewport()->update();
 }
 
@@ -832,20 +936,20 @@ std::optional<qreal> TMemo::screenTop(Line line)
     const qreal reach = viewsAround * viewport()->height();
     std::optional<Line> at = topLine();
     qreal top = topOffset();
-    if (m_lines.start(line) >= m_top) {
+    if (d->m_lines.start(line) >= d->m_top) {
         while (at && top < reach) {
             if (*at == line)
                 return top;
-            top += m_lines.height(*at);
-            at = m_lines.next(*at, followReach);
+            top += d->m_lines.height(*at);
+            at = d->m_lines.next(*at, followReach);
         }
         return std::nullopt;
     }
     while (at && top > -reach) {
-        at = m_lines.previous(*at, followReach);
+        at = d->m_lines.previous(*at, followReach);
         if (!at)
             break;
-        top -= m_lines.height(*at);
+        top -= d->m_lines.height(*at);
         if (*at == line)
             return top;
     }
@@ -856,10 +960,10 @@ std::optional<qreal> TMemo::screenTop(Line line)
 // the bottom, so that the whole line shows.
 void TMemo::ensureCaretVisible()
 {
-    const std::optional<Line> caret = m_lines.lineAt(cursorPosition(), followReach);
+    const std::optional<Line> caret = d->m_lines.lineAt(cursorPosition(), followReach);
     if (!caret)
         return;
-    if (m_lines.start(*caret) < m_top) {
+    if (d->m_lines.start(*caret) < d->m_top) {
         setTop(*caret);
         return;
     }
@@ -868,21 +972,21 @@ void TMemo::ensureCaretVisible()
     qreal top = topOffset();
     while (line && top < height) {
         if (*line == *caret) {
-            if (top + m_lines.height(*line) < height)
+            if (top + d->m_lines.height(*line) < height)
                 return;
             break;
         }
-        top += m_lines.height(*line);
-        line = m_lines.next(*line, followReach);
+        top += d->m_lines.height(*line);
+        line = d->m_lines.next(*line, followReach);
     }
     Line first = *caret;
-    qreal shown = m_lines.height(first);
+    qreal shown = d->m_lines.height(first);
     while (true) {
-        const std::optional<Line> previous = m_lines.previous(first, followReach);
+        const std::optional<Line> previous = d->m_lines.previous(first, followReach);
         if (!previous)
             break;
-        const qreal taller = shown + m_lines.height(*previous);
-        const qreal margin = previous->paragraph == 0 ? m_lines.margin() : 0;
+        const qreal taller = shown + d->m_lines.height(*previous);
+        const qreal margin = previous->paragraph == 0 ? d->m_lines.margin() : 0;
         if (taller + margin > height)
             break;
         shown = taller;
@@ -896,13 +1000,13 @@ void TMemo::scrollLines(int count)
     std::optional<Line> line = topLine();
     for (; line && count > 0; --count) {
         // The last line stays in view, as far as Qt's hidden scroll bar goes.
-        const std::optional<Line> next = m_lines.next(*line, followReach);
+        const std::optional<Line> next = d->m_lines.next(*line, followReach);
         if (!next)
             break;
         line = next;
     }
     for (; line && count < 0; ++count) {
-        const std::optional<Line> previous = m_lines.previous(*line, followReach);
+        const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
         if (!previous)
             break;
         line = previous;
@@ -916,39 +1020,39 @@ void TMemo::scrollLines(int count)
 // at its column, and goes to the first or last line where the view cannot go further.
 void TMemo::pageStep(int direction, bool select)
 {
-    const std::optional<Line> caret = m_lines.lineAt(cursorPosition(), followReach);
+    const std::optional<Line> caret = d->m_lines.lineAt(cursorPosition(), followReach);
     if (!caret)
         return;
-    if (cursorPosition() != m_pagePosition) {
+    if (cursorPosition() != d->m_pagePosition) {
         ensureCaretVisible();
-        m_pageCaretTop = screenTop(*caret).value_or(0);
+        d->m_pageCaretTop = screenTop(*caret).value_or(0);
     }
-    const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*caret, cursorPosition());
+    const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*caret, cursorPosition());
     const qreal height = viewport()->height();
     bool toEnd = false;
     if (direction > 0) {
         const std::vector<ShownLine> shown = shownLines();
         const ShownLine &last = shown.back();
-        toEnd = !m_lines.next(last.line, 0) &&
-                last.top + m_lines.height(last.line) + m_lines.margin() <= height;
+        toEnd = !d->m_lines.next(last.line, 0) &&
+                last.top + d->m_lines.height(last.line) + d->m_lines.margin() <= height;
         if (!toEnd) {
             for (const ShownLine &line : shown) {
-                if (line.top + m_lines.height(line.line) > height) {
+                if (line.top + d->m_lines.height(line.line) > height) {
                     setTop(line.line);
                     break;
                 }
             }
         }
-    } else if (m_top == 0) {
+    } else if (d->m_top == 0) {
         toEnd = true;
     } else {
         std::optional<Line> line = topLine();
         qreal top = topOffset();
         while (line) {
-            const std::optional<Line> previous = m_lines.previous(*line, followReach);
-            if (!previous || top - m_lines.height(*previous) < -height)
+            const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
+            if (!previous || top - d->m_lines.height(*previous) < -height)
                 break;
-            top -= m_lines.height(*previous);
+            top -= d->m_lines.height(*previous);
             line = previous;
         }
         if (line)
@@ -959,19 +1063,19 @@ void TMemo::pageStep(int direction, bool select)
     Line to = *caret;
     while (true) {
         const std::optional<Line> step =
-            direction > 0 ? m_lines.next(to, followReach) : m_lines.previous(to, followReach);
+            direction > 0 ? d->m_lines.next(to, followReach) : d->m_lines.previous(to, followReach);
         if (!step)
             break;
         to = *step;
         if (toEnd)
             continue;
         const std::optional<qreal> top = screenTop(to);
-        if (top && (direction > 0 ? *top >= m_pageCaretTop : *top <= m_pageCaretTop))
+        if (top && (direction > 0 ? *top >= d->m_pageCaretTop : *top <= d->m_pageCaretTop))
             break;
     }
     moveCaret(positionInLine(to, x), select);
-    m_preferredX = x;
-    m_pagePosition = cursorPosition();
+    d->m_preferredX = x;
+    d->m_pagePosition = cursorPosition();
 }
 
 bool TMemo::moveByKey(QKeyEvent *event)
@@ -993,15 +1097,15 @@ bool TMemo::moveByKey(QKeyEvent *event)
     if (is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine) ||
         is(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine)) {
         const bool down = is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine);
-        const std::optional<Line> line = m_lines.lineAt(position, followReach);
+        const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
-        const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*line, position);
+        const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*line, position);
         const std::optional<Line> to =
-            down ? m_lines.next(*line, followReach) : m_lines.previous(*line, followReach);
+            down ? d->m_lines.next(*line, followReach) : d->m_lines.previous(*line, followReach);
         if (to)
             moveCaret(positionInLine(*to, x), select);
-        m_preferredX = x;
+        d->m_preferredX = x;
         return true;
     }
 
@@ -1024,17 +1128,17 @@ bool TMemo::moveByKey(QKeyEvent *event)
         target = store().paragraphEnd(position);
     } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine) ||
                is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine)) {
-        const std::optional<Line> line = m_lines.lineAt(position, followReach);
+        const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
         target = is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine)
-                     ? m_lines.start(*line)
+                     ? d->m_lines.start(*line)
                      : lineEnd(*line);
     } else {
         return false;
     }
     moveCaret(target, select);
-    m_preferredX = -1;
+    d->m_preferredX = -1;
     return true;
 }
 
@@ -1105,7 +1209,7 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         } else if (cursorPosition() > 0) {
             const qsizetype from = plainBackspace ? store().backspaceFrom(cursorPosition())
                                                   : wordStep(cursorPosition(), -1);
-            m_engine.replace(from, cursorPosition(), QStringView(), Kind::Deleting);
+            d->m_engine.replace(from, cursorPosition(), QStringView(), Kind::Deleting);
         }
         return done();
     }
@@ -1115,7 +1219,7 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         } else if (cursorPosition() < store().size()) {
             const qsizetype to = event->matches(QKeySequence::Delete) ? characterStep(cursorPosition(), 1)
                                                                       : wordStep(cursorPosition(), 1);
-            m_engine.replace(cursorPosition(), to, QStringView(), Kind::Deleting);
+            d->m_engine.replace(cursorPosition(), to, QStringView(), Kind::Deleting);
         }
         return done();
     }
@@ -1141,58 +1245,58 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         return;
     }
     const qsizetype position = positionAt(event->position());
-    m_pressPoint = event->position().toPoint();
-    m_mightStartDrag = false;
-    if (m_tripleClick.isActive() &&
-        (event->position().toPoint() - m_tripleClickPoint).manhattanLength() <
+    d->m_pressPoint = event->position().toPoint();
+    d->m_mightStartDrag = false;
+    if (d->m_tripleClick.isActive() &&
+        (event->position().toPoint() - d->m_tripleClickPoint).manhattanLength() <
             QApplication::startDragDistance()) {
-        m_tripleClick.stop();
-        m_selectionUnit = Unit::Paragraph;
-        m_unitStart = store().paragraphStart(position);
-        m_unitEnd = nextParagraph(position);
-        setAnchor(m_unitStart);
-        moveCaret(m_unitEnd, true);
+        d->m_tripleClick.stop();
+        d->m_selectionUnit = Private::Unit::Paragraph;
+        d->m_unitStart = store().paragraphStart(position);
+        d->m_unitEnd = nextParagraph(position);
+        setAnchor(d->m_unitStart);
+        moveCaret(d->m_unitEnd, true);
     } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelectedText() &&
                position >= selectionStart() && position <= selectionEnd()) {
         // As in Qt's editor, a press in the selection, its ends included, may begin to drag
         // it; the selection stays until the mouse moves far enough or is released.
-        m_mightStartDrag = true;
-        m_selecting = false;
+        d->m_mightStartDrag = true;
+        d->m_selecting = false;
         event->accept();
         return;
     } else {
-        m_selectionUnit = Unit::Character;
+        d->m_selectionUnit = Private::Unit::Character;
         moveCaret(position, event->modifiers() & Qt::ShiftModifier);
     }
-    m_preferredX = -1;
-    m_selecting = true;
+    d->m_preferredX = -1;
+    d->m_selecting = true;
     event->accept();
 }
 
 void TMemo::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_mightStartDrag && (event->buttons() & Qt::LeftButton)) {
-        if ((event->position().toPoint() - m_pressPoint).manhattanLength() >
+    if (d->m_mightStartDrag && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - d->m_pressPoint).manhattanLength() >
             QApplication::startDragDistance())
             startDrag();
         event->accept();
         return;
     }
-    if (!m_selecting || !(event->buttons() & Qt::LeftButton)) {
+    if (!d->m_selecting || !(event->buttons() & Qt::LeftButton)) {
         event->ignore();
         return;
     }
     const qsizetype position = positionAt(event->position());
-    switch (m_selectionUnit) {
-    case Unit::Character:
+    switch (d->m_selectionUnit) {
+    case Private::Unit::Character:
         moveCaret(position, true);
         break;
-    case Unit::Paragraph: {
-        if (position < m_unitStart) {
-            setAnchor(m_unitEnd);
+    case Private::Unit::Paragraph: {
+        if (position < d->m_unitStart) {
+            setAnchor(d->m_unitEnd);
             moveCaret(store().paragraphStart(position), true);
         } else {
-            setAnchor(m_unitStart);
+            setAnchor(d->m_unitStart);
             moveCaret(nextParagraph(position), true);
         }
         break;
@@ -1216,14 +1320,14 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     // A press in the selection that dragged nothing places the caret where it lets go.
-    if (event->button() == Qt::LeftButton && m_mightStartDrag) {
-        m_mightStartDrag = false;
+    if (event->button() == Qt::LeftButton && d->m_mightStartDrag) {
+        d->m_mightStartDrag = false;
         moveCaret(positionAt(event->position()), false);
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton && m_selecting) {
-        m_selecting = false;
+    if (event->button() == Qt::LeftButton && d->m_selecting) {
+        d->m_selecting = false;
         updateClipboardSelection();
         event->accept();
         return;
@@ -1239,13 +1343,13 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     }
     // As in Qt's editor, the press that a double click stands for is no press of a drag.
     const auto [start, end] = wordAt(positionAt(event->position()));
-    m_selectionUnit = Unit::Character;
+    d->m_selectionUnit = Private::Unit::Character;
     setAnchor(start);
     moveCaret(end, true);
-    m_selecting = false;
-    m_mightStartDrag = false;
-    m_tripleClickPoint = event->position().toPoint();
-    m_tripleClick.start(QApplication::doubleClickInterval(), this);
+    d->m_selecting = false;
+    d->m_mightStartDrag = false;
+    d->m_tripleClickPoint = event->position().toPoint();
+    d->m_tripleClick.start(QApplication::doubleClickInterval(), this);
     updateClipboardSelection();
     event->accept();
 }
@@ -1255,23 +1359,23 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
 void TMemo::wheelEvent(QWheelEvent *event)
 {
     constexpr qreal notch = QWheelEvent::DefaultDeltasPerStep;
-    m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / notch;
-    int lines = int(m_wheelDelta);
-    m_wheelDelta -= lines;
+    d->m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / notch;
+    int lines = int(d->m_wheelDelta);
+    d->m_wheelDelta -= lines;
     int page = 0;
     for (const ShownLine &line : shownLines()) {
-        if (line.top + m_lines.height(line.line) <= viewport()->height())
+        if (line.top + d->m_lines.height(line.line) <= viewport()->height())
             ++page;
     }
     page = std::max(page, 1);
     // With Ctrl or Shift, by pages.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
         lines = int(event->angleDelta().y() / notch * page);
-        m_wheelDelta = 0;
+        d->m_wheelDelta = 0;
     }
     if (std::abs(lines) > page) {
         lines = lines > 0 ? page : -page;
-        m_wheelDelta = 0;
+        d->m_wheelDelta = 0;
     }
     if (lines != 0)
         scrollLines(-lines);
@@ -1285,7 +1389,7 @@ void TMemo::updateClipboardSelection()
         return;
     auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
     clipboard->setMimeData(data, QClipboard::Selection);
-    m_selectionData = data;
+    d->m_selectionData = data;
 }
 
 // As Qt's editor drags: the selection as it is held, converted only when a target asks,
@@ -1294,8 +1398,8 @@ void TMemo::updateClipboardSelection()
 void TMemo::startDrag()
 {
     auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
-    std::erase_if(m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
-    m_dragData.emplace_back(data);
+    std::erase_if(d->m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
+    d->m_dragData.emplace_back(data);
     const QPointer<QDrag> drag = new QDrag(viewport());
     drag->setMimeData(data);
     const QPointer<TMemo> self(this);
@@ -1306,8 +1410,8 @@ void TMemo::startDrag()
         const qsizetype from = selectionStart();
         const qsizetype to = selectionEnd();
         // Undone, the caret stands after the text, as in Qt's editor.
-        m_engine.setCaret(to);
-        m_engine.replace(from, to, QStringView(), Kind::Other);
+        d->m_engine.setCaret(to);
+        d->m_engine.replace(from, to, QStringView(), Kind::Other);
     }
 }
 
@@ -1318,33 +1422,33 @@ bool TMemo::canDrop(const QMimeData *data)
 {
     if (!data)
         return false;
-    if (data != m_dropData) {
-        m_dropData = data;
-        m_dropText.clear();
+    if (data != d->m_dropData) {
+        d->m_dropData = data;
+        d->m_dropText.clear();
         if (const auto *own = dynamic_cast<const SelectionData *>(data)) {
-            m_dropHasText = own->size() > 0;
+            d->m_dropHasText = own->size() > 0;
         } else {
             if (data->hasText())
-                m_dropText = data->text();
-            m_dropHasText = !m_dropText.isEmpty();
+                d->m_dropText = data->text();
+            d->m_dropHasText = !d->m_dropText.isEmpty();
         }
     }
-    return m_dropHasText;
+    return d->m_dropHasText;
 }
 
 void TMemo::forgetDrop()
 {
-    m_dragScroll.stop();
+    d->m_dragScroll.stop();
     setDropCaret(-1);
-    m_dropData = nullptr;
-    m_dropText.clear();
+    d->m_dropData = nullptr;
+    d->m_dropText.clear();
 }
 
 void TMemo::setDropCaret(qsizetype position)
 {
-    if (position == m_dropPosition)
+    if (position == d->m_dropPosition)
         return;
-    m_dropPosition = position;
+    d->m_dropPosition = position;
     viewport()->update();
 }
 
@@ -1360,7 +1464,7 @@ void TMemo::dragEnterEvent(QDragEnterEvent *event)
 
 void TMemo::dragMoveEvent(QDragMoveEvent *event)
 {
-    m_dragScroll.moved(this, event->position().toPoint());
+    d->m_dragScroll.moved(this, event->position().toPoint());
     if (!canDrop(event->mimeData())) {
         event->ignore();
         return;
@@ -1381,7 +1485,7 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 void TMemo::dropEvent(QDropEvent *event)
 {
     const bool accepted = canDrop(event->mimeData());
-    const QString text = std::move(m_dropText);
+    const QString text = std::move(d->m_dropText);
     forgetDrop();
     if (!accepted) {
         event->ignore();
@@ -1397,18 +1501,18 @@ void TMemo::dropEvent(QDropEvent *event)
         if (own)
             own->taken();
         // Undone, the caret stands where the text was dropped, as in Qt's editor.
-        m_engine.setCaret(position);
-        m_engine.replace(from, to, QStringView(), Kind::Other);
+        d->m_engine.setCaret(position);
+        d->m_engine.replace(from, to, QStringView(), Kind::Other);
         position = position <= from ? position : position >= to ? position - (to - from) : from;
         joined = true;
     }
-    m_engine.setCaret(position);
+    d->m_engine.setCaret(position);
     if (own)
-        m_engine.replace(position, position, own->taken(), Kind::Other);
+        d->m_engine.replace(position, position, own->taken(), Kind::Other);
     else
         insertTyped(text, Kind::Other);
     if (joined)
-        m_engine.joinWithPrevious();
+        d->m_engine.joinWithPrevious();
     ensureCaretVisible();
     event->acceptProposedAction();
 }
@@ -1421,11 +1525,11 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
                 std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, store().size());
             const qsizetype to =
                 std::min<qsizetype>(from + event->replacementLength(), store().size());
-            m_engine.setSelection(from, to);
+            d->m_engine.setSelection(from, to);
         }
         insertTyped(event->commitString(), Kind::Typing);
     }
-    m_preedit.read(event);
+    d->m_preedit.read(event);
     ensureCaretVisible();
     updateView();
     event->accept();

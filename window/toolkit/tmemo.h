@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTextLayout>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,13 +98,13 @@ public:
     qsizetype length() const { return store().size(); }
     bool holdsBytes() const { return !store().isWide(); }
 
-    qsizetype cursorPosition() const { return m_engine.position(); }
-    qsizetype anchor() const { return m_engine.anchor(); }
+    qsizetype cursorPosition() const;
+    qsizetype anchor() const;
     void setCursorPosition(qsizetype position) { setSelection(position, position); }
     void setSelection(qsizetype anchor, qsizetype position);
-    bool hasSelectedText() const { return m_engine.hasSelection(); }
-    qsizetype selectionStart() const { return m_engine.selectionStart(); }
-    qsizetype selectionEnd() const { return m_engine.selectionEnd(); }
+    bool hasSelectedText() const;
+    qsizetype selectionStart() const;
+    qsizetype selectionEnd() const;
     QString selectedText() const;
     void selectAll();
 
@@ -112,8 +113,8 @@ public:
     // In the viewport; empty while the caret's line is not in view.
     QRect cursorRect() const;
 
-    bool isUndoAvailable() const { return m_engine.isUndoAvailable(); }
-    bool isRedoAvailable() const { return m_engine.isRedoAvailable(); }
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
     void undo();
     void redo();
     void cut();
@@ -171,8 +172,8 @@ private:
     void replaceLine(int index, std::string_view text);
     void takeOver(std::string &&text);
 
-    const TextStore &store() const { return m_engine.text(); }
-    void setAnchor(qsizetype anchor) { m_engine.setSelection(anchor, cursorPosition()); }
+    const TextStore &store() const;
+    void setAnchor(qsizetype anchor);
     void replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind);
     void insertTyped(const QString &text, Kind kind);
 
@@ -182,7 +183,7 @@ private:
 
     void setFormat();
     std::optional<Line> topLine();
-    qreal topOffset() const { return m_topY; }
+    qreal topOffset() const;
     std::vector<ShownLine> shownLines();
     std::optional<ShownLine> shownLineAt(qsizetype position);
     qsizetype positionAt(QPointF point);
@@ -222,52 +223,6 @@ private:
     void updateView();
     void tellCaret();
 
-    TextEngine m_engine{*this};
-    WrappedLines m_lines{m_engine.text()};
-    // Where a screen reader was last told the caret and the selection are.
-    qsizetype m_toldPosition = 0;
-    qsizetype m_toldAnchor = 0;
-    qsizetype m_top = 0; // where the first shown line starts
-    qreal m_topY = 0;    // and where it is shown
-    qreal m_preferredX = -1;
-    // Where the caret stands in the view while it goes page by page.
-    qsizetype m_pagePosition = -1;
-    qreal m_pageCaretTop = 0;
-
-    int m_cursorWidth = 1;
-    CaretBlink m_caret;
-
-    bool m_selecting = false;
-    // After a triple click the selection grows by paragraphs.
-    enum class Unit
-    {
-        Character,
-        Paragraph,
-    } m_selectionUnit = Unit::Character;
-    qsizetype m_unitStart = 0;
-    qsizetype m_unitEnd = 0;
-    QBasicTimer m_tripleClick;
-    QPoint m_tripleClickPoint;
-    qreal m_wheelDelta = 0;
-
-    // The X11 selection while it still refers to the text.
-    QPointer<QMimeData> m_selectionData;
-
-    // A press in the selection may begin to drag it.
-    bool m_mightStartDrag = false;
-    QPoint m_pressPoint;
-    // What the pane offers to its drags, as long as it refers to the text: an X11 drop
-    // target may still ask a finished drag for a while.
-    std::vector<QPointer<QMimeData>> m_dragData;
-    // Where a drop would go, shown as the caret while a drag is over the pane.
-    qsizetype m_dropPosition = -1;
-    // Whether the drag over the pane brings text, and a foreign drag's text: read once, as
-    // reading it costs its length.
-    const QMimeData *m_dropData = nullptr;
-    bool m_dropHasText = false;
-    QString m_dropText;
-    // Near the view's edges a drag scrolls it, as in Qt's editor.
-    DragScroll m_dragScroll;
-
-    Preedit m_preedit;
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "codepage.h"
 #include "editmenu.h"
+#include "selectiondata.h"
 #include "textreach.h"
 #include "typedtext.h"
 
@@ -35,8 +36,6 @@ constexpr char16_t lineBreak = u'\n';
 constexpr qsizetype maxLineLength = 4096;
 using textreach::followReach;
 using textreach::neighbourhood;
-constexpr char plainText[] = "text/plain";
-constexpr char plainUtf8Text[] = "text/plain;charset=utf-8";
 
 // Where each character of a text starts, in UTF-16 units, with the text's end last: a
 // character is a code point, the unit of code page 1252's conversion.
@@ -70,59 +69,6 @@ bool isWordSeparator(QChar c)
     return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
 }
 
-// A selection on its way through the clipboard, held in the memo's own form and turned
-// into Unicode only when it is asked for. The X11 selection changes with every move of a
-// selection, so it refers to the memo's text until the text changes, rather than copy a
-// selection of hundreds of megabytes on every key.
-class SelectionData : public QMimeData
-{
-public:
-    explicit SelectionData(TextStore::Piece piece) : m_piece(std::move(piece)) {}
-    SelectionData(const TextStore &text, qsizetype from, qsizetype to)
-        : m_text(&text), m_from(from), m_to(to)
-    {
-    }
-
-    // Before the text changes.
-    void keep()
-    {
-        if (m_text)
-            m_piece = m_text->piece(m_from, m_to - m_from);
-        m_text = nullptr;
-    }
-    // When the text goes, as the X11 selection goes with its owner.
-    void forget() { m_text = nullptr; }
-    qsizetype size() const { return m_text ? m_to - m_from : m_piece.size(); }
-    // For a drop into a pane, in the form it was held, without a conversion.
-    const TextStore::Piece &taken()
-    {
-        keep();
-        return m_piece;
-    }
-
-    QStringList formats() const override { return {QString::fromLatin1(plainText)}; }
-    bool hasFormat(const QString &format) const override
-    {
-        return format == QLatin1String(plainText) || format == QLatin1String(plainUtf8Text);
-    }
-
-protected:
-    QVariant retrieveData(const QString &format, QMetaType type) const override
-    {
-        if (!hasFormat(format))
-            return QVariant();
-        const QString text = m_text ? m_text->mid(m_from, m_to - m_from) : m_piece.toString();
-        if (type.id() == QMetaType::QByteArray)
-            return text.toUtf8();
-        return text;
-    }
-
-private:
-    TextStore::Piece m_piece;
-    const TextStore *m_text = nullptr;
-    qsizetype m_from = 0;
-    qsizetype m_to = 0;
-};
 
 } // namespace
 

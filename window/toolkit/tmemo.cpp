@@ -1484,7 +1484,10 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
 // Around the caret only: the paragraph may hold millions of characters.
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const auto [from, to] = paragraphAround(cursorPosition());
+    // Named apart, as a lambda below takes them.
+    const std::pair<qsizetype, qsizetype> around = paragraphAround(cursorPosition());
+    const qsizetype from = around.first;
+    const qsizetype to = around.second;
     const auto inSurrounding = [&](qsizetype position) {
         return int(std::clamp(position, from, to) - from);
     };

@@ -56,16 +56,6 @@ QString oneLine(QStringView text)
     return result;
 }
 
-// Every piece of text that comes in passes here, whether typed, pasted, dropped or set.
-// The text already in the field holds no line break and only code page characters, so
-// the piece alone decides.
-QString fitting(const QString &text)
-{
-    if (codepage::firstUnrepresentable(text) < 0 && !text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    return codepage::representable(oneLine(text));
-}
-
 // Entering a field by keyboard, or by the program, selects its whole text; a mouse click
 // only places the caret, and coming back to a reactivated window keeps the selection.
 bool selectsOnEntry(Qt::FocusReason reason)
@@ -107,6 +97,7 @@ struct TEdit::Private
     qsizetype m_lastCursor = 0;
     // What an edit removes, taken for a screen reader before it goes.
     QString m_toldRemoval;
+    CharacterRule m_rule;
 
     Preedit m_preedit;
 
@@ -185,6 +176,23 @@ TEdit::TEdit(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>
 }
 
 TEdit::~TEdit() = default;
+
+void TEdit::setCharacterRule(CharacterRule rule)
+{
+    d->m_rule = rule;
+}
+
+// Every piece of text that comes in passes here, whether typed, pasted, dropped or set.
+// The text already in the field holds no line break and follows the rule, so the piece
+// alone decides.
+QString TEdit::fitting(const QString &text) const
+{
+    const bool misfits = d->m_rule.firstMisfit && d->m_rule.firstMisfit(text) >= 0;
+    if (!misfits && !text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    const QString line = oneLine(text);
+    return d->m_rule.fitted ? d->m_rule.fitted(line) : line;
+}
 
 std::string TEdit::Text() const
 {

@@ -24,9 +24,8 @@
 class QMenu;
 class QStyleOptionFrame;
 
-// A single-line input field. Its text is always representable in code page 1252: a
-// character without a byte of its own turns into "?" as soon as it is typed or pasted,
-// and a pasted line break into a blank.
+// A single-line input field. A pasted line break turns into a blank, and the characters
+// follow the rule the form gives the field, as soon as they are typed or pasted.
 //
 // It looks and behaves as Qt's line edit, but lays out only the part of its text around
 // what it shows, so that a line of millions of characters stays quick to type into and
@@ -46,6 +45,15 @@ class TEdit : public TCustomEdit<QWidget>,
 public:
     explicit TEdit(QWidget *parent = nullptr);
     ~TEdit() override;
+
+    // Which characters the field takes: where `firstMisfit` finds none out of place (-1),
+    // a text goes in as it is; else `fitted` makes it fit. Without a rule, any text does.
+    struct CharacterRule
+    {
+        qsizetype (*firstMisfit)(QStringView text) = nullptr;
+        QString (*fitted)(QStringView text) = nullptr;
+    };
+    void setCharacterRule(CharacterRule rule);
 
     // The whole text, in code page 1252.
     std::string Text() const;
@@ -115,6 +123,7 @@ private:
     QRect contentsArea() const;
 
     const TextStore &store() const;
+    QString fitting(const QString &text) const;
     const TextStore &heldText() const override { return store(); }
     QRect characterRect(qsizetype offset) override;
     qsizetype offsetAt(QPoint point) override;

@@ -7,6 +7,7 @@
 // same run. A ratio near one between the fields and far below the line edit's says the
 // answers cost the range asked for, not the text.
 
+#include "codepage.h"
 #include "tapplication.h"
 #include "tedit.h"
 #include "tmemo.h"
@@ -61,6 +62,7 @@ void run(benchmark::State &state, QWidget &field)
 void inputLine(benchmark::State &state)
 {
     TEdit edit;
+    edit.setCharacterRule({codepage::firstUnrepresentable, codepage::representable});
     edit.setText(windowbench::typedText(longLength));
     run(state, edit);
 }

@@ -129,7 +129,11 @@ template <class Field> struct LongLine
     }
 };
 
-void prepareToolkitField(TEdit &) {}
+// As the form sets its lines up.
+void prepareToolkitField(TEdit &field)
+{
+    field.setCharacterRule({codepage::firstUnrepresentable, codepage::representable});
+}
 
 void prepareLineEdit(QLineEdit &edit)
 {

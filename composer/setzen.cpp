@@ -6,13 +6,24 @@
 #include "freshpages.h"
 #include "webpicture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
-std::string zeile;
-std::string bildanfang;
-std::string bildende;
+namespace {
+
+// The composition's working state, which only the composer writes.
+std::string heldZeile;
+std::string heldBildanfang;
+std::string heldBildende;
+
+} // namespace
+
+const std::string &zeile = heldZeile;
+const std::string &bildanfang = heldBildanfang;
+const std::string &bildende = heldBildende;
 
 namespace {
 
@@ -86,22 +97,53 @@ char *put(char *out, std::string_view piece)
     return out + piece.size();
 }
 
+constexpr std::size_t maxNameLength = 7; // "aumlcap"
+
 // Tags are kept at a fixed stride, a multiple of this, so that the copy loop can move
 // whole blocks of a size known at compile time. Longer tags (a folder of about a
 // hundred characters) are written piece by piece instead.
 constexpr std::size_t blockGranule = 16;
 constexpr std::size_t maxBlock = 128;
-constexpr std::size_t maxNameLength = 7; // "aumlcap"
 
-// The image tag of every byte value for one folder. A user mostly keeps the folder and
-// changes the text, so the tags are made again only when the folder changes.
-struct TagTable
+// A length rounded up to whole granules, or 0 where that is more than a block can be.
+constexpr std::size_t blockSize(std::size_t length)
+{
+    const std::size_t size = (length + blockGranule - 1) / blockGranule * blockGranule;
+    return size > maxBlock ? 0 : size;
+}
+
+// The image tag of every byte value, each its head, its glyph name and its end, at one
+// stride: what setzen and the piece composer copy block by block.
+struct TagBlocks
+{
+    std::size_t stride = 0; // 0 when the tags are too long for block copies
+    std::array<unsigned char, 256> lengths{};
+    std::array<char, 256 * maxBlock> store{};
+
+    template <class Names>
+    void build(std::string_view head, const Names &names, std::string_view end)
+    {
+        std::size_t longest = 0;
+        for (const auto &name : names)
+            longest = std::max(longest, std::string_view(name).size());
+        stride = blockSize(head.size() + longest + end.size());
+        if (stride == 0)
+            return;
+        for (int byte = 0; byte < 256; ++byte) {
+            const std::string_view name = names[byte];
+            put(put(put(store.data() + byte * stride, head), name), end);
+            lengths[byte] = static_cast<unsigned char>(head.size() + name.size() + end.size());
+        }
+    }
+};
+
+// The image tags of setzen for the last folder. A user mostly keeps the folder and changes
+// the text, so the tags are made again only when the folder changes.
+struct FolderTags
 {
     std::string ordner;
     bool ready = false;
-    std::size_t stride = 0; // 0 when the tags are too long for block copies
-    std::array<unsigned char, 256> lengths;
-    std::array<char, 256 * maxBlock> store;
+    TagBlocks blocks;
 
     void prepare(std::string_view newOrdner, std::string_view trenner)
     {
@@ -109,23 +151,8 @@ struct TagTable
             return;
         ordner = newOrdner;
         ready = true;
-        const std::size_t headLength = bildanfang.size() + ordner.size() + trenner.size();
-        const std::size_t fixedPart = headLength + bildende.size();
-        stride = (fixedPart + maxNameLength + blockGranule - 1) / blockGranule * blockGranule;
-        if (stride > maxBlock) {
-            stride = 0;
-            return;
-        }
-        // The part before the glyph name is the same in every tag: made once, then copied.
-        const auto &names = glyphNameTable().names;
-        put(put(put(store.data(), bildanfang), ordner), trenner);
-        for (int byte = 0; byte < 256; ++byte) {
-            char *tag = store.data() + byte * stride;
-            if (byte > 0)
-                std::memcpy(tag, store.data(), headLength);
-            put(put(tag + headLength, names[byte]), bildende);
-            lengths[byte] = static_cast<unsigned char>(fixedPart + names[byte].size());
-        }
+        const std::string head = std::string(heldBildanfang) + ordner + std::string(trenner);
+        blocks.build(head, glyphNameTable().names, heldBildende);
     }
 
     void clear()
@@ -135,7 +162,7 @@ struct TagTable
     }
 };
 
-TagTable tagTable;
+FolderTags tagTable;
 
 // Function clones need an ELF loader's indirect functions, so other targets get the one loop.
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
@@ -190,15 +217,15 @@ RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const c
 
 char *putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
 {
-    if (tagTable.stride != 0)
-        return putFormedTags(out, text, tagTable.store.data(), tagTable.stride,
-                             tagTable.lengths.data());
+    const TagBlocks &tags = tagTable.blocks;
+    if (tags.stride != 0)
+        return putFormedTags(out, text, tags.store.data(), tags.stride, tags.lengths.data());
     for (char character : text) {
-        out = put(out, bildanfang);
+        out = put(out, heldBildanfang);
         out = put(out, ordner);
         out = put(out, trenner);
         out = put(out, glyphName(character));
-        out = put(out, bildende);
+        out = put(out, heldBildende);
     }
     return out;
 }
@@ -208,10 +235,13 @@ std::string_view separatorAfter(std::string_view ordner)
     return ordner.empty() ? std::string_view() : trennzeichen;
 }
 
-void setPieces(std::string_view ordner)
+// The markup pieces and the tags for a composition with this folder, all of
+// vorbereiten but the line.
+void preparePieces(std::string_view ordner)
 {
-    bildanfang = bildanfangText;
-    bildende = ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner;
+    heldBildanfang = bildanfangText;
+    heldBildende = ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner;
+    tagTable.prepare(ordner, separatorAfter(ordner));
 }
 
 } // namespace
@@ -246,8 +276,8 @@ std::size_t pictureRowStart(std::string_view link)
 
 void vorbereiten(std::string_view ordner)
 {
-    zeile = absatz;
-    setPieces(ordner);
+    heldZeile = absatz;
+    preparePieces(ordner);
 }
 
 const std::string &setzen(std::string_view ordner, std::string_view link, std::string_view text)
@@ -255,28 +285,28 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
     // This is vorbereiten, but writing "<p>" over the front of `zeile` instead of
     // shrinking it: the old line's bytes are overwritten anyway, and keeping them
     // spares zero-filling a long line again on every composition.
-    setPieces(ordner);
+    preparePieces(ordner);
     const std::string_view trenner = separatorAfter(ordner);
-    tagTable.prepare(ordner, trenner);
 
     // Room for the longest glyph name everywhere; the line is cut to its length after.
     std::size_t room =
-        absatz.size() + text.size() * (bildanfang.size() + ordner.size() + trenner.size() +
-                                       maxNameLength + bildende.size());
+        absatz.size() + text.size() * (heldBildanfang.size() + ordner.size() + trenner.size() +
+                                       maxNameLength + heldBildende.size());
     if (!link.empty())
         room += linkAnfang.size() + link.size() + linkAnfangEnde.size() + linkEnde.size();
-    room += tagTable.stride;
-    if (zeile.size() < room) {
+    room += tagTable.blocks.stride;
+    if (heldZeile.size() < room) {
         // A line longer than any before is written to fresh memory; taking its pages in
         // one go is much faster than faulting them in one by one.
-        if (room > zeile.capacity()) {
-            zeile.reserve(room);
-            freshpages::prepareForWriting(zeile.data() + zeile.size(), room - zeile.size());
+        if (room > heldZeile.capacity()) {
+            heldZeile.reserve(room);
+            freshpages::prepareForWriting(heldZeile.data() + heldZeile.size(),
+                                          room - heldZeile.size());
         }
-        zeile.resize(room);
+        heldZeile.resize(room);
     }
 
-    char *const start = zeile.data();
+    char *const start = heldZeile.data();
     char *out = put(start, absatz);
     if (!link.empty()) {
         out = put(out, linkAnfang);
@@ -286,17 +316,17 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
     out = putTags(out, text, ordner, trenner);
     if (!link.empty())
         out = put(out, linkEnde);
-    zeile.resize(std::size_t(out - start));
-    return zeile;
+    heldZeile.resize(std::size_t(out - start));
+    return heldZeile;
 }
 
 void leeren()
 {
     // Swapped with fresh strings rather than cleared, so that the memory of a long line
     // is given back too: clear() keeps a string's capacity.
-    std::string().swap(zeile);
-    std::string().swap(bildanfang);
-    std::string().swap(bildende);
+    std::string().swap(heldZeile);
+    std::string().swap(heldBildanfang);
+    std::string().swap(heldBildende);
     tagTable.clear();
 }
 
@@ -363,15 +393,78 @@ const ByteForms &sameBytes()
     return forms;
 }
 
-PieceComposer::PieceComposer(const ByteForms &forms, bool encodedAddresses) : m_forms(forms)
+// The composer's tables for its forms, folder and link, and where it stands in a line.
+struct PieceComposer::Tables
+{
+    enum class Stage
+    {
+        Opening,
+        Tags,
+        Closing,
+        Done
+    };
+
+    explicit Tables(const ByteForms &forms) : m_forms(forms) {}
+
+    void prepareTags(std::string_view ordner);
+    std::string encoded(std::string_view bytes) const;
+    // Copies the pieces in turn as far as there is room, and keeps the rest for later.
+    char *putPieces(char *out, char *end, std::span<const std::string_view> pieces);
+
+    const ByteForms &m_forms;
+    std::array<std::string, 256> m_names; // the glyph names in their forms
+    std::string m_ordner;                 // the folder the tags are made for
+    bool m_tagsReady = false;
+    std::string m_tagHead; // "<img src=\"", the folder and "/", in their forms
+    std::string m_tagEnd;
+    TagBlocks m_tags;
+
+    // For whole lines: between two glyph names stands the end of one tag and the head of
+    // the next, the same every time, which is written as one block; the names as words.
+    static constexpr std::size_t nameBlock = sizeof(std::uint64_t);
+    std::array<std::uint64_t, 256> m_nameWords{};
+    std::array<unsigned char, 256> m_nameLengths{};
+    std::array<char, maxBlock> m_joint{};
+    std::size_t m_jointBlock = 0; // 0 when the names or the joint are too long for blocks
+
+    std::string m_link; // the link the opening and closing are made for
+    bool m_linkReady = false;
+    std::string m_opening;
+    std::string m_closing;
+    std::string_view m_openingView;
+    std::string_view m_closingView;
+    std::string_view m_text;
+    Stage m_stage = Stage::Done;
+    std::array<std::string_view, 3> m_pending;
+    std::size_t m_pendingCount = 0;
+};
+
+PieceComposer::PieceComposer(const ByteForms &forms, bool encodedAddresses)
+    : d(std::make_unique<Tables>(forms))
 {
     for (int byte = 0; byte < 256; ++byte) {
-        m_names[byte] = encoded(encodedAddresses ? encodedGlyphName(char(byte))
-                                                 : std::string(glyphName(char(byte))));
+        d->m_names[byte] = d->encoded(encodedAddresses ? encodedGlyphName(char(byte))
+                                                       : std::string(glyphName(char(byte))));
     }
 }
 
-std::string PieceComposer::encoded(std::string_view bytes) const
+PieceComposer::~PieceComposer() = default;
+
+std::size_t PieceComposer::wholeRoom(std::size_t textSize) const
+{
+    if (d->m_jointBlock == 0)
+        return 0;
+    return d->m_opening.size() + d->m_tagHead.size() +
+           textSize * (Tables::nameBlock + d->m_jointBlock) + d->m_tagEnd.size() +
+           d->m_closing.size();
+}
+
+bool PieceComposer::finished() const
+{
+    return d->m_stage == Tables::Stage::Done && d->m_pendingCount == 0;
+}
+
+std::string PieceComposer::Tables::encoded(std::string_view bytes) const
 {
     std::string result;
     result.reserve(bytes.size());
@@ -380,7 +473,7 @@ std::string PieceComposer::encoded(std::string_view bytes) const
     return result;
 }
 
-void PieceComposer::prepareTags(std::string_view ordner)
+void PieceComposer::Tables::prepareTags(std::string_view ordner)
 {
     if (m_tagsReady && ordner == m_ordner)
         return;
@@ -391,13 +484,11 @@ void PieceComposer::prepareTags(std::string_view ordner)
     m_tagEnd = encoded(ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner);
 
     const std::size_t jointLength = m_tagEnd.size() + m_tagHead.size();
-    m_jointBlock = (jointLength + blockGranule - 1) / blockGranule * blockGranule;
+    m_jointBlock = blockSize(jointLength);
     for (const std::string &name : m_names) {
         if (name.size() >= nameBlock)
             m_jointBlock = 0;
     }
-    if (m_jointBlock > maxBlock)
-        m_jointBlock = 0;
     if (m_jointBlock > 0) {
         ::put(::put(m_joint.data(), m_tagEnd), m_tagHead);
         for (int byte = 0; byte < 256; ++byte) {
@@ -405,52 +496,39 @@ void PieceComposer::prepareTags(std::string_view ordner)
             m_nameLengths[byte] = static_cast<unsigned char>(m_names[byte].size());
         }
     }
-
-    std::size_t longest = 0;
-    for (const std::string &name : m_names)
-        longest = std::max(longest, m_tagHead.size() + name.size() + m_tagEnd.size());
-    m_stride = (longest + blockGranule - 1) / blockGranule * blockGranule;
-    if (m_stride > maxBlock) {
-        m_stride = 0;
-        return;
-    }
-    for (int byte = 0; byte < 256; ++byte) {
-        char *tag = m_tags.data() + byte * m_stride;
-        ::put(::put(::put(tag, m_tagHead), m_names[byte]), m_tagEnd);
-        m_tagLengths[byte] =
-            static_cast<unsigned char>(m_tagHead.size() + m_names[byte].size() + m_tagEnd.size());
-    }
+    m_tags.build(m_tagHead, m_names, m_tagEnd);
 }
 
 void PieceComposer::begin(std::string_view ordner, std::string_view link, std::string_view text)
 {
     prepare(ordner, link);
-    m_text = text;
-    m_stage = Stage::Opening;
-    m_pendingCount = 0;
+    d->m_text = text;
+    d->m_stage = Tables::Stage::Opening;
+    d->m_pendingCount = 0;
 }
 
 std::size_t PieceComposer::writeWhole(char *const out, std::string_view text) const
 {
-    char *at = ::put(out, m_opening);
+    char *at = ::put(out, d->m_opening);
     if (!text.empty()) {
-        at = ::put(at, m_tagHead);
-        at = putJoinedNames(at, text, m_nameWords.data(), m_nameLengths.data(), m_joint.data(),
-                            m_jointBlock, m_tagEnd.size() + m_tagHead.size());
+        at = ::put(at, d->m_tagHead);
+        at = putJoinedNames(at, text, d->m_nameWords.data(), d->m_nameLengths.data(),
+                            d->m_joint.data(), d->m_jointBlock,
+                            d->m_tagEnd.size() + d->m_tagHead.size());
         // The last joint's head has no name after it: its end closes the last tag.
-        at -= m_tagHead.size();
+        at -= d->m_tagHead.size();
     }
-    at = ::put(at, m_closing);
+    at = ::put(at, d->m_closing);
     return std::size_t(at - out);
 }
 
 void PieceComposer::prepare(std::string_view ordner, std::string_view link)
 {
-    prepareTags(ordner);
+    d->prepareTags(ordner);
     // Like the folder, the link mostly stays from line to line.
-    if (!m_linkReady || link != m_link) {
-        m_link = link;
-        m_linkReady = true;
+    if (!d->m_linkReady || link != d->m_link) {
+        d->m_link = link;
+        d->m_linkReady = true;
         std::string opening(absatz);
         std::string closing;
         if (!link.empty()) {
@@ -459,14 +537,15 @@ void PieceComposer::prepare(std::string_view ordner, std::string_view link)
             opening += linkAnfangEnde;
             closing = linkEnde;
         }
-        m_opening = encoded(opening);
-        m_closing = encoded(closing);
+        d->m_opening = d->encoded(opening);
+        d->m_closing = d->encoded(closing);
     }
-    m_openingView = m_opening;
-    m_closingView = m_closing;
+    d->m_openingView = d->m_opening;
+    d->m_closingView = d->m_closing;
 }
 
-char *PieceComposer::putPieces(char *out, char *end, std::span<const std::string_view> pieces)
+char *PieceComposer::Tables::putPieces(char *out, char *end,
+                                       std::span<const std::string_view> pieces)
 {
     // The pieces are views of the composer's own strings or of the line's texts, so
     // the rest of them can wait in m_pending until the next call.
@@ -488,66 +567,67 @@ std::size_t PieceComposer::next(char *const out, std::size_t room)
 {
     char *at = out;
     char *const end = out + room;
-    if (m_pendingCount > 0) {
-        const std::array<std::string_view, 3> waiting = m_pending;
-        const std::size_t count = m_pendingCount;
-        m_pendingCount = 0;
-        at = putPieces(at, end, std::span(waiting.data(), count));
-        if (m_pendingCount > 0)
+    if (d->m_pendingCount > 0) {
+        const std::array<std::string_view, 3> waiting = d->m_pending;
+        const std::size_t count = d->m_pendingCount;
+        d->m_pendingCount = 0;
+        at = d->putPieces(at, end, std::span(waiting.data(), count));
+        if (d->m_pendingCount > 0)
             return std::size_t(at - out);
     }
 
     // Mostly the whole line fits, with the slack of its block copies: then in one go.
-    if (m_stage == Stage::Opening && m_stride > 0 &&
-        m_opening.size() + m_text.size() * m_stride + m_closing.size() <= room) {
-        at = ::put(at, m_opening);
-        at = putFormedTags(at, m_text, m_tags.data(), m_stride, m_tagLengths.data());
-        at = ::put(at, m_closing);
-        m_text = {};
-        m_stage = Stage::Done;
+    if (d->m_stage == Tables::Stage::Opening && d->m_tags.stride > 0 &&
+        d->m_opening.size() + d->m_text.size() * d->m_tags.stride + d->m_closing.size() <= room) {
+        at = ::put(at, d->m_opening);
+        at = putFormedTags(at, d->m_text, d->m_tags.store.data(), d->m_tags.stride,
+                           d->m_tags.lengths.data());
+        at = ::put(at, d->m_closing);
+        d->m_text = {};
+        d->m_stage = Tables::Stage::Done;
         return std::size_t(at - out);
     }
 
-    switch (m_stage) {
-    case Stage::Opening:
-        at = putPieces(at, end, std::span(&m_openingView, 1));
-        m_stage = Stage::Tags;
-        if (m_pendingCount > 0)
+    switch (d->m_stage) {
+    case Tables::Stage::Opening:
+        at = d->putPieces(at, end, std::span(&d->m_openingView, 1));
+        d->m_stage = Tables::Stage::Tags;
+        if (d->m_pendingCount > 0)
             return std::size_t(at - out);
         [[fallthrough]];
-    case Stage::Tags:
-        if (m_stride > 0) {
+    case Tables::Stage::Tags:
+        if (d->m_tags.stride > 0) {
             // As many tags as surely fit with their block copies, then one at a time.
             // Mostly the whole rest fits, and the division is left out.
-            while (!m_text.empty()) {
+            while (!d->m_text.empty()) {
                 const std::size_t left = std::size_t(end - at);
-                std::size_t fit = m_text.size();
-                if (fit * m_stride > left)
-                    fit = left / m_stride;
+                std::size_t fit = d->m_text.size();
+                if (fit * d->m_tags.stride > left)
+                    fit = left / d->m_tags.stride;
                 if (fit == 0)
                     break;
-                at = putFormedTags(at, m_text.substr(0, fit), m_tags.data(), m_stride,
-                                   m_tagLengths.data());
-                m_text.remove_prefix(fit);
+                at = putFormedTags(at, d->m_text.substr(0, fit), d->m_tags.store.data(),
+                                   d->m_tags.stride, d->m_tags.lengths.data());
+                d->m_text.remove_prefix(fit);
             }
         }
-        while (!m_text.empty() && at != end) {
-            const auto byte = static_cast<unsigned char>(m_text.front());
-            m_text.remove_prefix(1);
-            const std::string_view tag[] = {m_tagHead, m_names[byte], m_tagEnd};
-            at = putPieces(at, end, tag);
-            if (m_pendingCount > 0)
+        while (!d->m_text.empty() && at != end) {
+            const auto byte = static_cast<unsigned char>(d->m_text.front());
+            d->m_text.remove_prefix(1);
+            const std::string_view tag[] = {d->m_tagHead, d->m_names[byte], d->m_tagEnd};
+            at = d->putPieces(at, end, tag);
+            if (d->m_pendingCount > 0)
                 return std::size_t(at - out);
         }
-        if (!m_text.empty())
+        if (!d->m_text.empty())
             return std::size_t(at - out);
-        m_stage = Stage::Closing;
+        d->m_stage = Tables::Stage::Closing;
         [[fallthrough]];
-    case Stage::Closing:
-        at = putPieces(at, end, std::span(&m_closingView, 1));
-        m_stage = Stage::Done;
+    case Tables::Stage::Closing:
+        at = d->putPieces(at, end, std::span(&d->m_closingView, 1));
+        d->m_stage = Tables::Stage::Done;
         [[fallthrough]];
-    case Stage::Done:
+    case Tables::Stage::Done:
         break;
     }
     return std::size_t(at - out);

@@ -11,8 +11,7 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,6 +54,7 @@ public:
     // `forms` must outlive the composer. `encodedAddresses`: each picture's address as
     // encodedPicturePath writes it, instead of the line's own.
     explicit PieceComposer(const ByteForms &forms, bool encodedAddresses = false);
+    ~PieceComposer();
     PieceComposer(const PieceComposer &) = delete;
     PieceComposer &operator=(const PieceComposer &) = delete;
 
@@ -68,72 +68,25 @@ public:
     // For a stream of lines that share the folder and the link of the last prepare or begin:
     // the room that writeWhole needs for a text of `textSize` bytes, or 0 when such a line
     // is only written in pieces; and the whole line, written in one go, with its length.
-    std::size_t wholeRoom(std::size_t textSize) const
-    {
-        if (m_jointBlock == 0)
-            return 0;
-        return m_opening.size() + m_tagHead.size() + textSize * (nameBlock + m_jointBlock) +
-               m_tagEnd.size() + m_closing.size();
-    }
+    std::size_t wholeRoom(std::size_t textSize) const;
     std::size_t writeWhole(char *out, std::string_view text) const;
 
     // Writes the next bytes of the line to `out`, at most `room` of them, and returns how
     // many; fewer than `room` only at the line's end.
     std::size_t next(char *out, std::size_t room);
 
-    bool finished() const { return m_stage == Stage::Done && m_pendingCount == 0; }
+    bool finished() const;
 
 private:
-    enum class Stage
-    {
-        Opening,
-        Tags,
-        Closing,
-        Done
-    };
-
-    void prepareTags(std::string_view ordner);
-    std::string encoded(std::string_view bytes) const;
-    // Copies the pieces in turn as far as there is room, and keeps the rest for later.
-    char *putPieces(char *out, char *end, std::span<const std::string_view> pieces);
-
-    static constexpr std::size_t maxBlock = 128;
-
-    const ByteForms &m_forms;
-    std::array<std::string, 256> m_names; // the glyph names in their forms
-    std::string m_ordner;                 // the folder the tags are made for
-    bool m_tagsReady = false;
-    std::string m_tagHead; // "<img src=\"", the folder and "/", in their forms
-    std::string m_tagEnd;
-    std::size_t m_stride = 0; // 0 when the tags are too long for block copies
-    std::array<unsigned char, 256> m_tagLengths{};
-    std::array<char, 256 * maxBlock> m_tags{};
-
-    // For whole lines: between two glyph names stands the end of one tag and the head of
-    // the next, the same every time, which is written as one block; the names as words.
-    static constexpr std::size_t nameBlock = sizeof(std::uint64_t);
-    std::array<std::uint64_t, 256> m_nameWords{};
-    std::array<unsigned char, 256> m_nameLengths{};
-    std::array<char, maxBlock> m_joint{};
-    std::size_t m_jointBlock = 0; // 0 when the names or the joint are too long for blocks
-
-    std::string m_link; // the link the opening and closing are made for
-    bool m_linkReady = false;
-    std::string m_opening;
-    std::string m_closing;
-    std::string_view m_openingView;
-    std::string_view m_closingView;
-    std::string_view m_text;
-    Stage m_stage = Stage::Done;
-    std::array<std::string_view, 3> m_pending;
-    std::size_t m_pendingCount = 0;
+    struct Tables;
+    std::unique_ptr<Tables> d;
 };
 
 // The composition's working state: the markup pieces of the last composition, empty
-// until the first one. They are the composer's own; readers take them as they are.
-extern std::string zeile;      // the HTML line
-extern std::string bildanfang; // opens every image tag
-extern std::string bildende;   // closes every image tag
+// until the first one. Only the composer writes them; readers take them as they are.
+extern const std::string &zeile;      // the HTML line
+extern const std::string &bildanfang; // opens every image tag
+extern const std::string &bildende;   // closes every image tag
 
 // Sets the markup pieces afresh for a composition with the given folder.
 void vorbereiten(std::string_view ordner);

@@ -3,6 +3,7 @@
 
 #include "unit1.h"
 
+#include "codepage.h"
 #include "setzen.h"
 
 TForm1 *Form1 = nullptr;
@@ -36,6 +37,10 @@ constexpr std::string_view anleitung[] = {
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     setupUi(this);
+    // The program works in code page 1252: a character it lacks turns into "?" as soon as
+    // it is typed or pasted into a line.
+    for (TEdit *line : {Edit1, Edit2, Edit3})
+        line->setCharacterRule({codepage::firstUnrepresentable, codepage::representable});
     finishCreate();
 }
 

@@ -7,6 +7,7 @@
 // and the selection change; and what each control of the window is called.
 
 #include "accessibility.h"
+#include "codepage.h"
 #include "expectations.h"
 #include "formtest.h"
 #include "plaintextreference.h"
@@ -24,6 +25,9 @@
 #include <vector>
 
 namespace {
+
+// The rule the form gives its input lines.
+const TEdit::CharacterRule codePageRule{codepage::firstUnrepresentable, codepage::representable};
 
 // What an event of the text interface tells, in one form for all of them.
 struct Told
@@ -357,6 +361,7 @@ void TestAccessibility::inputLineAnswers()
     QFETCH(int, selectionLength);
 
     TEdit edit;
+    edit.setCharacterRule(codePageRule);
     QLineEdit reference;
     for (QWidget *widget : {static_cast<QWidget *>(&edit), static_cast<QWidget *>(&reference)})
         widget->setAccessibleName(QStringLiteral("Zeile"));
@@ -401,6 +406,7 @@ void TestAccessibility::inputLinePlaces()
     QFETCH(int, cursor);
 
     TEdit edit;
+    edit.setCharacterRule(codePageRule);
     QLineEdit reference;
     setUpLine(edit);
     setUpLine(reference);
@@ -486,6 +492,7 @@ void TestAccessibility::inputLineEditing()
     QFETCH(QString, expected);
 
     TEdit edit;
+    edit.setCharacterRule(codePageRule);
     QLineEdit reference;
     edit.setText(text);
     reference.setText(text);
@@ -659,6 +666,7 @@ void TestAccessibility::paneEditing()
 void TestAccessibility::typingIsTold()
 {
     TEdit edit;
+    edit.setCharacterRule(codePageRule);
     setUpLine(edit);
     edit.setText(QStringLiteral("ab"));
     edit.setCursorPosition(1);
@@ -754,6 +762,7 @@ void TestAccessibility::longTextsAreToldInPart()
     QCOMPARE(toldEvents.front(), removed(0, QString(4096, u' ')));
 
     TEdit edit;
+    edit.setCharacterRule(codePageRule);
     watched = &edit;
     toldEvents.clear();
     edit.setText(word.repeated(length / word.size()));

@@ -7,6 +7,7 @@
 // which the input line lays out only around what it shows, must still look the same.
 
 #include "buttonpixels.h"
+#include "codepage.h"
 #include "formtest.h"
 #include "tcustomedit.h"
 #include "tedit.h"
@@ -23,6 +24,9 @@
 using buttonpixels::firstDifference;
 
 namespace {
+
+// The rule the form gives its input lines.
+const TEdit::CharacterRule codePageRule{codepage::firstUnrepresentable, codepage::representable};
 
 constexpr QSize fieldSize(713, 26); // Edit1's size in the window description
 const QColor fieldColor(0, 0, 0);
@@ -221,6 +225,7 @@ void TestInputLine::init()
     m_reference = new LineEditField(m_window.get());
     m_elsewhere = new QPushButton(QStringLiteral("anderswo"), m_window.get());
     setUpAsField(m_field);
+    m_field->setCharacterRule(codePageRule);
     setUpAsField(m_reference);
     m_field->move(10, 10);
     m_reference->move(10, 50);

@@ -3,6 +3,7 @@
 
 #include "accessibility.h"
 
+#include "textreach.h"
 #include "tedit.h"
 #include "tmemo.h"
 
@@ -15,14 +16,11 @@
 
 namespace {
 
-// Characters, words and sentences are looked for this far around an offset: a field
-// shows some 200 characters, and a word longer than this is cut where the search ends.
-constexpr qsizetype reach = 2048;
+using textreach::neighbourhood;
+
 // Longer texts answer for their value with their beginning; the text interface reaches
 // the whole.
 constexpr qsizetype wholeValueLength = 1024 * 1024;
-// A line is looked for as far down a paragraph as the pane's caret follows.
-constexpr qsizetype lineSearchBudget = 4 * 1024 * 1024;
 
 bool isTextItem(QAccessible::TextBoundaryType type)
 {
@@ -168,6 +166,7 @@ public:
     explicit TEditAccessible(TEdit *edit) : FieldAccessible(edit) {}
 
     TEdit *edit() const { return static_cast<TEdit *>(widget()); }
+    accessibility::TextField *field() const { return edit(); }
 
     QString text(QAccessible::Text type) const override
     {
@@ -224,9 +223,9 @@ public:
     {
         if (startOffset > endOffset)
             return QString();
-        return edit()->m_text.mid(startOffset, endOffset - startOffset);
+        return edit()->text().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(edit()->m_text.size()); }
+    int characterCount() const override { return int(edit()->text().size()); }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                              int *endOffset) const override
@@ -244,24 +243,10 @@ public:
         return item(Stretch::Item::After, offset, type, startOffset, endOffset);
     }
 
-    // Only the laid-out part of a long text has places; the rest lies far out of view.
-    QRect characterRect(int offset) const override
-    {
-        const TEdit *field = edit();
-        field->ensureLayout();
-        if (offset < field->m_windowStart || offset >= field->m_windowEnd)
-            return QRect();
-        const QString character = text(offset, offset + 1);
-        const QFontMetrics metrics(field->font());
-        const int x = int(field->m_layout.lineAt(0).cursorToX(int(field->windowPosition(offset)))) +
-                      field->textOriginX();
-        const QRect rect(x, field->m_vscroll, metrics.horizontalAdvance(character),
-                         metrics.height());
-        return rect.translated(field->mapToGlobal(QPoint(0, 0)));
-    }
+    QRect characterRect(int offset) const override { return field()->characterRect(offset); }
     int offsetAtPoint(const QPoint &point) const override
     {
-        return int(edit()->positionAt(edit()->mapFromGlobal(point).x()));
+        return int(field()->offsetAt(point));
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
@@ -293,15 +278,15 @@ private:
     QString item(Stretch::Item item, int offset, QAccessible::TextBoundaryType type,
                  int *startOffset, int *endOffset) const
     {
-        const QString &text = edit()->m_text;
+        const QString text = edit()->text();
         if (offset == -2)
             offset = edit()->cursorPosition();
         else if (offset == -1)
             offset = int(text.size());
         if (!isTextItem(type) || offset < 0 || offset > text.size())
             return Stretch(text, 0).item(item, offset, type, startOffset, endOffset);
-        const qsizetype from = std::max<qsizetype>(offset - reach, 0);
-        const qsizetype to = std::min(offset + reach, text.size());
+        const qsizetype from = std::max<qsizetype>(offset - neighbourhood, 0);
+        const qsizetype to = std::min(offset + neighbourhood, text.size());
         return Stretch(text.mid(from, to - from), from)
             .item(item, offset, type, startOffset, endOffset);
     }
@@ -314,13 +299,14 @@ public:
     explicit TMemoAccessible(TMemo *memo) : FieldAccessible(memo) {}
 
     TMemo *memo() const { return static_cast<TMemo *>(widget()); }
+    accessibility::WrappedTextField *field() const { return memo(); }
 
     QString text(QAccessible::Text type) const override
     {
         if (type != QAccessible::Value)
             return QAccessibleWidget::text(type);
         // As the plain text of Qt's document: separators as line breaks, no hard blanks.
-        QString value = memo()->m_text.mid(0, std::min(memo()->length(), wholeValueLength));
+        QString value = field()->heldText().mid(0, std::min(memo()->length(), wholeValueLength));
         for (QChar &c : value) {
             if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 c = u'\n';
@@ -375,7 +361,7 @@ public:
     QString text(int startOffset, int endOffset) const override
     {
         const auto [from, to] = range(startOffset, endOffset);
-        return memo()->m_text.mid(from, to - from);
+        return field()->heldText().mid(from, to - from);
     }
     int characterCount() const override { return int(memo()->length()); }
 
@@ -398,36 +384,17 @@ public:
         return answer(itemAt(itemAt(resolved(offset), type).second, type), startOffset, endOffset);
     }
 
-    // Of the lines in view only: the others have no place on the screen.
-    QRect characterRect(int offset) const override
-    {
-        TMemo *pane = memo();
-        const QString character = text(offset, offset + 1);
-        const std::optional<TMemo::ShownLine> shown = pane->shownLineAt(offset);
-        if (character.isEmpty() || !shown)
-            return QRect();
-        const QFontMetrics metrics(pane->font());
-        const qreal ascent = pane->m_lines.layOutShown(shown->line, 1).layout->lineAt(0).ascent();
-        const QRect rect(int(pane->caretX(shown->line, offset)),
-                         int(shown->top + ascent + metrics.descent() - metrics.height()),
-                         metrics.horizontalAdvance(character), metrics.height());
-        return rect.translated(pane->viewport()->mapToGlobal(QPoint(0, 0)));
-    }
-    // Where a click puts the caret; nothing outside the pane.
+    QRect characterRect(int offset) const override { return field()->characterRect(offset); }
     int offsetAtPoint(const QPoint &point) const override
     {
-        TMemo *pane = memo();
-        const QPoint inside = pane->viewport()->mapFromGlobal(point);
-        if (!pane->viewport()->rect().contains(inside))
-            return -1;
-        return int(pane->positionAt(inside));
+        return int(field()->offsetAt(point));
     }
     void scrollToSubstring(int, int) override {}
 
     // One format for the whole text, told over the paragraph as Qt tells a paragraph's.
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        const TextStore &text = memo()->m_text;
+        const TextStore &text = field()->heldText();
         const qsizetype length = text.size();
         const qsizetype at = offset == -1   ? length
                              : offset == -2 ? memo()->cursorPosition()
@@ -497,14 +464,13 @@ private:
     {
         *startOffset = int(item.first);
         *endOffset = int(item.second);
-        return memo()->m_text.mid(item.first, item.second - item.first);
+        return field()->heldText().mid(item.first, item.second - item.first);
     }
 
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype position) const
     {
-        const TextStore &text = memo()->m_text;
-        const qsizetype lineBreak = text.nextBreak(position, text.size());
-        return {text.paragraphStart(position), lineBreak >= 0 ? lineBreak : text.size()};
+        const TextStore &text = field()->heldText();
+        return {text.paragraphStart(position), text.paragraphEnd(position)};
     }
 
     // The item as Qt's text cursor moves over it: to the next character, the start and end
@@ -512,20 +478,20 @@ private:
     std::pair<qsizetype, qsizetype> itemAt(qsizetype offset,
                                            QAccessible::TextBoundaryType type) const
     {
-        TMemo *pane = memo();
-        const qsizetype length = pane->length();
+        accessibility::WrappedTextField *pane = field();
+        const qsizetype length = memo()->length();
         const qsizetype position = std::clamp<qsizetype>(offset, 0, length);
         switch (type) {
         case QAccessible::CharBoundary:
-            return {position, pane->characterStep(position, 1)};
+            return {position, pane->nextCharacter(position)};
         case QAccessible::WordBoundary:
             return pane->wordAt(position);
         case QAccessible::SentenceBoundary: {
             const auto [start, end] = paragraphAt(position);
-            const qsizetype from = std::max(start, position - reach);
-            const qsizetype to = std::min(end, position + reach);
+            const qsizetype from = std::max(start, position - neighbourhood);
+            const qsizetype to = std::min(end, position + neighbourhood);
             QTextBoundaryFinder sentences(QTextBoundaryFinder::Sentence,
-                                          pane->m_text.mid(from, to - from));
+                                          pane->heldText().mid(from, to - from));
             sentences.setPosition(int(position - from));
             qsizetype first = position;
             if (!(sentences.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
@@ -538,13 +504,11 @@ private:
         case QAccessible::LineBoundary: {
             // Far down a long paragraph, where its lines are not yet found, the stretch
             // around the offset stands for the line.
-            const std::optional<WrappedLines::Line> line =
-                pane->m_lines.lineAt(position, lineSearchBudget);
-            if (!line) {
-                const auto [start, end] = paragraphAt(position);
-                return {std::max(start, position - reach), std::min(end, position + reach)};
-            }
-            return {pane->m_lines.start(*line), pane->lineEnd(*line)};
+            if (const auto line = pane->shownLineSpan(position))
+                return *line;
+            const auto [start, end] = paragraphAt(position);
+            return {std::max(start, position - neighbourhood),
+                    std::min(end, position + neighbourhood)};
         }
         case QAccessible::ParagraphBoundary:
             return paragraphAt(position);

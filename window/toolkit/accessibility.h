@@ -3,16 +3,50 @@
 
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QStringView>
 #include <QtGlobal>
 
+#include <optional>
+#include <utility>
+
 class QAccessibleEvent;
 class QObject;
+class TextStore;
 
 // What a screen reader learns of the input line and the output pane: the interfaces Qt's
 // line edit and plain text edit give, answered from the fields' own text, and the events
 // those editors send when the text, the caret or the selection change.
 namespace accessibility {
+
+// What the fields' interfaces ask of a field beyond its public functions: its text as it
+// is held, and where its characters are.
+class TextField
+{
+public:
+    virtual const TextStore &heldText() const = 0;
+    // A character's rectangle on the screen; empty where it is not laid out in view.
+    virtual QRect characterRect(qsizetype offset) = 0;
+    // Where a click at the point on the screen puts the caret; -1 outside the field.
+    virtual qsizetype offsetAt(QPoint point) = 0;
+
+protected:
+    ~TextField() = default;
+};
+
+// A field of wrapped lines also tells its items as its caret moves over them.
+class WrappedTextField : public TextField
+{
+public:
+    virtual qsizetype nextCharacter(qsizetype position) = 0;
+    virtual std::pair<qsizetype, qsizetype> wordAt(qsizetype position) = 0;
+    // The line as shown that holds the position, where it is found within reach.
+    virtual std::optional<std::pair<qsizetype, qsizetype>> shownLineSpan(qsizetype position) = 0;
+
+protected:
+    ~WrappedTextField() = default;
+};
 
 // Makes the fields' interfaces known to Qt; once is enough, further calls cost nothing.
 void install();

@@ -56,16 +56,6 @@ QString oneLine(QStringView text)
     return result;
 }
 
-// Every piece of text that comes in passes here, whether typed, pasted, dropped or set.
-// The text already in the field holds no line break and only code page characters, so
-// the piece alone decides.
-QString fitting(const QString &text)
-{
-    if (codepage::firstUnrepresentable(text) < 0 && !text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    return codepage::representable(oneLine(text));
-}
-
 // Entering a field by keyboard, or by the program, selects its whole text; a mouse click
 // only places the caret, and coming back to a reactivated window keeps the selection.
 bool selectsOnEntry(Qt::FocusReason reason)
@@ -96,9 +86,85 @@ bool onX11KeyboardScheme()
 
 } // namespace
 
-TEdit::TEdit(QWidget *parent) : TCustomEdit(parent)
+struct TEdit::Private
 {
-    m_layout.setCacheEnabled(true);
+    explicit Private(TextEngine::Observer &observer)
+        : m_engine(observer, TextStore::Form::Utf16)
+    {
+    }
+
+    TextEngine m_engine;
+    qsizetype m_lastCursor = 0;
+    // What an edit removes, taken for a screen reader before it goes.
+    QString m_toldRemoval;
+    CharacterRule m_rule;
+
+    Preedit m_preedit;
+
+    QTextLayout m_layout;
+    qsizetype m_windowStart = 0;
+    qsizetype m_windowEnd = 0;
+    bool m_windowKnown = false; // whether the window's bounds still mean anything
+    bool m_layoutValid = false; // whether m_layout holds the window's current text
+    int m_hscroll = 0;
+    int m_ascent = 0;
+    // The height of the laid-out text's glyphs, which may reach past the font's.
+    std::optional<int> m_textHeight;
+    qsizetype m_viewStart = 0; // the first character shown at the last paint
+    int m_vscroll = 0;
+
+    bool m_cursorVisible = false;
+    bool m_blinkEnabled = false;
+    CaretBlink m_caret;
+    QBasicTimer m_tripleClickTimer;
+    QPoint m_tripleClickPoint;
+    QPoint m_mousePressPoint;
+    bool m_edited = false;
+};
+
+bool TEdit::hasSelectedText() const
+{
+    return d->m_engine.hasSelection();
+}
+
+int TEdit::selectionStart() const
+{
+    return hasSelectedText() ? int(d->m_engine.selectionStart()) : -1;
+}
+
+int TEdit::selectionEnd() const
+{
+    return hasSelectedText() ? int(d->m_engine.selectionEnd()) : -1;
+}
+
+int TEdit::selectionLength() const
+{
+    return int(d->m_engine.selectionEnd() - d->m_engine.selectionStart());
+}
+
+int TEdit::cursorPosition() const
+{
+    return int(d->m_engine.position());
+}
+
+bool TEdit::isUndoAvailable() const
+{
+    return d->m_engine.isUndoAvailable();
+}
+
+bool TEdit::isRedoAvailable() const
+{
+    return d->m_engine.isRedoAvailable();
+}
+
+const TextStore & TEdit::store() const
+{
+    return d->m_engine.text();
+}
+
+TEdit::TEdit(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
+{
+    d->m_layout.setCacheEnabled(true);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
@@ -109,31 +175,48 @@ TEdit::TEdit(QWidget *parent) : TCustomEdit(parent)
     accessibility::install();
 }
 
+TEdit::~TEdit() = default;
+
+void TEdit::setCharacterRule(CharacterRule rule)
+{
+    d->m_rule = rule;
+}
+
+// Every piece of text that comes in passes here, whether typed, pasted, dropped or set.
+// The text already in the field holds no line break and follows the rule, so the piece
+// alone decides.
+QString TEdit::fitting(const QString &text) const
+{
+    const bool misfits = d->m_rule.firstMisfit && d->m_rule.firstMisfit(text) >= 0;
+    if (!misfits && !text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    const QString line = oneLine(text);
+    return d->m_rule.fitted ? d->m_rule.fitted(line) : line;
+}
+
 std::string TEdit::Text() const
 {
-    return codepage::fromUnicode(m_text);
+    return codepage::fromUnicode(text());
 }
 
 QString TEdit::selectedText() const
 {
     if (!hasSelectedText())
         return QString();
-    return m_text.mid(m_selectionStart, m_selectionEnd - m_selectionStart);
+    return store().mid(d->m_engine.selectionStart(), selectionLength());
 }
 
 void TEdit::setText(const QString &text)
 {
     commitPreedit();
     const QString fitted = fitting(text);
-    const bool changed = fitted != m_text;
+    const bool changed = fitted != this->text();
     const bool hadSelection = hasSelectedText();
-    m_selectionStart = m_selectionEnd = 0;
     if (changed)
-        replace(0, m_text.size(), fitted);
-    m_history.clear();
-    m_undoState = 0;
-    m_separateNext = false;
-    m_cursor = m_text.size();
+        d->m_engine.setText(fitted);
+    else
+        d->m_engine.clearHistory();
+    d->m_engine.setCaret(store().size());
     if (changed)
         textHasChanged(false);
     if (hadSelection)
@@ -141,86 +224,72 @@ void TEdit::setText(const QString &text)
     emitCursorPositionChanged();
 }
 
+// As with setText(), the program's change is no edit of the user's; unlike it, it can be
+// undone.
 void TEdit::clear()
 {
-    if (m_text.isEmpty())
+    if (store().isEmpty())
         return;
-    m_selectionStart = 0;
-    m_selectionEnd = m_text.size();
-    separate();
-    // As with setText(), the program's change is no edit of the user's.
-    edit(0, m_text.size(), QString(), EditKind::Other, false);
-    separate();
+    d->m_engine.setSelection(0, store().size());
+    d->m_engine.separate();
+    edit(0, store().size(), QString(), Kind::Other, false);
+    d->m_engine.separate();
 }
 
 void TEdit::setCursorPosition(int position)
 {
-    if (position <= m_text.size())
+    if (position <= store().size())
         moveCursor(std::max(0, position), false);
 }
 
 void TEdit::setSelection(int start, int length)
 {
     commitPreedit();
-    if (start < 0 || start > m_text.size())
+    if (start < 0 || start > store().size())
         return;
-    if (length > 0) {
-        m_selectionStart = start;
-        m_selectionEnd = std::min<qsizetype>(qsizetype(start) + length, m_text.size());
-        m_cursor = m_selectionEnd;
-    } else if (length < 0) {
-        m_selectionStart = std::max<qsizetype>(qsizetype(start) + length, 0);
-        m_selectionEnd = start;
-        m_cursor = m_selectionStart;
-    } else {
+    if (length == 0) {
         const bool hadSelection = hasSelectedText();
-        m_selectionStart = m_selectionEnd = 0;
-        m_cursor = start;
+        d->m_engine.setCaret(start);
         if (!hadSelection) {
             emitCursorPositionChanged();
             return;
         }
+    } else {
+        d->m_engine.setSelection(start, qsizetype(start) + length);
     }
-    separate();
+    d->m_engine.separate();
     updateAfterSelectionChange();
     emitCursorPositionChanged();
 }
 
 void TEdit::selectAll()
 {
-    m_selectionStart = m_selectionEnd = m_cursor = 0;
-    moveCursor(m_text.size(), true);
+    d->m_engine.setCaret(0);
+    moveCursor(store().size(), true);
 }
 
 void TEdit::deselect()
 {
     if (!hasSelectedText())
         return;
-    m_selectionStart = m_selectionEnd = 0;
+    d->m_engine.setCaret(d->m_engine.position());
     updateAfterSelectionChange();
 }
 
 void TEdit::insert(const QString &text)
 {
     if (hasSelectedText())
-        separate();
-    edit(hasSelectedText() ? m_selectionStart : m_cursor,
-         hasSelectedText() ? m_selectionEnd : m_cursor, text, EditKind::Typing);
+        d->m_engine.separate();
+    edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), text, Kind::Typing);
 }
 
 void TEdit::undo()
 {
     commitPreedit();
-    if (m_undoState == 0)
+    if (!d->m_engine.isUndoAvailable())
         return;
-    Edit &change = m_history[--m_undoState];
-    change.undoneInsertion = m_text.mid(change.position, change.insertedLength);
-    replace(change.position, change.position + change.insertedLength,
-            std::exchange(change.removed, QString()));
-    m_cursor = change.before.cursor;
-    m_selectionStart = change.before.selectionStart;
-    m_selectionEnd = change.before.selectionEnd;
-    separate();
+    d->m_engine.undo();
+    d->m_engine.separate();
     textHasChanged(true);
     updateAfterSelectionChange();
 }
@@ -228,20 +297,11 @@ void TEdit::undo()
 void TEdit::redo()
 {
     commitPreedit();
-    if (m_undoState >= m_history.size())
+    if (!d->m_engine.isRedoAvailable())
         return;
-    Edit &change = m_history[m_undoState++];
-    change.removed = m_text.mid(change.position, change.removedLength);
-    replace(change.position, change.position + change.removedLength,
-            std::exchange(change.undoneInsertion, QString()));
     const bool hadSelection = hasSelectedText();
-    const std::optional<Place> next =
-        m_undoState < m_history.size() ? m_history[m_undoState].afterPrevious : std::nullopt;
-    const Place after = next.value_or(Place{change.position + change.insertedLength, 0, 0});
-    m_cursor = after.cursor;
-    m_selectionStart = after.selectionStart;
-    m_selectionEnd = after.selectionEnd;
-    separate();
+    d->m_engine.redo();
+    d->m_engine.separate();
     textHasChanged(true);
     if (hadSelection || hasSelectedText())
         updateAfterSelectionChange();
@@ -277,131 +337,79 @@ void TEdit::paste(QClipboard::Mode mode)
     const QString clip = QGuiApplication::clipboard()->text(mode);
     if (clip.isEmpty() && !hasSelectedText())
         return;
-    separate();
-    edit(hasSelectedText() ? m_selectionStart : m_cursor,
-         hasSelectedText() ? m_selectionEnd : m_cursor, clip, EditKind::Other);
-    separate();
+    d->m_engine.separate();
+    edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), clip, Kind::Other);
+    d->m_engine.separate();
 }
 
-void TEdit::replace(qsizetype from, qsizetype to, const QString &inserted)
+void TEdit::aboutToChange(qsizetype position, qsizetype removed)
 {
-    const bool told = accessibility::listening();
-    const QString removed =
-        told ? m_text.mid(from, std::min(to - from, accessibility::toldLength)) : QString();
-    const qsizetype delta = inserted.size() - (to - from);
-    if (from == 0 && to == m_text.size())
-        m_text = inserted;
-    else
-        m_text.replace(from, to - from, inserted);
-
-    if (!m_windowKnown) {
-        m_layoutValid = false;
-    } else if (from >= m_windowStart && to <= m_windowEnd) {
-        m_windowEnd += delta;
-        m_layoutValid = false;
-    } else if (to <= m_windowStart) {
-        // Only the window's place in the text moves; what it holds stays laid out.
-        m_windowStart += delta;
-        m_windowEnd += delta;
-    } else if (from < m_windowEnd) {
-        m_windowKnown = false;
-        m_layoutValid = false;
-    }
-    if (m_viewStart >= to)
-        m_viewStart += delta;
-    else if (m_viewStart > from)
-        m_viewStart = from;
-    if (told)
-        accessibility::textChanged(this, from, removed,
-                                   QStringView(inserted).left(accessibility::toldLength));
+    d->m_toldRemoval = accessibility::listening()
+                        ? store().mid(position, std::min(removed, accessibility::toldLength))
+                        : QString();
 }
 
-void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind, bool edited)
+// Keeps the laid-out window in step with the text, and tells a screen reader.
+void TEdit::textReplaced(qsizetype from, qsizetype removed, qsizetype inserted)
+{
+    const qsizetype to = from + removed;
+    const qsizetype delta = inserted - removed;
+    if (!d->m_windowKnown) {
+        d->m_layoutValid = false;
+    } else if (from >= d->m_windowStart && to <= d->m_windowEnd) {
+        d->m_windowEnd += delta;
+        d->m_layoutValid = false;
+    } else if (to <= d->m_windowStart) {
+        // Only the window's place in the text moves; what it holds stays laid out.
+        d->m_windowStart += delta;
+        d->m_windowEnd += delta;
+    } else if (from < d->m_windowEnd) {
+        d->m_windowKnown = false;
+        d->m_layoutValid = false;
+    }
+    if (d->m_viewStart >= to)
+        d->m_viewStart += delta;
+    else if (d->m_viewStart > from)
+        d->m_viewStart = from;
+    if (accessibility::listening())
+        accessibility::textChanged(
+            this, from, std::exchange(d->m_toldRemoval, QString()),
+            store().mid(from, std::min(inserted, accessibility::toldLength)));
+}
+
+void TEdit::textReset(qsizetype removed, qsizetype inserted)
+{
+    textReplaced(0, removed, inserted);
+}
+
+void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind, bool edited)
 {
     commitPreedit();
     const QString inserted = fitting(incoming);
     if (from == to && inserted.isEmpty())
         return;
-    const Place before{m_cursor, m_selectionStart, m_selectionEnd};
-    Edit change{.position = from,
-                .removed = m_text.mid(from, to - from),
-                .removedLength = to - from,
-                .insertedLength = inserted.size(),
-                .undoneInsertion = QString(),
-                .kind = kind,
-                .before = before,
-                .afterPrevious = std::nullopt};
-    m_history.resize(m_undoState);
-    if (m_separateNext && m_undoState > 0) {
-        // Qt's line edit notes the caret as the edit's first character goes in or out.
-        if (hasSelectedText() && from == m_selectionStart && to == m_selectionEnd)
-            change.afterPrevious = before;
-        else if (!inserted.isEmpty() && from == to)
-            change.afterPrevious = Place{from + 1, 0, 0};
-        else
-            change.afterPrevious = Place{from, 0, 0};
-    }
-    // A selection removed by a key takes in the run of typing, backspacing or deleting
-    // that follows it, as with Qt's line edit.
-    bool joined = false;
-    if (!m_separateNext && !m_history.empty()) {
-        Edit &last = m_history.back();
-        const bool joinable = last.kind == kind || last.kind == EditKind::SelectionRemoval;
-        switch (joinable ? kind : EditKind::Other) {
-        case EditKind::Typing:
-            joined = change.removed.isEmpty() && last.position + last.insertedLength == from;
-            if (joined)
-                last.insertedLength += inserted.size();
-            break;
-        case EditKind::Backspace:
-            joined = last.insertedLength == 0 && inserted.isEmpty() && to == last.position;
-            if (joined) {
-                last.position = from;
-                last.removed.prepend(change.removed);
-                last.removedLength = last.removed.size();
-            }
-            break;
-        case EditKind::Delete:
-            joined = last.insertedLength == 0 && inserted.isEmpty() && from == last.position;
-            if (joined) {
-                last.removed += change.removed;
-                last.removedLength = last.removed.size();
-            }
-            break;
-        case EditKind::SelectionRemoval:
-        case EditKind::Other:
-            break;
-        }
-        if (joined)
-            last.kind = kind;
-    }
-    if (!joined)
-        m_history.push_back(std::move(change));
-    m_undoState = m_history.size();
-    m_separateNext = false;
-
     const bool hadSelection = hasSelectedText();
-    replace(from, to, inserted);
-    m_selectionStart = m_selectionEnd = 0;
-    m_cursor = from + inserted.size();
+    d->m_engine.replace(from, to, inserted, kind);
+    d->m_engine.setCaret(from + inserted.size());
     textHasChanged(edited);
     if (hadSelection)
         updateAfterSelectionChange();
 }
 
-void TEdit::removeSelection(EditKind kind)
+void TEdit::removeSelection(Kind kind)
 {
     if (hasSelectedText())
-        edit(m_selectionStart, m_selectionEnd, QString(), kind);
+        edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), QString(), kind);
 }
 
 void TEdit::textHasChanged(bool edited)
 {
+    const QString text = this->text();
     if (edited) {
-        m_edited = true;
-        emit textEdited(m_text);
+        d->m_edited = true;
+        emit textEdited(text);
     }
-    emit textChanged(m_text);
+    emit textChanged(text);
     emitCursorPositionChanged();
     updateMicroFocus();
     update();
@@ -409,20 +417,20 @@ void TEdit::textHasChanged(bool edited)
 
 void TEdit::emitCursorPositionChanged()
 {
-    if (m_cursor == m_lastCursor)
+    if (d->m_engine.position() == d->m_lastCursor)
         return;
-    const qsizetype old = std::exchange(m_lastCursor, m_cursor);
+    const qsizetype old = std::exchange(d->m_lastCursor, d->m_engine.position());
     update();
     updateMicroFocus();
-    emit cursorPositionChanged(int(old), int(m_cursor));
+    emit cursorPositionChanged(int(old), int(d->m_engine.position()));
     // With a selection, the selection's event tells the caret.
     if (!hasSelectedText() && accessibility::listening())
-        accessibility::cursorMoved(this, m_cursor);
+        accessibility::cursorMoved(this, d->m_engine.position());
 }
 
 void TEdit::updateAfterSelectionChange()
 {
-    if (m_preedit.isEmpty()) {
+    if (d->m_preedit.text.isEmpty()) {
         QStyleOptionFrame option;
         initStyleOption(&option);
         setCursorVisible(
@@ -434,28 +442,17 @@ void TEdit::updateAfterSelectionChange()
     updateMicroFocus();
     emit selectionChanged();
     if (accessibility::listening())
-        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), m_cursor);
+        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), d->m_engine.position());
 }
 
 void TEdit::moveCursor(qsizetype position, bool mark)
 {
     commitPreedit();
-    position = std::clamp<qsizetype>(position, 0, m_text.size());
-    if (position != m_cursor)
-        separate();
+    position = std::clamp<qsizetype>(position, 0, store().size());
+    if (position != d->m_engine.position())
+        d->m_engine.separate();
     const bool hadSelection = hasSelectedText();
-    if (mark) {
-        qsizetype anchor = m_cursor;
-        if (hadSelection && m_cursor == m_selectionStart)
-            anchor = m_selectionEnd;
-        else if (hadSelection && m_cursor == m_selectionEnd)
-            anchor = m_selectionStart;
-        m_selectionStart = std::min(anchor, position);
-        m_selectionEnd = std::max(anchor, position);
-    } else {
-        m_selectionStart = m_selectionEnd = 0;
-    }
-    m_cursor = position;
+    d->m_engine.setSelection(mark ? d->m_engine.anchor() : position, position);
     if (mark || hadSelection)
         updateAfterSelectionChange();
     emitCursorPositionChanged();
@@ -463,7 +460,7 @@ void TEdit::moveCursor(qsizetype position, bool mark)
 
 void TEdit::cursorForward(bool mark, int steps)
 {
-    qsizetype position = m_cursor;
+    qsizetype position = d->m_engine.position();
     for (; steps > 0; --steps)
         position = nextPosition(position, QTextLayout::SkipCharacters);
     for (; steps < 0; ++steps)
@@ -473,18 +470,18 @@ void TEdit::cursorForward(bool mark, int steps)
 
 void TEdit::cursorWord(bool mark, bool forward)
 {
-    moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords)
-                       : previousPosition(m_cursor, QTextLayout::SkipWords),
+    moveCursor(forward ? nextPosition(d->m_engine.position(), QTextLayout::SkipWords)
+                       : previousPosition(d->m_engine.position(), QTextLayout::SkipWords),
                mark);
 }
 
 void TEdit::selectWordAt(qsizetype position)
 {
-    const qsizetype next = std::min(position + 1, m_text.size());
+    const qsizetype next = std::min(position + 1, store().size());
     const qsizetype start = previousPosition(next, QTextLayout::SkipWords);
     moveCursor(start, false);
     qsizetype end = nextPosition(start, QTextLayout::SkipWords);
-    while (end > position && m_text[end - 1].isSpace())
+    while (end > position && QChar(store().at(end - 1)).isSpace())
         --end;
     moveCursor(end, true);
 }
@@ -492,22 +489,20 @@ void TEdit::selectWordAt(qsizetype position)
 void TEdit::backspace()
 {
     if (hasSelectedText()) {
-        removeSelection(EditKind::SelectionRemoval);
-    } else if (m_cursor > 0) {
-        qsizetype from = m_cursor - 1;
-        if (from > 0 && m_text[from].isLowSurrogate() && m_text[from - 1].isHighSurrogate())
-            --from;
-        edit(from, m_cursor, QString(), EditKind::Backspace);
+        removeSelection(Kind::SelectionRemoval);
+    } else if (d->m_engine.position() > 0) {
+        edit(store().backspaceFrom(d->m_engine.position()), d->m_engine.position(), QString(),
+             Kind::Backspace);
     }
 }
 
 void TEdit::del()
 {
     if (hasSelectedText())
-        removeSelection(EditKind::SelectionRemoval);
-    else if (m_cursor < m_text.size())
-        edit(m_cursor, nextPosition(m_cursor, QTextLayout::SkipCharacters), QString(),
-             EditKind::Delete);
+        removeSelection(Kind::SelectionRemoval);
+    else if (d->m_engine.position() < store().size())
+        edit(d->m_engine.position(), nextPosition(d->m_engine.position(), QTextLayout::SkipCharacters), QString(),
+             Kind::Delete);
 }
 
 void TEdit::deleteSelected()
@@ -515,21 +510,21 @@ void TEdit::deleteSelected()
     if (!hasSelectedText())
         return;
     QGuiApplication::inputMethod()->reset();
-    removeSelection(EditKind::Other);
-    separate();
+    removeSelection(Kind::Other);
+    d->m_engine.separate();
 }
 
 void TEdit::commitPreedit()
 {
-    if (m_preedit.isEmpty())
+    if (d->m_preedit.text.isEmpty())
         return;
     QGuiApplication::inputMethod()->commit();
-    if (m_preedit.isEmpty())
+    if (d->m_preedit.text.isEmpty())
         return;
-    m_preedit.clear();
-    m_preeditCursor = 0;
-    m_preeditFormats.clear();
-    m_layoutValid = false;
+    d->m_preedit.text.clear();
+    d->m_preedit.cursor = 0;
+    d->m_preedit.formats.clear();
+    d->m_layoutValid = false;
     update();
 }
 
@@ -593,7 +588,7 @@ bool TEdit::event(QEvent *event)
         restartBlinking();
         break;
     case QEvent::ContextMenu:
-        if (!m_preedit.isEmpty())
+        if (!d->m_preedit.text.isEmpty())
             return true;
         break;
     case QEvent::WindowActivate:
@@ -640,29 +635,29 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     } else if (event == QKeySequence::Cut) {
         cut();
     } else if (event == QKeySequence::DeleteEndOfLine) {
-        setSelection(int(m_cursor), int(m_text.size()));
+        setSelection(int(d->m_engine.position()), int(store().size()));
         copy();
         del();
     } else if (event == QKeySequence::MoveToStartOfLine ||
                event == QKeySequence::MoveToStartOfBlock) {
         moveCursor(0, false);
     } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
-        moveCursor(m_text.size(), false);
+        moveCursor(store().size(), false);
     } else if (event == QKeySequence::SelectStartOfLine ||
                event == QKeySequence::SelectStartOfBlock) {
         moveCursor(0, true);
     } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
-        moveCursor(m_text.size(), true);
+        moveCursor(store().size(), true);
     } else if (event == QKeySequence::MoveToNextChar) {
         if (hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(m_selectionEnd, false);
+            moveCursor(d->m_engine.selectionEnd(), false);
         else
             cursorForward(false, 1);
     } else if (event == QKeySequence::SelectNextChar) {
         cursorForward(true, 1);
     } else if (event == QKeySequence::MoveToPreviousChar) {
         if (hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(m_selectionStart, false);
+            moveCursor(d->m_engine.selectionStart(), false);
         else
             cursorForward(false, -1);
     } else if (event == QKeySequence::SelectPreviousChar) {
@@ -688,7 +683,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         if (hasSelectedText())
             del();
     } else if (event == QKeySequence::DeleteCompleteLine) {
-        setSelection(0, int(m_text.size()));
+        setSelection(0, int(store().size()));
         copy();
         del();
     } else if (event->key() == Qt::Key_Backspace) {
@@ -718,54 +713,37 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const bool takesInput = !event->commitString().isEmpty() ||
-                            event->preeditString() != m_preedit || event->replacementLength() > 0;
+                            event->preeditString() != d->m_preedit.text || event->replacementLength() > 0;
     // The preedit is shown, not part of the text, until the input method commits it.
-    m_preedit.clear();
+    d->m_preedit.text.clear();
     if (takesInput && hasSelectedText()) {
-        separate();
-        edit(m_selectionStart, m_selectionEnd, QString(), EditKind::Typing);
+        d->m_engine.separate();
+        edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), QString(), Kind::Typing);
     }
     const qsizetype from =
-        std::clamp<qsizetype>(m_cursor + event->replacementStart(), 0, m_text.size());
+        std::clamp<qsizetype>(d->m_engine.position() + event->replacementStart(), 0, store().size());
     const qsizetype to =
-        std::min<qsizetype>(from + std::max(0, event->replacementLength()), m_text.size());
+        std::min<qsizetype>(from + std::max(0, event->replacementLength()), store().size());
     if (from != to || !event->commitString().isEmpty()) {
-        edit(from, to, event->commitString(), EditKind::Typing);
+        edit(from, to, event->commitString(), Kind::Typing);
     }
 
     bool selectionChange = false;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type != QInputMethodEvent::Selection)
             continue;
-        m_cursor = std::clamp<qsizetype>(attribute.start + attribute.length, 0, m_text.size());
+        const qsizetype position = qsizetype(attribute.start) + attribute.length;
         if (attribute.length) {
-            m_selectionStart = std::clamp<qsizetype>(attribute.start, 0, m_text.size());
-            m_selectionEnd = m_cursor;
-            if (m_selectionEnd < m_selectionStart)
-                std::swap(m_selectionStart, m_selectionEnd);
+            d->m_engine.setSelection(attribute.start, position);
             selectionChange = true;
         } else {
             selectionChange = selectionChange || hasSelectedText();
-            m_selectionStart = m_selectionEnd = 0;
+            d->m_engine.setCaret(position);
         }
     }
 
-    m_preedit = event->preeditString();
-    m_preeditCursor = int(m_preedit.size());
-    m_hideCursor = false;
-    m_preeditFormats.clear();
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            m_preeditCursor = attribute.start;
-            m_hideCursor = !attribute.length;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format =
-                qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid())
-                m_preeditFormats.append({attribute.start, attribute.length, format});
-        }
-    }
-    m_layoutValid = false;
+    d->m_preedit.read(event);
+    d->m_layoutValid = false;
     update();
     emitCursorPositionChanged();
     updateMicroFocus();
@@ -777,27 +755,25 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 // stretch around the caret of a long one, which it may ask for on every key.
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const bool whole = m_text.size() <= wholeLayoutLength;
-    const qsizetype from = whole ? 0 : std::max<qsizetype>(m_cursor - wholeLayoutLength / 2, 0);
+    const bool whole = store().size() <= wholeLayoutLength;
+    const qsizetype from = whole ? 0 : std::max<qsizetype>(d->m_engine.position() - wholeLayoutLength / 2, 0);
     const qsizetype to =
-        whole ? m_text.size() : std::min(m_cursor + wholeLayoutLength / 2, m_text.size());
+        whole ? store().size() : std::min(d->m_engine.position() + wholeLayoutLength / 2, store().size());
     const auto told = [&](qsizetype position) {
         return QVariant(int(std::clamp(position, from, to) - from));
     };
-    const qsizetype anchor = !hasSelectedText()             ? m_cursor
-                             : m_cursor == m_selectionStart ? m_selectionEnd
-                                                            : m_selectionStart;
+    const qsizetype anchor = d->m_engine.anchor();
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImReadOnly:
         return false;
     case Qt::ImTextBeforeCursor:
-        return QVariant(m_text.mid(from, m_cursor - from));
+        return QVariant(store().mid(from, d->m_engine.position() - from));
     case Qt::ImTextAfterCursor:
-        return QVariant(m_text.mid(m_cursor, to - m_cursor));
+        return QVariant(store().mid(d->m_engine.position(), to - d->m_engine.position()));
     case Qt::ImAbsolutePosition:
-        return QVariant(int(m_cursor));
+        return QVariant(int(d->m_engine.position()));
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
@@ -805,12 +781,12 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return told(m_cursor);
+        return told(d->m_engine.position());
     case Qt::ImSurroundingText:
-        return QVariant(m_text.mid(from, to - from));
+        return QVariant(store().mid(from, to - from));
     case Qt::ImCurrentSelection: {
-        const qsizetype start = std::clamp(m_selectionStart, from, to);
-        return QVariant(m_text.mid(start, std::clamp(m_selectionEnd, from, to) - start));
+        const qsizetype start = std::clamp(d->m_engine.selectionStart(), from, to);
+        return QVariant(store().mid(start, std::clamp(d->m_engine.selectionEnd(), from, to) - start));
     }
     case Qt::ImMaximumTextLength:
         return QVariant(std::numeric_limits<int>::max());
@@ -828,7 +804,7 @@ void TEdit::startCaret()
     setBlinking(true);
     QStyleOptionFrame option;
     initStyleOption(&option);
-    if ((!hasSelectedText() && m_preedit.isEmpty()) ||
+    if ((!hasSelectedText() && d->m_preedit.text.isEmpty()) ||
         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
         setCursorVisible(true);
 }
@@ -855,7 +831,7 @@ void TEdit::focusOutEvent(QFocusEvent *event)
     setBlinking(false);
     const QWidget *popup = QApplication::activePopupWidget();
     if (reason != Qt::PopupFocusReason || !(popup && popup->parentWidget() == this)) {
-        if (std::exchange(m_edited, false))
+        if (std::exchange(d->m_edited, false))
             emit editingFinished();
     }
     TCustomEdit::focusOutEvent(event);
@@ -864,11 +840,11 @@ void TEdit::focusOutEvent(QFocusEvent *event)
 void TEdit::mousePressEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
-    m_mousePressPoint = point;
+    d->m_mousePressPoint = point;
     if (event->button() == Qt::RightButton)
         return;
-    if (m_tripleClickTimer.isActive() &&
-        (point - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+    if (d->m_tripleClickTimer.isActive() &&
+        (point - d->m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
         selectAll();
         return;
     }
@@ -882,9 +858,9 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     // Dragged far enough up or down, the selection reaches the line's start or end.
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
-    if (threshold > 0 && point.y() > m_mousePressPoint.y() + threshold)
-        moveCursor(m_text.size(), true);
-    else if (threshold > 0 && point.y() + threshold < m_mousePressPoint.y())
+    if (threshold > 0 && point.y() > d->m_mousePressPoint.y() + threshold)
+        moveCursor(store().size(), true);
+    else if (threshold > 0 && point.y() + threshold < d->m_mousePressPoint.y())
         moveCursor(0, true);
     else
         moveCursor(positionAt(point.x()), true);
@@ -909,8 +885,8 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     commitPreedit();
     selectWordAt(positionAt(point.x()));
-    m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
-    m_tripleClickPoint = point;
+    d->m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+    d->m_tripleClickPoint = point;
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent *event)
@@ -939,12 +915,12 @@ QMenu *TEdit::createStandardContextMenu()
                         !QGuiApplication::clipboard()->text().isEmpty()),
             &QAction::triggered, this, qOverload<>(&TEdit::paste));
     connect(addEditMenuItem(menu, "QLineEdit", "Delete", QKeySequence::UnknownKey, "edit-delete",
-                        !m_text.isEmpty() && hasSelectedText()),
+                        !store().isEmpty() && hasSelectedText()),
             &QAction::triggered, this, &TEdit::deleteSelected);
     menu->addSeparator();
-    const bool allSelected = m_selectionStart == 0 && m_selectionEnd == m_text.size();
+    const bool allSelected = d->m_engine.selectionStart() == 0 && d->m_engine.selectionEnd() == store().size();
     connect(addEditMenuItem(menu, "QLineEdit", "Select All", QKeySequence::SelectAll, "edit-select-all",
-                        !m_text.isEmpty() && !allSelected),
+                        !store().isEmpty() && !allSelected),
             &QAction::triggered, this, &TEdit::selectAll);
     return menu;
 }
@@ -960,14 +936,14 @@ void TEdit::dragMoveEvent(QDragMoveEvent *event)
         return;
     event->acceptProposedAction();
     moveCursor(positionAt(event->position().toPoint().x()), false);
-    m_cursorVisible = true;
+    d->m_cursorVisible = true;
     update();
 }
 
 void TEdit::dragLeaveEvent(QDragLeaveEvent *)
 {
-    if (m_cursorVisible) {
-        m_cursorVisible = false;
+    if (d->m_cursorVisible) {
+        d->m_cursorVisible = false;
         update();
     }
 }
@@ -981,7 +957,7 @@ void TEdit::dropEvent(QDropEvent *event)
         return;
     }
     moveCursor(positionAt(event->position().toPoint().x()), false);
-    m_cursorVisible = false;
+    d->m_cursorVisible = false;
     event->acceptProposedAction();
     insert(dropped);
 }
@@ -990,7 +966,7 @@ void TEdit::changeEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FontChange:
-        m_layoutValid = false;
+        d->m_layoutValid = false;
         update();
         break;
     case QEvent::StyleChange:
@@ -1008,11 +984,10 @@ void TEdit::changeEvent(QEvent *event)
 
 void TEdit::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_blinkTimer.timerId()) {
-        m_blinkOn = !m_blinkOn;
+    if (d->m_caret.blinked(event)) {
         update(cursorRect());
-    } else if (event->timerId() == m_tripleClickTimer.timerId()) {
-        m_tripleClickTimer.stop();
+    } else if (event->timerId() == d->m_tripleClickTimer.timerId()) {
+        d->m_tripleClickTimer.stop();
     } else {
         TCustomEdit::timerEvent(event);
     }
@@ -1020,28 +995,24 @@ void TEdit::timerEvent(QTimerEvent *event)
 
 void TEdit::setCursorVisible(bool visible)
 {
-    if (m_cursorVisible == visible)
+    if (d->m_cursorVisible == visible)
         return;
-    m_cursorVisible = visible;
+    d->m_cursorVisible = visible;
     update(cursorRect());
 }
 
 void TEdit::setBlinking(bool enabled)
 {
-    if (m_blinkEnabled == enabled)
+    if (d->m_blinkEnabled == enabled)
         return;
-    m_blinkEnabled = enabled;
+    d->m_blinkEnabled = enabled;
     restartBlinking();
 }
 
 // Every key relights the caret and starts its blink anew, at the platform's rate.
 void TEdit::restartBlinking()
 {
-    m_blinkTimer.stop();
-    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    if (m_blinkEnabled && flashTime >= 2)
-        m_blinkTimer.start(flashTime / 2, this);
-    m_blinkOn = true;
+    d->m_caret.restart(this, d->m_blinkEnabled);
     update(cursorRect());
 }
 
@@ -1092,159 +1063,177 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
 {
     // What is shown stays in place where the new window holds the old one's beginning,
     // or the old window holds the new one's.
-    const bool known = m_windowKnown;
+    const bool known = d->m_windowKnown;
     std::optional<int> shift;
-    if (known && m_layoutValid && start > m_windowStart && start <= m_windowEnd)
-        shift = -qRound(m_layout.lineAt(0).cursorToX(int(start - m_windowStart)));
-    const qsizetype oldStart = m_windowStart;
+    if (known && d->m_layoutValid && start > d->m_windowStart && start <= d->m_windowEnd)
+        shift = -qRound(d->m_layout.lineAt(0).cursorToX(int(start - d->m_windowStart)));
+    const qsizetype oldStart = d->m_windowStart;
 
-    m_windowStart = start;
-    m_windowEnd = end;
-    m_layout.setFont(font());
-    m_layout.setText(shownText(QStringView(m_text).sliced(start, end - start)));
-    QTextOption option = m_layout.textOption();
+    d->m_windowStart = start;
+    d->m_windowEnd = end;
+    d->m_layout.setFont(font());
+    d->m_layout.setText(shownText(store().mid(start, end - start)));
+    QTextOption option = d->m_layout.textOption();
     option.setTextDirection(layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
-    m_layout.setTextOption(option);
-    const int preeditAt = int(m_cursor - start);
-    m_layout.setPreeditArea(m_preedit.isEmpty() ? -1 : preeditAt, m_preedit);
-    QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+    d->m_layout.setTextOption(option);
+    const int preeditAt = int(d->m_engine.position() - start);
+    d->m_layout.setPreeditArea(d->m_preedit.text.isEmpty() ? -1 : preeditAt, d->m_preedit.text);
+    QList<QTextLayout::FormatRange> formats = d->m_preedit.formats;
     for (QTextLayout::FormatRange &range : formats)
         range.start += preeditAt;
-    m_layout.setFormats(formats);
-    m_layout.beginLayout();
-    const QTextLine line = m_layout.createLine();
-    m_layout.endLayout();
-    m_ascent = qRound(line.ascent());
-    m_textHeight.reset();
-    m_windowKnown = true;
-    m_layoutValid = true;
+    d->m_layout.setFormats(formats);
+    d->m_layout.beginLayout();
+    const QTextLine line = d->m_layout.createLine();
+    d->m_layout.endLayout();
+    d->m_ascent = qRound(line.ascent());
+    d->m_textHeight.reset();
+    d->m_windowKnown = true;
+    d->m_layoutValid = true;
 
     if (known && start <= oldStart && oldStart <= end)
         shift = qRound(line.cursorToX(int(oldStart - start)));
     if (shift) {
-        m_hscroll += *shift;
+        d->m_hscroll += *shift;
     } else {
         // A jump away from what was shown: the caret comes in at the edge it leaves by.
         const int caret = qRound(line.cursorToX(layoutCursor()));
         const int width = contentsArea().width() - 2 * horizontalMargin;
-        const bool forward = m_cursor >= (known ? oldStart : m_viewStart);
-        m_hscroll = forward ? caret - width + 1 : caret;
+        const bool forward = d->m_engine.position() >= (known ? oldStart : d->m_viewStart);
+        d->m_hscroll = forward ? caret - width + 1 : caret;
     }
     // As in Qt's line edit, the view never starts before the text.
     if (start == 0)
-        m_hscroll = std::max(0, m_hscroll);
+        d->m_hscroll = std::max(0, d->m_hscroll);
 }
 
 void TEdit::ensureLayout() const
 {
-    const qsizetype length = m_text.size();
+    const qsizetype length = store().size();
     if (length <= wholeLayoutLength) {
-        if (!m_layoutValid || m_windowStart != 0 || m_windowEnd != length)
+        if (!d->m_layoutValid || d->m_windowStart != 0 || d->m_windowEnd != length)
             layOutWindow(0, length);
         return;
     }
-    const bool known = m_windowKnown;
-    if (known && !m_layoutValid)
-        layOutWindow(m_windowStart, m_windowEnd);
+    const bool known = d->m_windowKnown;
+    if (known && !d->m_layoutValid)
+        layOutWindow(d->m_windowStart, d->m_windowEnd);
     const bool caretInside = known &&
-                             (m_windowStart == 0 || m_cursor >= m_windowStart + windowMargin) &&
-                             (m_windowEnd == length || m_cursor <= m_windowEnd - windowMargin);
-    if (caretInside && m_windowEnd - m_windowStart <= maxWindowLength)
+                             (d->m_windowStart == 0 || d->m_engine.position() >= d->m_windowStart + windowMargin) &&
+                             (d->m_windowEnd == length || d->m_engine.position() <= d->m_windowEnd - windowMargin);
+    if (caretInside && d->m_windowEnd - d->m_windowStart <= maxWindowLength)
         return;
-    layOutWindow(std::max<qsizetype>(0, m_cursor - windowReach),
-                 std::min(length, m_cursor + windowReach));
+    layOutWindow(std::max<qsizetype>(0, d->m_engine.position() - windowReach),
+                 std::min(length, d->m_engine.position() + windowReach));
 }
 
 // Qt's line edit's rule, on the laid-out window: the caret stays in view, a text that
 // fits starts at the left, and a text's end does not leave room on the right.
 void TEdit::scrollToCaret(int lineWidth)
 {
-    const qsizetype length = m_text.size();
+    const qsizetype length = store().size();
     for (;;) {
-        const QTextLine line = m_layout.lineAt(0);
+        const QTextLine line = d->m_layout.lineAt(0);
         const int caret = qRound(line.cursorToX(layoutCursor()));
         const int widthUsed = qRound(line.naturalTextWidth()) + 1;
-        const bool whole = m_windowStart == 0 && m_windowEnd == length;
+        const bool whole = d->m_windowStart == 0 && d->m_windowEnd == length;
         if (whole && widthUsed <= lineWidth)
-            m_hscroll = 0;
-        else if (caret - m_hscroll >= lineWidth)
-            m_hscroll = caret - lineWidth + 1;
-        else if (caret - m_hscroll < 0 && m_hscroll < widthUsed)
-            m_hscroll = caret;
-        else if (m_windowEnd == length && widthUsed - m_hscroll < lineWidth)
-            m_hscroll = widthUsed - lineWidth + 1;
-        else if (m_windowStart == 0)
-            m_hscroll = std::max(0, m_hscroll);
+            d->m_hscroll = 0;
+        else if (caret - d->m_hscroll >= lineWidth)
+            d->m_hscroll = caret - lineWidth + 1;
+        else if (caret - d->m_hscroll < 0 && d->m_hscroll < widthUsed)
+            d->m_hscroll = caret;
+        else if (d->m_windowEnd == length && widthUsed - d->m_hscroll < lineWidth)
+            d->m_hscroll = widthUsed - lineWidth + 1;
+        else if (d->m_windowStart == 0)
+            d->m_hscroll = std::max(0, d->m_hscroll);
 
-        const bool shortLeft = m_windowStart > 0 && m_hscroll < 0;
-        const bool shortRight = m_windowEnd < length && m_hscroll + lineWidth > widthUsed;
-        const qsizetype size = m_windowEnd - m_windowStart;
+        const bool shortLeft = d->m_windowStart > 0 && d->m_hscroll < 0;
+        const bool shortRight = d->m_windowEnd < length && d->m_hscroll + lineWidth > widthUsed;
+        const qsizetype size = d->m_windowEnd - d->m_windowStart;
         if ((!shortLeft && !shortRight) || size >= maxWindowLength)
             break;
-        layOutWindow(shortLeft ? std::max<qsizetype>(0, m_windowStart - size) : m_windowStart,
-                     shortRight ? std::min(length, m_windowEnd + size) : m_windowEnd);
+        layOutWindow(shortLeft ? std::max<qsizetype>(0, d->m_windowStart - size) : d->m_windowStart,
+                     shortRight ? std::min(length, d->m_windowEnd + size) : d->m_windowEnd);
     }
-    m_viewStart = textPosition(m_layout.lineAt(0).xToCursor(m_hscroll));
+    d->m_viewStart = textPosition(d->m_layout.lineAt(0).xToCursor(d->m_hscroll));
 }
 
 qsizetype TEdit::windowPosition(qsizetype position) const
 {
-    return std::clamp(position, m_windowStart, m_windowEnd) - m_windowStart;
+    return std::clamp(position, d->m_windowStart, d->m_windowEnd) - d->m_windowStart;
 }
 
 qsizetype TEdit::textPosition(int windowPosition) const
 {
-    return std::clamp<qsizetype>(m_windowStart + windowPosition, 0, m_text.size());
+    return std::clamp<qsizetype>(d->m_windowStart + windowPosition, 0, store().size());
 }
 
 qsizetype TEdit::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
 {
     ensureLayout();
-    return textPosition(m_layout.nextCursorPosition(int(windowPosition(position)), mode));
+    return textPosition(d->m_layout.nextCursorPosition(int(windowPosition(position)), mode));
 }
 
 qsizetype TEdit::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
 {
     ensureLayout();
-    return textPosition(m_layout.previousCursorPosition(int(windowPosition(position)), mode));
+    return textPosition(d->m_layout.previousCursorPosition(int(windowPosition(position)), mode));
 }
 
 int TEdit::textOriginX() const
 {
-    return contentsArea().x() - m_hscroll + horizontalMargin;
+    return contentsArea().x() - d->m_hscroll + horizontalMargin;
 }
 
 qsizetype TEdit::positionAt(int x, QTextLine::CursorPosition betweenOrOn) const
 {
     ensureLayout();
-    return textPosition(m_layout.lineAt(0).xToCursor(x - textOriginX(), betweenOrOn));
+    return textPosition(d->m_layout.lineAt(0).xToCursor(x - textOriginX(), betweenOrOn));
 }
 
 int TEdit::layoutCursor() const
 {
-    return int(windowPosition(m_cursor)) + std::max(0, m_preeditCursor);
+    return int(windowPosition(d->m_engine.position())) + std::max(0, d->m_preedit.cursor);
 }
 
 // The caret's rectangle with room for its anti-aliased edges, as Qt's line edit takes it.
 QRect TEdit::rectAround(qsizetype position) const
 {
     ensureLayout();
-    const QTextLine line = m_layout.lineAt(0);
+    const QTextLine line = d->m_layout.lineAt(0);
     QStyleOptionFrame option;
     initStyleOption(&option);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
     const int x = qRound(line.cursorToX(int(windowPosition(position)) +
-                                        (position == m_cursor ? std::max(0, m_preeditCursor) : 0)));
+                                        (position == d->m_engine.position() ? std::max(0, d->m_preedit.cursor) : 0)));
     constexpr int before = 5;
     constexpr int beside = 9;
     return QRect(x - before, 0, cursorWidth + beside, qRound(line.height()) + 1)
-        .translated(textOriginX(), m_vscroll);
+        .translated(textOriginX(), d->m_vscroll);
+}
+
+// Only the laid-out part of a long text has places; the rest lies far out of view.
+QRect TEdit::characterRect(qsizetype offset)
+{
+    ensureLayout();
+    if (offset < d->m_windowStart || offset >= d->m_windowEnd)
+        return QRect();
+    const QString character = store().mid(offset, 1);
+    const QFontMetrics metrics(font());
+    const int x = int(d->m_layout.lineAt(0).cursorToX(int(windowPosition(offset)))) + textOriginX();
+    const QRect rect(x, d->m_vscroll, metrics.horizontalAdvance(character), metrics.height());
+    return rect.translated(mapToGlobal(QPoint(0, 0)));
+}
+
+qsizetype TEdit::offsetAt(QPoint point)
+{
+    return positionAt(mapFromGlobal(point).x());
 }
 
 QRect TEdit::cursorRect() const
 {
-    return rectAround(m_cursor);
+    return rectAround(d->m_engine.position());
 }
 
 void TEdit::paintEvent(QPaintEvent *)
@@ -1260,30 +1249,30 @@ void TEdit::paintEvent(QPaintEvent *)
     // the extra pixel of an odd remainder below.
     ensureLayout();
     const QFontMetrics metrics = fontMetrics();
-    if (!m_textHeight) {
-        const QString laidOut = m_text.sliced(m_windowStart, m_windowEnd - m_windowStart);
-        m_textHeight = metrics.boundingRect(laidOut + m_preedit).height();
+    if (!d->m_textHeight) {
+        const QString laidOut = store().mid(d->m_windowStart, d->m_windowEnd - d->m_windowStart);
+        d->m_textHeight = metrics.boundingRect(laidOut + d->m_preedit.text).height();
     }
-    const int textHeight = std::max(*m_textHeight, metrics.height());
-    m_vscroll = contents.y() + (contents.height() - textHeight + 1) / 2;
-    const QRect lineRect(contents.x() + horizontalMargin, m_vscroll,
+    const int textHeight = std::max(*d->m_textHeight, metrics.height());
+    d->m_vscroll = contents.y() + (contents.height() - textHeight + 1) / 2;
+    const QRect lineRect(contents.x() + horizontalMargin, d->m_vscroll,
                          contents.width() - 2 * horizontalMargin, textHeight);
     scrollToCaret(lineRect.width());
-    const QPoint topLeft = lineRect.topLeft() - QPoint(m_hscroll, m_ascent - metrics.ascent());
+    const QPoint topLeft = lineRect.topLeft() - QPoint(d->m_hscroll, d->m_ascent - metrics.ascent());
 
     const QPalette colours = palette();
     painter.setPen(colours.text().color());
     QList<QTextLayout::FormatRange> selections;
-    if (hasSelectedText() && m_selectionEnd > m_windowStart && m_selectionStart < m_windowEnd) {
+    if (hasSelectedText() && d->m_engine.selectionEnd() > d->m_windowStart && d->m_engine.selectionStart() < d->m_windowEnd) {
         QTextLayout::FormatRange selection;
-        selection.start = int(windowPosition(m_selectionStart));
-        selection.length = int(windowPosition(m_selectionEnd)) - selection.start;
+        selection.start = int(windowPosition(d->m_engine.selectionStart()));
+        selection.length = int(windowPosition(d->m_engine.selectionEnd())) - selection.start;
         selection.format.setBackground(colours.brush(QPalette::Highlight));
         selection.format.setForeground(colours.brush(QPalette::HighlightedText));
         selections.append(selection);
     }
-    m_layout.draw(&painter, topLeft, selections, contents);
-    if (m_cursorVisible && m_blinkOn && !m_hideCursor)
-        m_layout.drawCursor(&painter, topLeft, layoutCursor(),
+    d->m_layout.draw(&painter, topLeft, selections, contents);
+    if (d->m_cursorVisible && d->m_caret.isLit() && !d->m_preedit.caretHidden)
+        d->m_layout.drawCursor(&painter, topLeft, layoutCursor(),
                             style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }

@@ -3,7 +3,11 @@
 
 #pragma once
 
+#include "accessibility.h"
+#include "caretblink.h"
+#include "preedit.h"
 #include "tcustomedit.h"
+#include "textengine.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
@@ -12,6 +16,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,14 +24,15 @@
 class QMenu;
 class QStyleOptionFrame;
 
-// A single-line input field. Its text is always representable in code page 1252: a
-// character without a byte of its own turns into "?" as soon as it is typed or pasted,
-// and a pasted line break into a blank.
+// A single-line input field. A pasted line break turns into a blank, and the characters
+// follow the rule the form gives the field, as soon as they are typed or pasted.
 //
 // It looks and behaves as Qt's line edit, but lays out only the part of its text around
 // what it shows, so that a line of millions of characters stays quick to type into and
 // costs little more memory than the text itself.
-class TEdit : public TCustomEdit<QWidget>
+class TEdit : public TCustomEdit<QWidget>,
+              public accessibility::TextField,
+              private TextEngine::Observer
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
@@ -38,23 +44,33 @@ class TEdit : public TCustomEdit<QWidget>
 
 public:
     explicit TEdit(QWidget *parent = nullptr);
+    ~TEdit() override;
+
+    // Which characters the field takes: where `firstMisfit` finds none out of place (-1),
+    // a text goes in as it is; else `fitted` makes it fit. Without a rule, any text does.
+    struct CharacterRule
+    {
+        qsizetype (*firstMisfit)(QStringView text) = nullptr;
+        QString (*fitted)(QStringView text) = nullptr;
+    };
+    void setCharacterRule(CharacterRule rule);
 
     // The whole text, in code page 1252.
     std::string Text() const;
 
-    QString text() const { return m_text; }
+    QString text() const { return store().toString(); }
     QString selectedText() const;
-    bool hasSelectedText() const { return m_selectionStart < m_selectionEnd; }
-    int selectionStart() const { return hasSelectedText() ? int(m_selectionStart) : -1; }
-    int selectionEnd() const { return hasSelectedText() ? int(m_selectionEnd) : -1; }
-    int selectionLength() const { return int(m_selectionEnd - m_selectionStart); }
-    int cursorPosition() const { return int(m_cursor); }
+    bool hasSelectedText() const;
+    int selectionStart() const;
+    int selectionEnd() const;
+    int selectionLength() const;
+    int cursorPosition() const;
     void setCursorPosition(int position);
     void setSelection(int start, int length);
     void deselect();
     void insert(const QString &text);
-    bool isUndoAvailable() const { return m_undoState > 0; }
-    bool isRedoAvailable() const { return m_undoState < m_history.size(); }
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
     QRect cursorRect() const;
 
     QMenu *createStandardContextMenu();
@@ -101,53 +117,24 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    friend class TEditAccessible;
-
-    // How an edit joins the one before it in the undo history: typing, backspacing and
-    // deleting character by character each undo as one step, together with a selection
-    // that a key removed just before.
-    enum class EditKind
-    {
-        Typing,
-        Backspace,
-        Delete,
-        SelectionRemoval,
-        Other,
-    };
-
-    struct Place
-    {
-        qsizetype cursor;
-        qsizetype selectionStart;
-        qsizetype selectionEnd;
-    };
-
-    // An edit holds only the part that is not in the text: what it removed while it is
-    // done, what it inserted once it is undone, so that a long paste is not kept twice.
-    struct Edit
-    {
-        qsizetype position;
-        QString removed;
-        qsizetype removedLength;
-        qsizetype insertedLength;
-        QString undoneInsertion;
-        EditKind kind;
-        Place before;
-        // Where a redo of the edit before this one leaves the caret and the selection, when
-        // the caret moved between the two: where Qt's line edit leaves them.
-        std::optional<Place> afterPrevious;
-    };
+    using Kind = TextEngine::Kind;
 
     void initStyleOption(QStyleOptionFrame *option) const;
     QRect contentsArea() const;
 
-    // The one place where the text changes; keeps the laid-out window in step.
-    void replace(qsizetype from, qsizetype to, const QString &inserted);
-    void edit(qsizetype from, qsizetype to, const QString &incoming, EditKind kind,
-              bool edited = true);
-    void removeSelection(EditKind kind);
+    const TextStore &store() const;
+    QString fitting(const QString &text) const;
+    const TextStore &heldText() const override { return store(); }
+    QRect characterRect(qsizetype offset) override;
+    qsizetype offsetAt(QPoint point) override;
+    // Every edit of the text: through the field's rule, into the engine.
+    void edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind, bool edited = true);
+    void removeSelection(Kind kind);
     void textHasChanged(bool edited);
-    void separate() { m_separateNext = true; }
+
+    void aboutToChange(qsizetype position, qsizetype removed) override;
+    void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted) override;
+    void textReset(qsizetype removed, qsizetype inserted) override;
 
     void moveCursor(qsizetype position, bool mark);
     void cursorForward(bool mark, int steps);
@@ -163,7 +150,7 @@ private:
     void emitCursorPositionChanged();
     void updateAfterSelectionChange();
 
-    // The laid-out window of the text: [m_windowStart, m_windowEnd) of m_text.
+    // The laid-out window of the text, around the caret.
     void ensureLayout() const;
     void layOutWindow(qsizetype start, qsizetype end) const;
     void scrollToCaret(int lineWidth);
@@ -183,39 +170,6 @@ private:
     void setBlinking(bool enabled);
     void restartBlinking();
 
-    QString m_text;
-    qsizetype m_cursor = 0;
-    qsizetype m_selectionStart = 0;
-    qsizetype m_selectionEnd = 0;
-    qsizetype m_lastCursor = 0;
-
-    std::vector<Edit> m_history;
-    std::size_t m_undoState = 0;
-    bool m_separateNext = false;
-
-    QString m_preedit;
-    int m_preeditCursor = -1;
-    bool m_hideCursor = false;
-    QList<QTextLayout::FormatRange> m_preeditFormats;
-
-    mutable QTextLayout m_layout;
-    mutable qsizetype m_windowStart = 0;
-    mutable qsizetype m_windowEnd = 0;
-    mutable bool m_windowKnown = false; // whether the window's bounds still mean anything
-    mutable bool m_layoutValid = false; // whether m_layout holds the window's current text
-    mutable int m_hscroll = 0;
-    mutable int m_ascent = 0;
-    // The height of the laid-out text's glyphs, which may reach past the font's.
-    mutable std::optional<int> m_textHeight;
-    mutable qsizetype m_viewStart = 0; // the first character shown at the last paint
-    int m_vscroll = 0;
-
-    bool m_cursorVisible = false;
-    bool m_blinkEnabled = false;
-    bool m_blinkOn = false;
-    QBasicTimer m_blinkTimer;
-    QBasicTimer m_tripleClickTimer;
-    QPoint m_tripleClickPoint;
-    QPoint m_mousePressPoint;
-    bool m_edited = false;
+    struct Private;
+    std::unique_ptr<Private> d;
 };

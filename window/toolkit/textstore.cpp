@@ -87,16 +87,45 @@ qsizetype TextStore::paragraphStart(qsizetype position, qsizetype limit) const
     return found ? static_cast<const char *>(found) - m_bytes.data() + 1 : limit;
 }
 
+qsizetype TextStore::paragraphEnd(qsizetype position, qsizetype limit) const
+{
+    if (limit < 0)
+        limit = size();
+    const qsizetype lineBreakAt = nextBreak(position, limit);
+    return lineBreakAt >= 0 ? lineBreakAt : limit;
+}
+
+qsizetype TextStore::backspaceFrom(qsizetype position) const
+{
+    qsizetype from = position - 1;
+    if (from > 0 && QChar::isLowSurrogate(at(from)) && QChar::isHighSurrogate(at(from - 1)))
+        --from;
+    return from;
+}
+
 void TextStore::assign(std::string &&bytes)
 {
     clear();
-    m_bytes = std::move(bytes);
+    if (m_alwaysWide)
+        m_text = codepage::toUnicode(bytes);
+    else
+        m_bytes = std::move(bytes);
+}
+
+void TextStore::assign(const QString &text)
+{
+    if (!m_alwaysWide) {
+        assign(QStringView(text));
+        return;
+    }
+    clear();
+    m_text = text;
 }
 
 void TextStore::assign(QStringView text)
 {
     clear();
-    if (codepage::firstUnrepresentable(text) < 0) {
+    if (!m_alwaysWide && codepage::firstUnrepresentable(text) < 0) {
         m_bytes = codepage::fromUnicode(text);
     } else {
         m_wide = true;
@@ -107,7 +136,7 @@ void TextStore::assign(QStringView text)
 // Swapped with empty ones rather than cleared, so that a long text's memory goes back too.
 void TextStore::clear()
 {
-    m_wide = false;
+    m_wide = m_alwaysWide;
     std::string().swap(m_bytes);
     QString().swap(m_text);
 }
@@ -128,6 +157,14 @@ void TextStore::replace(qsizetype position, qsizetype length, QStringView text)
     }
     widen();
     m_text.replace(position, length, text.data(), text.size());
+}
+
+void TextStore::replace(qsizetype position, qsizetype length, const QString &text)
+{
+    if (m_wide && position == 0 && length == size())
+        m_text = text;
+    else
+        replace(position, length, QStringView(text));
 }
 
 void TextStore::replace(qsizetype position, qsizetype length, const Piece &piece)

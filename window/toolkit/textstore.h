@@ -18,6 +18,19 @@
 class TextStore
 {
 public:
+    enum class Form
+    {
+        // One byte per character while the code page holds the text.
+        Compact,
+        // Always UTF-16, so that the whole text is handed out as a QString without a copy.
+        Utf16,
+    };
+
+    explicit TextStore(Form form = Form::Compact)
+        : m_alwaysWide(form == Form::Utf16), m_wide(m_alwaysWide)
+    {
+    }
+
     // A stretch of text taken out, in the form the store had then.
     struct Piece
     {
@@ -44,20 +57,31 @@ public:
     // before it, looked for back to `limit`, a paragraph start known to the caller. Costs
     // the distance to that break.
     qsizetype paragraphStart(qsizetype position, qsizetype limit = 0) const;
+    // The end of the paragraph that holds `position`, before its line break, looked for up
+    // to `limit`, which stands for the end where no break comes before it; -1 is the text's
+    // end.
+    qsizetype paragraphEnd(qsizetype position, qsizetype limit = -1) const;
+    // Where a Backspace at `position` starts: one UTF-16 unit back, or both of a pair, as
+    // Qt's editors delete.
+    qsizetype backspaceFrom(qsizetype position) const;
 
     // Takes the bytes over without copying them.
     void assign(std::string &&bytes);
     void assign(QStringView text);
+    // Shared, not copied, where the store holds UTF-16.
+    void assign(const QString &text);
     void clear();
 
     void replace(qsizetype position, qsizetype length, std::string_view bytes);
     void replace(qsizetype position, qsizetype length, QStringView text);
+    void replace(qsizetype position, qsizetype length, const QString &text);
     void replace(qsizetype position, qsizetype length, const Piece &piece);
 
 private:
     void widen();
     void replaceBytes(std::size_t position, std::size_t length, std::string_view bytes);
 
+    bool m_alwaysWide = false;
     bool m_wide = false;
     std::string m_bytes;
     QString m_text;

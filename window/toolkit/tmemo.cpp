@@ -6,6 +6,8 @@
 #include "accessibility.h"
 #include "codepage.h"
 #include "editmenu.h"
+#include "selectiondata.h"
+#include "textreach.h"
 #include "typedtext.h"
 
 #include <QApplication>
@@ -32,13 +34,8 @@ namespace {
 constexpr char16_t lineBreak = u'\n';
 // A shown line is read at most this long, as on the toolkit's home platform.
 constexpr qsizetype maxLineLength = 4096;
-// The view follows the caret as far as laying out this much text takes about a second;
-// further down a paragraph of millions of characters, it stays where it is.
-constexpr qsizetype followReach = 4 * 1024 * 1024;
-// Words, characters and the surrounding text are looked for this far around a position.
-constexpr qsizetype neighbourhood = 2048;
-constexpr char plainText[] = "text/plain";
-constexpr char plainUtf8Text[] = "text/plain;charset=utf-8";
+using textreach::followReach;
+using textreach::neighbourhood;
 
 // Where each character of a text starts, in UTF-16 units, with the text's end last: a
 // character is a code point, the unit of code page 1252's conversion.
@@ -72,79 +69,13 @@ bool isWordSeparator(QChar c)
     return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
 }
 
-// A selection on its way through the clipboard, held in the memo's own form and turned
-// into Unicode only when it is asked for. The X11 selection changes with every move of a
-// selection, so it refers to the memo's text until the text changes, rather than copy a
-// selection of hundreds of megabytes on every key.
-class SelectionData : public QMimeData
-{
-public:
-    explicit SelectionData(TextStore::Piece piece) : m_piece(std::move(piece)) {}
-    SelectionData(const TextStore &text, qsizetype from, qsizetype to)
-        : m_text(&text), m_from(from), m_to(to)
-    {
-    }
-
-    // Before the text changes.
-    void keep()
-    {
-        if (m_text)
-            m_piece = m_text->piece(m_from, m_to - m_from);
-        m_text = nullptr;
-    }
-    // When the text goes, as the X11 selection goes with its owner.
-    void forget() { m_text = nullptr; }
-    qsizetype size() const { return m_text ? m_to - m_from : m_piece.size(); }
-    // For a drop into a pane, in the form it was held, without a conversion.
-    const TextStore::Piece &taken()
-    {
-        keep();
-        return m_piece;
-    }
-
-    QStringList formats() const override { return {QString::fromLatin1(plainText)}; }
-    bool hasFormat(const QString &format) const override
-    {
-        return format == QLatin1String(plainText) || format == QLatin1String(plainUtf8Text);
-    }
-
-protected:
-    QVariant retrieveData(const QString &format, QMetaType type) const override
-    {
-        if (!hasFormat(format))
-            return QVariant();
-        const QString text = m_text ? m_text->mid(m_from, m_to - m_from) : m_piece.toString();
-        if (type.id() == QMetaType::QByteArray)
-            return text.toUtf8();
-        return text;
-    }
-
-private:
-    TextStore::Piece m_piece;
-    const TextStore *m_text = nullptr;
-    qsizetype m_from = 0;
-    qsizetype m_to = 0;
-};
-
-TextStore::Piece joined(TextStore::Piece first, const TextStore::Piece &second)
-{
-    if (!first.wide && !second.wide) {
-        first.bytes += second.bytes;
-        return first;
-    }
-    TextStore::Piece wide;
-    wide.wide = true;
-    wide.text = first.toString() + second.toString();
-    return wide;
-}
-
 
 } // namespace
 
 TMemoLines::Line::operator std::string() const
 {
     const TMemo::LineSpan line = m_memo.shownLine(m_index);
-    return codepage::fromUnicode(m_memo.m_text.mid(line.position, line.length));
+    return codepage::fromUnicode(m_memo.store().mid(line.position, line.length));
 }
 
 // What the program writes is no edit of the user's: as for text set into Qt's editors, the
@@ -158,7 +89,7 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
 
 TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
 {
-    if (m_index == 0 && m_memo.m_text.isEmpty())
+    if (m_index == 0 && m_memo.store().isEmpty())
         m_memo.takeOver(std::move(text));
     else
         m_memo.replaceLine(m_index, text);
@@ -166,7 +97,116 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
     return *this;
 }
 
-TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
+struct TMemo::Private
+{
+    explicit Private(TextEngine::Observer &observer) : m_engine(observer) {}
+
+    TextEngine m_engine;
+    WrappedLines m_lines{m_engine.text()};
+    // Where a screen reader was last told the caret and the selection are.
+    qsizetype m_toldPosition = 0;
+    qsizetype m_toldAnchor = 0;
+    qsizetype m_top = 0; // where the first shown line starts
+    qreal m_topY = 0;    // and where it is shown
+    qreal m_preferredX = -1;
+    // Where the caret stands in the view while it goes page by page.
+    qsizetype m_pagePosition = -1;
+    qreal m_pageCaretTop = 0;
+
+    int m_cursorWidth = 1;
+    CaretBlink m_caret;
+
+    bool m_selecting = false;
+    // After a triple click the selection grows by paragraphs.
+    enum class Unit
+    {
+        Character,
+        Paragraph,
+    } m_selectionUnit = Unit::Character;
+    qsizetype m_unitStart = 0;
+    qsizetype m_unitEnd = 0;
+    QBasicTimer m_tripleClick;
+    QPoint m_tripleClickPoint;
+    qreal m_wheelDelta = 0;
+
+    // The X11 selection while it still refers to the text.
+    QPointer<QMimeData> m_selectionData;
+
+    // A press in the selection may begin to drag it.
+    bool m_mightStartDrag = false;
+    QPoint m_pressPoint;
+    // What the pane offers to its drags, as long as it refers to the text: an X11 drop
+    // target may still ask a finished drag for a while.
+    std::vector<QPointer<QMimeData>> m_dragData;
+    // Where a drop would go, shown as the caret while a drag is over the pane.
+    qsizetype m_dropPosition = -1;
+    // Whether the drag over the pane brings text, and a foreign drag's text: read once, as
+    // reading it costs its length.
+    const QMimeData *m_dropData = nullptr;
+    bool m_dropHasText = false;
+    QString m_dropText;
+    // Near the view's edges a drag scrolls it, as in Qt's editor.
+    DragScroll m_dragScroll;
+
+    Preedit m_preedit;
+};
+
+void TMemo::forgetHistory()
+{
+    d->m_engine.clearHistory();
+}
+
+qsizetype TMemo::cursorPosition() const
+{
+    return d->m_engine.position();
+}
+
+qsizetype TMemo::anchor() const
+{
+    return d->m_engine.anchor();
+}
+
+bool TMemo::hasSelectedText() const
+{
+    return d->m_engine.hasSelection();
+}
+
+qsizetype TMemo::selectionStart() const
+{
+    return d->m_engine.selectionStart();
+}
+
+qsizetype TMemo::selectionEnd() const
+{
+    return d->m_engine.selectionEnd();
+}
+
+bool TMemo::isUndoAvailable() const
+{
+    return d->m_engine.isUndoAvailable();
+}
+
+bool TMemo::isRedoAvailable() const
+{
+    return d->m_engine.isRedoAvailable();
+}
+
+const TextStore & TMemo::store() const
+{
+    return d->m_engine.text();
+}
+
+void TMemo::setAnchor(qsizetype anchor)
+{
+    d->m_engine.setSelection(anchor, cursorPosition());
+}
+
+qreal TMemo::topOffset() const
+{
+    return d->m_topY;
+}
+
+TMemo::TMemo(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -180,9 +220,9 @@ TMemo::TMemo(QWidget *parent) : TCustomEdit(parent)
 
 TMemo::~TMemo()
 {
-    if (m_selectionData)
-        static_cast<SelectionData *>(m_selectionData.data())->forget();
-    for (const QPointer<QMimeData> &data : m_dragData) {
+    if (d->m_selectionData)
+        static_cast<SelectionData *>(d->m_selectionData.data())->forget();
+    for (const QPointer<QMimeData> &data : d->m_dragData) {
         if (data)
             static_cast<SelectionData *>(data.data())->forget();
     }
@@ -199,73 +239,56 @@ void TMemo::setLines(const QStringList &lines)
 // As Qt's editors: a new content starts a new history.
 void TMemo::Clear()
 {
-    beforeChange();
-    const qsizetype removed = m_text.size();
-    m_text.clear();
-    m_lines.clear();
-    m_undo.clear();
-    m_redo.clear();
-    m_position = m_anchor = m_top = 0;
-    m_topY = m_lines.margin();
-    m_preferredX = -1;
-    if (removed > 0 && accessibility::listening())
-        accessibility::textReplaced(this, 0, removed, QStringView());
-    updateView();
+    d->m_engine.clear();
 }
 
 void TMemo::setPlainText(const QString &text)
 {
-    Clear();
-    m_text.assign(withLineBreaks(text));
-    if (!m_text.isEmpty() && accessibility::listening())
-        accessibility::textReplaced(this, 0, 0, m_text.mid(0, accessibility::toldLength));
-    updateView();
+    d->m_engine.setText(withLineBreaks(text));
 }
 
 void TMemo::setSelection(qsizetype anchor, qsizetype position)
 {
-    m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
-    m_position = std::clamp<qsizetype>(position, 0, m_text.size());
-    m_preferredX = -1;
+    d->m_engine.setSelection(anchor, position);
+    d->m_preferredX = -1;
     restartBlinking();
     updateView();
 }
 
 QString TMemo::selectedText() const
 {
-    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+    return store().mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void TMemo::selectAll()
 {
-    m_anchor = 0;
-    m_position = m_text.size();
+    d->m_engine.setSelection(0, length());
     updateView();
     updateClipboardSelection();
 }
 
 void TMemo::setCursorWidth(int width)
 {
-    m_cursorWidth = width;
+    d->m_cursorWidth = width;
     viewport()->update();
 }
 
 // Counts the lines as laid out at the pane's width; an empty paragraph is one empty line.
 TMemo::LineSpan TMemo::shownLine(int index)
 {
-    std::optional<Line> line = m_lines.lineAt(0);
+    std::optional<Line> line = d->m_lines.lineAt(0);
     for (int i = 0; i < index && line; ++i)
-        line = m_lines.next(*line);
+        line = d->m_lines.next(*line);
     if (index < 0 || !line)
         throw std::out_of_range("Zeilenindex außerhalb des Bereichs");
-    const qsizetype start = m_lines.start(*line);
-    return {start, std::min(m_lines.end(*line) - start, maxLineLength)};
+    const qsizetype start = d->m_lines.start(*line);
+    return {start, std::min(d->m_lines.end(*line) - start, maxLineLength)};
 }
 
 void TMemo::replaceLine(int index, std::string_view text)
 {
     const LineSpan line = shownLine(index);
-    const QString old = m_text.mid(line.position, line.length);
+    const QString old = store().mid(line.position, line.length);
     const std::string oldBytes = codepage::fromUnicode(old);
     const std::vector<qsizetype> starts = characterStarts(old);
 
@@ -287,7 +310,7 @@ void TMemo::replaceLine(int index, std::string_view text)
     const std::string_view inserted = text.substr(prefix, newCount - suffix - prefix);
     if (from == to && inserted.empty())
         return;
-    replaceText(from, to, inserted, Change::Other);
+    replaceText(from, to, inserted, Kind::Other);
 }
 
 void TMemo::takeOver(std::string &&text)
@@ -298,128 +321,77 @@ void TMemo::takeOver(std::string &&text)
         replaceLine(0, text);
         return;
     }
-    const qsizetype length = qsizetype(text.size());
-    record(0, 0, length, Change::Other);
-    m_text.assign(std::move(text));
-    changed(0, 0, length);
+    d->m_engine.takeOver(std::move(text));
 }
 
-void TMemo::replaceText(qsizetype from, qsizetype to, QStringView text, Change kind)
-{
-    record(from, to, text.size(), kind);
-    m_text.replace(from, to - from, text);
-    changed(from, to - from, text.size());
-}
-
-void TMemo::replaceText(qsizetype from, qsizetype to, const TextStore::Piece &piece, Change kind)
-{
-    record(from, to, piece.size(), kind);
-    m_text.replace(from, to - from, piece);
-    changed(from, to - from, piece.size());
-}
-
-void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind)
+void TMemo::replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind)
 {
     // A carriage return ends a paragraph, as in Qt's text cursor.
-    if (text.find('\r') != std::string_view::npos) {
-        replaceText(from, to, withLineBreaks(codepage::toUnicode(text)), kind);
-        return;
-    }
-    record(from, to, qsizetype(text.size()), kind);
-    m_text.replace(from, to - from, text);
-    changed(from, to - from, qsizetype(text.size()));
+    if (text.find('\r') != std::string_view::npos)
+        d->m_engine.replace(from, to, QStringView(withLineBreaks(codepage::toUnicode(text))), kind);
+    else
+        d->m_engine.replace(from, to, text, kind);
 }
 
-// Typing and deleting character by character are undone together, as in Qt's editors.
-void TMemo::record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind)
+// What refers to the text takes its own copy before the text changes.
+void TMemo::aboutToChange(qsizetype, qsizetype)
 {
-    beforeChange();
-    m_redo.clear();
-    TextStore::Piece removed = m_text.piece(from, to - from);
-    if (!m_undo.empty() && kind != Change::Other && m_undo.back().kind == kind) {
-        Edit &last = m_undo.back();
-        if (kind == Change::Typing && to == from && from == last.position + last.insertedLength) {
-            last.insertedLength += insertedLength;
-            return;
-        }
-        if (kind == Change::Deleting && insertedLength == 0 && last.insertedLength == 0) {
-            if (to == last.position) {
-                last.removed = joined(std::move(removed), last.removed);
-                last.position = from;
-                return;
-            }
-            if (from == last.position) {
-                last.removed = joined(std::move(last.removed), removed);
-                return;
-            }
-        }
+    if (d->m_selectionData)
+        static_cast<SelectionData *>(d->m_selectionData.data())->keep();
+    d->m_selectionData = nullptr;
+    for (const QPointer<QMimeData> &data : d->m_dragData) {
+        if (data)
+            static_cast<SelectionData *>(data.data())->keep();
     }
-    m_undo.push_back({from, std::move(removed), insertedLength, {}, kind, m_anchor, m_position});
+    d->m_dragData.clear();
 }
 
-// Positions at or after a change move with it, as the cursors of Qt's documents do.
-void TMemo::changed(qsizetype position, qsizetype removed, qsizetype inserted)
+void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
 {
     if (accessibility::listening()) {
         accessibility::textReplaced(
             this, position, removed,
-            m_text.mid(position, std::min(inserted, accessibility::toldLength)));
+            store().mid(position, std::min(inserted, accessibility::toldLength)));
     }
-    const auto moved = [&](qsizetype at) {
-        if (at < position)
-            return at;
-        if (at <= position + removed)
-            return position + inserted;
-        return at + inserted - removed;
-    };
-    m_position = moved(m_position);
-    m_anchor = moved(m_anchor);
-    if (m_top > position)
-        m_top = m_top <= position + removed ? position : m_top + inserted - removed;
-    if (m_top == 0)
-        m_topY = m_lines.margin();
-    m_lines.changed(position, removed, inserted);
-    m_preferredX = -1;
+    if (d->m_top > position)
+        d->m_top = d->m_top <= position + removed ? position : d->m_top + inserted - removed;
+    if (d->m_top == 0)
+        d->m_topY = d->m_lines.margin();
+    d->m_lines.changed(position, removed, inserted);
+    d->m_preferredX = -1;
     restartBlinking();
+    updateView();
+}
+
+void TMemo::textReset(qsizetype removed, qsizetype inserted)
+{
+    d->m_lines.clear();
+    d->m_top = 0;
+    d->m_topY = d->m_lines.margin();
+    d->m_preferredX = -1;
+    if (accessibility::listening()) {
+        if (removed > 0)
+            accessibility::textReplaced(this, 0, removed, QStringView());
+        if (inserted > 0)
+            accessibility::textReplaced(this, 0, 0, store().mid(0, accessibility::toldLength));
+    }
     updateView();
 }
 
 void TMemo::undo()
 {
-    if (m_undo.empty())
+    if (!d->m_engine.isUndoAvailable())
         return;
-    beforeChange();
-    bool more = true;
-    while (more && !m_undo.empty()) {
-        Edit edit = std::move(m_undo.back());
-        m_undo.pop_back();
-        edit.inserted = m_text.piece(edit.position, edit.insertedLength);
-        m_text.replace(edit.position, edit.insertedLength, edit.removed);
-        changed(edit.position, edit.insertedLength, edit.removed.size());
-        m_anchor = edit.anchorBefore;
-        m_position = edit.positionBefore;
-        more = edit.withPrevious;
-        m_redo.push_back(std::move(edit));
-    }
+    d->m_engine.undo();
     ensureCaretVisible();
     tellCaret();
 }
 
 void TMemo::redo()
 {
-    if (m_redo.empty())
+    if (!d->m_engine.isRedoAvailable())
         return;
-    beforeChange();
-    do {
-        Edit edit = std::move(m_redo.back());
-        m_redo.pop_back();
-        m_text.replace(edit.position, edit.removed.size(), edit.inserted);
-        changed(edit.position, edit.removed.size(), edit.insertedLength);
-        m_anchor = m_position = edit.position + edit.insertedLength;
-        edit.inserted = {};
-        edit.kind = Change::Other;
-        m_undo.push_back(std::move(edit));
-    } while (!m_redo.empty() && m_redo.back().withPrevious);
+    d->m_engine.redo();
     ensureCaretVisible();
     tellCaret();
 }
@@ -428,7 +400,7 @@ void TMemo::copy()
 {
     if (hasSelectedText()) {
         QApplication::clipboard()->setMimeData(
-            new SelectionData(m_text.piece(selectionStart(), selectionEnd() - selectionStart())));
+            new SelectionData(store().piece(selectionStart(), selectionEnd() - selectionStart())));
     }
 }
 
@@ -449,30 +421,30 @@ void TMemo::paste()
     // As Qt's editors, an empty clipboard leaves the selection as it is.
     if (text.isEmpty())
         return;
-    insertTyped(text, Change::Other);
+    insertTyped(text, Kind::Other);
     ensureCaretVisible();
 }
 
 void TMemo::replace(qsizetype from, qsizetype to, const QString &text)
 {
-    from = std::clamp<qsizetype>(from, 0, m_text.size());
-    to = std::clamp<qsizetype>(to, from, m_text.size());
+    from = std::clamp<qsizetype>(from, 0, store().size());
+    to = std::clamp<qsizetype>(to, from, store().size());
     if (from < to || !text.isEmpty())
-        replaceText(from, to, QStringView(withLineBreaks(text)), Change::Other);
+        d->m_engine.replace(from, to, QStringView(withLineBreaks(text)), Kind::Other);
 }
 
 void TMemo::deleteSelection()
 {
     if (hasSelectedText())
-        replaceText(selectionStart(), selectionEnd(), QStringView(), Change::Other);
+        d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(), Kind::Other);
 }
 
-void TMemo::insertTyped(const QString &text, Change kind)
+void TMemo::insertTyped(const QString &text, Kind kind)
 {
     const QString inserted = withLineBreaks(text);
     if (hasSelectedText())
-        kind = Change::Other;
-    replaceText(selectionStart(), selectionEnd(), inserted, kind);
+        kind = Kind::Other;
+    d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(inserted), kind);
 }
 
 QMenu *TMemo::createStandardContextMenu()
@@ -500,7 +472,7 @@ QMenu *TMemo::createStandardContextMenu()
             &QAction::triggered, this, &TMemo::deleteSelection);
     menu->addSeparator();
     QAction *selectAllItem =
-        add("Select All", QKeySequence::SelectAll, "edit-select-all", !m_text.isEmpty());
+        add("Select All", QKeySequence::SelectAll, "edit-select-all", !store().isEmpty());
     // Qt's editor names this item apart from its icon.
     selectAllItem->setObjectName(QStringLiteral("select-all"));
     connect(selectAllItem, &QAction::triggered, this, &TMemo::selectAll);
@@ -521,17 +493,17 @@ void TMemo::setFormat()
     QTextOption option = defaults.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(layoutDirection());
-    m_lines.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
-    if (m_top == 0)
-        m_topY = m_lines.margin();
+    d->m_lines.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
+    if (d->m_top == 0)
+        d->m_topY = d->m_lines.margin();
     viewport()->update();
 }
 
 std::optional<WrappedLines::Line> TMemo::topLine()
 {
-    std::optional<Line> line = m_lines.lineAt(m_top);
+    std::optional<Line> line = d->m_lines.lineAt(d->m_top);
     if (line)
-        m_top = m_lines.start(*line);
+        d->m_top = d->m_lines.start(*line);
     return line;
 }
 
@@ -542,8 +514,8 @@ std::vector<TMemo::ShownLine> TMemo::shownLines()
     qreal top = topOffset();
     while (line && top < viewport()->height()) {
         shown.push_back({*line, top});
-        top += m_lines.height(*line);
-        line = m_lines.next(*line);
+        top += d->m_lines.height(*line);
+        line = d->m_lines.next(*line);
     }
     return shown;
 }
@@ -553,9 +525,9 @@ std::vector<TMemo::ShownLine> TMemo::shownLines()
 std::optional<TMemo::ShownLine> TMemo::shownLineAt(qsizetype position)
 {
     for (const ShownLine &shown : shownLines()) {
-        const qsizetype end = m_lines.end(shown.line);
-        if (position >= m_lines.start(shown.line) &&
-            (position < end || (position == end && m_lines.endsParagraph(shown.line))))
+        const qsizetype end = d->m_lines.end(shown.line);
+        if (position >= d->m_lines.start(shown.line) &&
+            (position < end || (position == end && d->m_lines.endsParagraph(shown.line))))
             return shown;
     }
     return std::nullopt;
@@ -567,7 +539,7 @@ void TMemo::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     QRect clip = event->rect();
-    clip.setRight(std::min(clip.right(), viewport()->width() - int(m_lines.margin())));
+    clip.setRight(std::min(clip.right(), viewport()->width() - int(d->m_lines.margin())));
     painter.setClipRect(clip);
     painter.setPen(palette().text().color());
 
@@ -588,13 +560,13 @@ void TMemo::paintEvent(QPaintEvent *event)
         qreal top = shown[first].top;
         if (first == 0 && from.index > 0) {
             const Line above{from.paragraph, from.index - 1};
-            top -= m_lines.top(from) - m_lines.top(above);
+            top -= d->m_lines.top(from) - d->m_lines.top(above);
             from = above;
         }
         const WrappedLines::Shown lines =
-            m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
-                                m_position, m_preedit, m_preeditFormats);
-        const qsizetype length = lines.layout->text().size() - m_preedit.size();
+            d->m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
+                                cursorPosition(), d->m_preedit.text, d->m_preedit.formats);
+        const qsizetype length = lines.layout->text().size() - d->m_preedit.text.size();
         const QPointF origin(0, top);
 
         QList<QTextLayout::FormatRange> selections;
@@ -607,16 +579,16 @@ void TMemo::paintEvent(QPaintEvent *event)
         lines.layout->draw(&painter, origin, selections, clip);
 
         // While a drag is over the pane, the caret shows where a drop would go, steadily.
-        const bool dropCaret = m_dropPosition >= 0;
-        const qsizetype caret = (dropCaret ? m_dropPosition : m_position) - lines.start;
-        if ((m_caretShown || dropCaret) && caret >= 0 &&
+        const bool dropCaret = d->m_dropPosition >= 0;
+        const qsizetype caret = (dropCaret ? d->m_dropPosition : cursorPosition()) - lines.start;
+        if ((d->m_caret.isLit() || dropCaret) && caret >= 0 &&
             (caret < length || (caret == length && lines.toParagraphEnd))) {
             int at = int(caret);
-            if (!m_preedit.isEmpty() && !dropCaret)
-                at = lines.layout->preeditAreaPosition() + m_preeditCursor;
-            else if (!m_preedit.isEmpty() && m_dropPosition > m_position)
-                at += int(m_preedit.size());
-            lines.layout->drawCursor(&painter, origin, at, m_cursorWidth);
+            if (!d->m_preedit.text.isEmpty() && !dropCaret)
+                at = lines.layout->preeditAreaPosition() + d->m_preedit.cursor;
+            else if (!d->m_preedit.text.isEmpty() && d->m_dropPosition > cursorPosition())
+                at += int(d->m_preedit.text.size());
+            lines.layout->drawCursor(&painter, origin, at, d->m_cursorWidth);
         }
         first = last + 1;
     }
@@ -624,13 +596,13 @@ void TMemo::paintEvent(QPaintEvent *event)
 
 qreal TMemo::caretX(Line line, qsizetype position)
 {
-    const WrappedLines::Shown shown = m_lines.layOutShown(line, 1);
+    const WrappedLines::Shown shown = d->m_lines.layOutShown(line, 1);
     return shown.layout->lineAt(0).cursorToX(int(position - shown.start));
 }
 
 qsizetype TMemo::positionInLine(Line line, qreal x)
 {
-    const WrappedLines::Shown shown = m_lines.layOutShown(line, 1);
+    const WrappedLines::Shown shown = d->m_lines.layOutShown(line, 1);
     return shown.start + shown.layout->lineAt(0).xToCursor(x);
 }
 
@@ -639,13 +611,13 @@ qsizetype TMemo::positionInLine(Line line, qreal x)
 QRect TMemo::cursorRect() const
 {
     auto *self = const_cast<TMemo *>(this);
-    const std::optional<ShownLine> shown = self->shownLineAt(m_position);
+    const std::optional<ShownLine> shown = self->shownLineAt(cursorPosition());
     const std::optional<Line> top = self->topLine();
     if (!shown || !top)
         return QRect();
-    const qreal offset = m_top == 0 ? -m_lines.margin() : m_lines.top(*top);
-    const qreal x = self->caretX(shown->line, m_position);
-    return QRectF(x, shown->top + offset, std::max(m_cursorWidth, 1), m_lines.height(shown->line))
+    const qreal offset = d->m_top == 0 ? -d->m_lines.margin() : d->m_lines.top(*top);
+    const qreal x = self->caretX(shown->line, cursorPosition());
+    return QRectF(x, shown->top + offset, std::max(d->m_cursorWidth, 1), d->m_lines.height(shown->line))
         .toRect()
         .translated(0, -int(offset));
 }
@@ -658,24 +630,58 @@ qsizetype TMemo::positionAt(QPointF point)
     if (!line)
         return 0;
     qreal top = topOffset();
-    while (point.y() >= top + m_lines.height(*line)) {
-        const std::optional<Line> next = m_lines.next(*line, followReach);
+    while (point.y() >= top + d->m_lines.height(*line)) {
+        const std::optional<Line> next = d->m_lines.next(*line, followReach);
         if (!next)
-            return m_text.size();
-        top += m_lines.height(*line);
+            return store().size();
+        top += d->m_lines.height(*line);
         line = next;
     }
     while (point.y() < top) {
-        if (m_lines.start(*line) == 0)
+        if (d->m_lines.start(*line) == 0)
             return 0;
         // Lines out of reach above count as the first one in view.
-        const std::optional<Line> previous = m_lines.previous(*line, followReach);
+        const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
         if (!previous)
             break;
         line = previous;
-        top -= m_lines.height(*line);
+        top -= d->m_lines.height(*line);
     }
     return positionInLine(*line, point.x());
+}
+
+// Of the lines in view only: the others have no place on the screen.
+QRect TMemo::characterRect(qsizetype offset)
+{
+    if (offset < 0 || offset >= length())
+        return QRect();
+    const QString character = store().mid(offset, 1);
+    const std::optional<ShownLine> shown = shownLineAt(offset);
+    if (!shown)
+        return QRect();
+    const QFontMetrics metrics(font());
+    const qreal ascent = d->m_lines.layOutShown(shown->line, 1).layout->lineAt(0).ascent();
+    const QRect rect(int(caretX(shown->line, offset)),
+                     int(shown->top + ascent + metrics.descent() - metrics.height()),
+                     metrics.horizontalAdvance(character), metrics.height());
+    return rect.translated(viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+// Where a click puts the caret; nothing outside the pane.
+qsizetype TMemo::offsetAt(QPoint point)
+{
+    const QPoint inside = viewport()->mapFromGlobal(point);
+    if (!viewport()->rect().contains(inside))
+        return -1;
+    return positionAt(inside);
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> TMemo::shownLineSpan(qsizetype position)
+{
+    const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
+    if (!line)
+        return std::nullopt;
+    return std::pair(d->m_lines.start(*line), lineEnd(*line));
 }
 
 void TMemo::resizeEvent(QResizeEvent *event)
@@ -701,44 +707,42 @@ void TMemo::updateView()
 // As Qt's plain text edit: every move of the caret, and every change of a selection.
 void TMemo::tellCaret()
 {
-    const bool moved = m_position != m_toldPosition;
-    const bool selectionChanged = (m_anchor != m_position || m_toldAnchor != m_toldPosition) &&
-                                  (moved || m_anchor != m_toldAnchor);
-    m_toldPosition = m_position;
-    m_toldAnchor = m_anchor;
+    const bool moved = cursorPosition() != d->m_toldPosition;
+    const bool selectionChanged = (anchor() != cursorPosition() || d->m_toldAnchor != d->m_toldPosition) &&
+                                  (moved || anchor() != d->m_toldAnchor);
+    d->m_toldPosition = cursorPosition();
+    d->m_toldAnchor = anchor();
     if ((!moved && !selectionChanged) || !accessibility::listening())
         return;
     if (moved)
-        accessibility::cursorMoved(this, m_position);
+        accessibility::cursorMoved(this, cursorPosition());
     if (selectionChanged)
-        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), m_position);
+        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), cursorPosition());
 }
 
 void TMemo::restartBlinking()
 {
-    m_caretShown = hasFocus();
-    const int flashTime = QApplication::cursorFlashTime();
-    if (hasFocus() && flashTime >= 2)
-        m_blinking.start(flashTime / 2, this);
+    if (hasFocus())
+        d->m_caret.restart(this, true);
     else
-        m_blinking.stop();
+        d->m_caret.hide();
 }
 
 void TMemo::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_blinking.timerId()) {
-        m_caretShown = !m_caretShown;
+    if (d->m_caret.blinked(event)) {
         const QRect caret = cursorRect();
         if (!caret.isEmpty())
             viewport()->update(caret.adjusted(-1, 0, 1, 0));
         return;
     }
-    if (event->timerId() == m_tripleClick.timerId()) {
-        m_tripleClick.stop();
+    if (event->timerId() == d->m_tripleClick.timerId()) {
+        d->m_tripleClick.stop();
         return;
     }
-    if (event->timerId() == m_dragScroll.timerId()) {
-        scrollWhileDragging();
+    if (const std::optional<int> lines = d->m_dragScroll.step(event, this, viewport()->rect())) {
+        if (*lines != 0)
+            scrollLines(*lines);
         return;
     }
     TCustomEdit::timerEvent(event);
@@ -754,34 +758,39 @@ void TMemo::focusInEvent(QFocusEvent *event)
 void TMemo::focusOutEvent(QFocusEvent *event)
 {
     TCustomEdit::focusOutEvent(event);
-    m_blinking.stop();
-    m_caretShown = false;
+    d->m_caret.hide();
     viewport()->update();
 }
 
 void TMemo::moveCaret(qsizetype position, bool select)
 {
-    m_position = std::clamp<qsizetype>(position, 0, m_text.size());
-    if (!select)
-        m_anchor = m_position;
+    d->m_engine.setSelection(select ? anchor() : position, position);
     restartBlinking();
     updateView();
+}
+
+std::pair<qsizetype, qsizetype> TMemo::paragraphAround(qsizetype position) const
+{
+    return {store().paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0)),
+            store().paragraphEnd(position, std::min(position + neighbourhood, store().size()))};
+}
+
+// After the paragraph's line break, where the next paragraph starts.
+qsizetype TMemo::nextParagraph(qsizetype position) const
+{
+    return std::min(store().paragraphEnd(position) + 1, store().size());
 }
 
 // By grapheme clusters or to the next or previous word's start, as Qt's cursor moves;
 // across a line break by one.
 qsizetype TMemo::step(qsizetype position, int direction, QTextLayout::CursorMode mode)
 {
-    const qsizetype start =
-        m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
-    const qsizetype to = std::min(position + neighbourhood, m_text.size());
-    const qsizetype lineBreakAt = m_text.nextBreak(position, to);
-    const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
+    const auto [start, end] = paragraphAround(position);
     if (direction > 0 && position == end)
-        return std::min(position + 1, m_text.size());
+        return std::min(position + 1, store().size());
     if (direction < 0 && position == start)
         return std::max<qsizetype>(position - 1, 0);
-    QTextLayout layout(m_text.mid(start, end - start), font());
+    QTextLayout layout(store().mid(start, end - start), font());
     const int at = int(position - start);
     return start + (direction > 0 ? layout.nextCursorPosition(at, mode)
                                   : layout.previousCursorPosition(at, mode));
@@ -801,12 +810,8 @@ qsizetype TMemo::wordStep(qsizetype position, int direction)
 // to its end, a run of separators being a word of its own.
 std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position)
 {
-    const qsizetype start =
-        m_text.paragraphStart(position, std::max<qsizetype>(position - neighbourhood, 0));
-    const qsizetype to = std::min(position + neighbourhood, m_text.size());
-    const qsizetype lineBreakAt = m_text.nextBreak(position, to);
-    const qsizetype end = lineBreakAt >= 0 ? lineBreakAt : to;
-    const QString text = m_text.mid(start, end - start);
+    const auto [start, end] = paragraphAround(position);
+    const QString text = store().mid(start, end - start);
     QTextLayout layout(text, font());
     const int length = int(text.size());
     int at = int(position - start);
@@ -833,9 +838,9 @@ std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position)
 // A wrapped line ends before the blank it wraps at, as in Qt's cursor.
 qsizetype TMemo::lineEnd(Line line)
 {
-    const qsizetype start = m_lines.start(line);
-    qsizetype end = m_lines.end(line);
-    if (!m_lines.endsParagraph(line) && end > start && QChar(m_text.at(end - 1)).isSpace())
+    const qsizetype start = d->m_lines.start(line);
+    qsizetype end = d->m_lines.end(line);
+    if (!d->m_lines.endsParagraph(line) && end > start && QChar(store().at(end - 1)).isSpace())
         --end;
     return end;
 }
@@ -844,60 +849,62 @@ qsizetype TMemo::lineEnd(Line line)
 // when the end is in reach.
 void TMemo::setTop(Line line)
 {
-    qsizetype top = m_lines.start(line);
-    if (const std::optional<Line> last = m_lines.lineAt(m_text.size(), followReach)) {
-        const qreal room = viewport()->height() - m_lines.margin() - 1;
-        qreal filled = m_lines.margin() + m_lines.height(*last);
+    qsizetype top = d->m_lines.start(line);
+    if (const std::optional<Line> last = d->m_lines.lineAt(store().size(), followReach)) {
+        const qreal room = viewport()->height() - d->m_lines.margin() - 1;
+        qreal filled = d->m_lines.margin() + d->m_lines.height(*last);
         Line lowest = *last;
         while (true) {
-            const std::optional<Line> previous = m_lines.previous(lowest, followReach);
-            if (!previous || filled + m_lines.height(*previous) > room)
+            const std::optional<Line> previous = d->m_lines.previous(lowest, followReach);
+            if (!previous || filled + d->m_lines.height(*previous) > room)
                 break;
-            filled += m_lines.height(*previous);
+            filled += d->m_lines.height(*previous);
             lowest = *previous;
         }
-        if (m_lines.start(lowest) < top)
+        if (d->m_lines.start(lowest) < top)
             line = lowest;
     }
-    top = m_lines.start(line);
-    if (top == m_top)
+    top = d->m_lines.start(line);
+    if (top == d->m_top)
         return;
     // Qt's editor puts the new top line where its lines' natural height puts it, but
     // moves the view by whole pixels only, so that a fraction of a pixel stays.
     qreal placed = 0;
     if (top == 0) {
-        placed = m_lines.margin();
+        placed = d->m_lines.margin();
     } else if (line.index > 0) {
         const Line above{line.paragraph, line.index - 1};
         const qreal naturalHeight =
-            m_lines.layOutShown(above, 0).layout->lineAt(0).naturalTextRect().height();
-        placed = m_lines.top(line) - m_lines.top(above) - naturalHeight;
+            d->m_lines.layOutShown(above, 0).layout->lineAt(0).naturalTextRect().height();
+        placed = d->m_lines.top(line) - d->m_lines.top(above) - naturalHeight;
     }
     const std::optional<qreal> before = screenTop(line);
-    m_topY = before ? *before + std::trunc(placed - *before) : placed;
-    m_top = top;
+    d->m_topY = before ? *before + std::trunc(placed - *before) : placed;
+    d->m_top = top;
     viewport()->update();
 }
 
 std::optional<qreal> TMemo::screenTop(Line line)
 {
-    const qreal reach = 3 * viewport()->height();
+    // A line further than this many views' heights away has no place worth finding.
+    constexpr int viewsAround = 3;
+    const qreal reach = viewsAround * viewport()->height();
     std::optional<Line> at = topLine();
     qreal top = topOffset();
-    if (m_lines.start(line) >= m_top) {
+    if (d->m_lines.start(line) >= d->m_top) {
         while (at && top < reach) {
             if (*at == line)
                 return top;
-            top += m_lines.height(*at);
-            at = m_lines.next(*at, followReach);
+            top += d->m_lines.height(*at);
+            at = d->m_lines.next(*at, followReach);
         }
         return std::nullopt;
     }
     while (at && top > -reach) {
-        at = m_lines.previous(*at, followReach);
+        at = d->m_lines.previous(*at, followReach);
         if (!at)
             break;
-        top -= m_lines.height(*at);
+        top -= d->m_lines.height(*at);
         if (*at == line)
             return top;
     }
@@ -908,10 +915,10 @@ std::optional<qreal> TMemo::screenTop(Line line)
 // the bottom, so that the whole line shows.
 void TMemo::ensureCaretVisible()
 {
-    const std::optional<Line> caret = m_lines.lineAt(m_position, followReach);
+    const std::optional<Line> caret = d->m_lines.lineAt(cursorPosition(), followReach);
     if (!caret)
         return;
-    if (m_lines.start(*caret) < m_top) {
+    if (d->m_lines.start(*caret) < d->m_top) {
         setTop(*caret);
         return;
     }
@@ -920,21 +927,21 @@ void TMemo::ensureCaretVisible()
     qreal top = topOffset();
     while (line && top < height) {
         if (*line == *caret) {
-            if (top + m_lines.height(*line) < height)
+            if (top + d->m_lines.height(*line) < height)
                 return;
             break;
         }
-        top += m_lines.height(*line);
-        line = m_lines.next(*line, followReach);
+        top += d->m_lines.height(*line);
+        line = d->m_lines.next(*line, followReach);
     }
     Line first = *caret;
-    qreal shown = m_lines.height(first);
+    qreal shown = d->m_lines.height(first);
     while (true) {
-        const std::optional<Line> previous = m_lines.previous(first, followReach);
+        const std::optional<Line> previous = d->m_lines.previous(first, followReach);
         if (!previous)
             break;
-        const qreal taller = shown + m_lines.height(*previous);
-        const qreal margin = previous->paragraph == 0 ? m_lines.margin() : 0;
+        const qreal taller = shown + d->m_lines.height(*previous);
+        const qreal margin = previous->paragraph == 0 ? d->m_lines.margin() : 0;
         if (taller + margin > height)
             break;
         shown = taller;
@@ -948,13 +955,13 @@ void TMemo::scrollLines(int count)
     std::optional<Line> line = topLine();
     for (; line && count > 0; --count) {
         // The last line stays in view, as far as Qt's hidden scroll bar goes.
-        const std::optional<Line> next = m_lines.next(*line, followReach);
+        const std::optional<Line> next = d->m_lines.next(*line, followReach);
         if (!next)
             break;
         line = next;
     }
     for (; line && count < 0; ++count) {
-        const std::optional<Line> previous = m_lines.previous(*line, followReach);
+        const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
         if (!previous)
             break;
         line = previous;
@@ -968,39 +975,39 @@ void TMemo::scrollLines(int count)
 // at its column, and goes to the first or last line where the view cannot go further.
 void TMemo::pageStep(int direction, bool select)
 {
-    const std::optional<Line> caret = m_lines.lineAt(m_position, followReach);
+    const std::optional<Line> caret = d->m_lines.lineAt(cursorPosition(), followReach);
     if (!caret)
         return;
-    if (m_position != m_pagePosition) {
+    if (cursorPosition() != d->m_pagePosition) {
         ensureCaretVisible();
-        m_pageCaretTop = screenTop(*caret).value_or(0);
+        d->m_pageCaretTop = screenTop(*caret).value_or(0);
     }
-    const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*caret, m_position);
+    const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*caret, cursorPosition());
     const qreal height = viewport()->height();
     bool toEnd = false;
     if (direction > 0) {
         const std::vector<ShownLine> shown = shownLines();
         const ShownLine &last = shown.back();
-        toEnd = !m_lines.next(last.line, 0) &&
-                last.top + m_lines.height(last.line) + m_lines.margin() <= height;
+        toEnd = !d->m_lines.next(last.line, 0) &&
+                last.top + d->m_lines.height(last.line) + d->m_lines.margin() <= height;
         if (!toEnd) {
             for (const ShownLine &line : shown) {
-                if (line.top + m_lines.height(line.line) > height) {
+                if (line.top + d->m_lines.height(line.line) > height) {
                     setTop(line.line);
                     break;
                 }
             }
         }
-    } else if (m_top == 0) {
+    } else if (d->m_top == 0) {
         toEnd = true;
     } else {
         std::optional<Line> line = topLine();
         qreal top = topOffset();
         while (line) {
-            const std::optional<Line> previous = m_lines.previous(*line, followReach);
-            if (!previous || top - m_lines.height(*previous) < -height)
+            const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
+            if (!previous || top - d->m_lines.height(*previous) < -height)
                 break;
-            top -= m_lines.height(*previous);
+            top -= d->m_lines.height(*previous);
             line = previous;
         }
         if (line)
@@ -1011,19 +1018,19 @@ void TMemo::pageStep(int direction, bool select)
     Line to = *caret;
     while (true) {
         const std::optional<Line> step =
-            direction > 0 ? m_lines.next(to, followReach) : m_lines.previous(to, followReach);
+            direction > 0 ? d->m_lines.next(to, followReach) : d->m_lines.previous(to, followReach);
         if (!step)
             break;
         to = *step;
         if (toEnd)
             continue;
         const std::optional<qreal> top = screenTop(to);
-        if (top && (direction > 0 ? *top >= m_pageCaretTop : *top <= m_pageCaretTop))
+        if (top && (direction > 0 ? *top >= d->m_pageCaretTop : *top <= d->m_pageCaretTop))
             break;
     }
     moveCaret(positionInLine(to, x), select);
-    m_preferredX = x;
-    m_pagePosition = m_position;
+    d->m_preferredX = x;
+    d->m_pagePosition = cursorPosition();
 }
 
 bool TMemo::moveByKey(QKeyEvent *event)
@@ -1032,7 +1039,7 @@ bool TMemo::moveByKey(QKeyEvent *event)
         return event->matches(move) || event->matches(select);
     };
     const bool select = event->modifiers() & Qt::ShiftModifier;
-    const qsizetype position = m_position;
+    const qsizetype position = cursorPosition();
 
     if (is(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage)) {
         pageStep(1, select);
@@ -1045,15 +1052,15 @@ bool TMemo::moveByKey(QKeyEvent *event)
     if (is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine) ||
         is(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine)) {
         const bool down = is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine);
-        const std::optional<Line> line = m_lines.lineAt(position, followReach);
+        const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
-        const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(*line, position);
+        const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*line, position);
         const std::optional<Line> to =
-            down ? m_lines.next(*line, followReach) : m_lines.previous(*line, followReach);
+            down ? d->m_lines.next(*line, followReach) : d->m_lines.previous(*line, followReach);
         if (to)
             moveCaret(positionInLine(*to, x), select);
-        m_preferredX = x;
+        d->m_preferredX = x;
         return true;
     }
 
@@ -1069,25 +1076,24 @@ bool TMemo::moveByKey(QKeyEvent *event)
     else if (is(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument))
         target = 0;
     else if (is(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))
-        target = m_text.size();
+        target = store().size();
     else if (is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock))
-        target = m_text.paragraphStart(position);
+        target = store().paragraphStart(position);
     else if (is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock)) {
-        const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
-        target = lineBreakAt >= 0 ? lineBreakAt : m_text.size();
+        target = store().paragraphEnd(position);
     } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine) ||
                is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine)) {
-        const std::optional<Line> line = m_lines.lineAt(position, followReach);
+        const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
         target = is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine)
-                     ? m_lines.start(*line)
+                     ? d->m_lines.start(*line)
                      : lineEnd(*line);
     } else {
         return false;
     }
     moveCaret(target, select);
-    m_preferredX = -1;
+    d->m_preferredX = -1;
     return true;
 }
 
@@ -1155,40 +1161,33 @@ void TMemo::keyPressEvent(QKeyEvent *event)
     if (plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)) {
         if (hasSelectedText()) {
             deleteSelection();
-        } else if (m_position > 0) {
-            qsizetype from = m_position - 1;
-            if (plainBackspace) {
-                // One UTF-16 unit back, or both of a pair, as Qt's cursor deletes.
-                if (from > 0 && QChar::isLowSurrogate(m_text.at(from)) &&
-                    QChar::isHighSurrogate(m_text.at(from - 1)))
-                    --from;
-            } else {
-                from = wordStep(m_position, -1);
-            }
-            replaceText(from, m_position, QStringView(), Change::Deleting);
+        } else if (cursorPosition() > 0) {
+            const qsizetype from = plainBackspace ? store().backspaceFrom(cursorPosition())
+                                                  : wordStep(cursorPosition(), -1);
+            d->m_engine.replace(from, cursorPosition(), QStringView(), Kind::Deleting);
         }
         return done();
     }
     if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord)) {
         if (hasSelectedText()) {
             deleteSelection();
-        } else if (m_position < m_text.size()) {
-            const qsizetype to = event->matches(QKeySequence::Delete) ? characterStep(m_position, 1)
-                                                                      : wordStep(m_position, 1);
-            replaceText(m_position, to, QStringView(), Change::Deleting);
+        } else if (cursorPosition() < store().size()) {
+            const qsizetype to = event->matches(QKeySequence::Delete) ? characterStep(cursorPosition(), 1)
+                                                                      : wordStep(cursorPosition(), 1);
+            d->m_engine.replace(cursorPosition(), to, QStringView(), Kind::Deleting);
         }
         return done();
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)) {
-        insertTyped(QString(lineBreak), Change::Other);
+        insertTyped(QString(lineBreak), Kind::Other);
         return done();
     }
     if (event->matches(QKeySequence::InsertLineSeparator)) {
-        insertTyped(QString(QChar::LineSeparator), Change::Other);
+        insertTyped(QString(QChar::LineSeparator), Kind::Other);
         return done();
     }
     if (isTypedText(event, true)) {
-        insertTyped(event->text(), Change::Typing);
+        insertTyped(event->text(), Kind::Typing);
         return done();
     }
     event->ignore();
@@ -1201,61 +1200,59 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         return;
     }
     const qsizetype position = positionAt(event->position());
-    m_pressPoint = event->position().toPoint();
-    m_mightStartDrag = false;
-    if (m_tripleClick.isActive() &&
-        (event->position().toPoint() - m_tripleClickPoint).manhattanLength() <
+    d->m_pressPoint = event->position().toPoint();
+    d->m_mightStartDrag = false;
+    if (d->m_tripleClick.isActive() &&
+        (event->position().toPoint() - d->m_tripleClickPoint).manhattanLength() <
             QApplication::startDragDistance()) {
-        m_tripleClick.stop();
-        m_selectionUnit = Unit::Paragraph;
-        m_unitStart = m_text.paragraphStart(position);
-        const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
-        m_unitEnd = lineBreakAt >= 0 ? lineBreakAt + 1 : m_text.size();
-        m_anchor = m_unitStart;
-        moveCaret(m_unitEnd, true);
+        d->m_tripleClick.stop();
+        d->m_selectionUnit = Private::Unit::Paragraph;
+        d->m_unitStart = store().paragraphStart(position);
+        d->m_unitEnd = nextParagraph(position);
+        setAnchor(d->m_unitStart);
+        moveCaret(d->m_unitEnd, true);
     } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelectedText() &&
                position >= selectionStart() && position <= selectionEnd()) {
         // As in Qt's editor, a press in the selection, its ends included, may begin to drag
         // it; the selection stays until the mouse moves far enough or is released.
-        m_mightStartDrag = true;
-        m_selecting = false;
+        d->m_mightStartDrag = true;
+        d->m_selecting = false;
         event->accept();
         return;
     } else {
-        m_selectionUnit = Unit::Character;
+        d->m_selectionUnit = Private::Unit::Character;
         moveCaret(position, event->modifiers() & Qt::ShiftModifier);
     }
-    m_preferredX = -1;
-    m_selecting = true;
+    d->m_preferredX = -1;
+    d->m_selecting = true;
     event->accept();
 }
 
 void TMemo::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_mightStartDrag && (event->buttons() & Qt::LeftButton)) {
-        if ((event->position().toPoint() - m_pressPoint).manhattanLength() >
+    if (d->m_mightStartDrag && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - d->m_pressPoint).manhattanLength() >
             QApplication::startDragDistance())
             startDrag();
         event->accept();
         return;
     }
-    if (!m_selecting || !(event->buttons() & Qt::LeftButton)) {
+    if (!d->m_selecting || !(event->buttons() & Qt::LeftButton)) {
         event->ignore();
         return;
     }
     const qsizetype position = positionAt(event->position());
-    switch (m_selectionUnit) {
-    case Unit::Character:
+    switch (d->m_selectionUnit) {
+    case Private::Unit::Character:
         moveCaret(position, true);
         break;
-    case Unit::Paragraph: {
-        if (position < m_unitStart) {
-            m_anchor = m_unitEnd;
-            moveCaret(m_text.paragraphStart(position), true);
+    case Private::Unit::Paragraph: {
+        if (position < d->m_unitStart) {
+            setAnchor(d->m_unitEnd);
+            moveCaret(store().paragraphStart(position), true);
         } else {
-            const qsizetype lineBreakAt = m_text.nextBreak(position, m_text.size());
-            m_anchor = m_unitStart;
-            moveCaret(lineBreakAt >= 0 ? lineBreakAt + 1 : m_text.size(), true);
+            setAnchor(d->m_unitStart);
+            moveCaret(nextParagraph(position), true);
         }
         break;
     }
@@ -1271,21 +1268,21 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Selection);
         moveCaret(positionAt(event->position()), false);
         if (data && data->hasText() && !data->text().isEmpty()) {
-            insertTyped(data->text(), Change::Other);
+            insertTyped(data->text(), Kind::Other);
             ensureCaretVisible();
         }
         event->accept();
         return;
     }
     // A press in the selection that dragged nothing places the caret where it lets go.
-    if (event->button() == Qt::LeftButton && m_mightStartDrag) {
-        m_mightStartDrag = false;
+    if (event->button() == Qt::LeftButton && d->m_mightStartDrag) {
+        d->m_mightStartDrag = false;
         moveCaret(positionAt(event->position()), false);
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton && m_selecting) {
-        m_selecting = false;
+    if (event->button() == Qt::LeftButton && d->m_selecting) {
+        d->m_selecting = false;
         updateClipboardSelection();
         event->accept();
         return;
@@ -1301,13 +1298,13 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     }
     // As in Qt's editor, the press that a double click stands for is no press of a drag.
     const auto [start, end] = wordAt(positionAt(event->position()));
-    m_selectionUnit = Unit::Character;
-    m_anchor = start;
+    d->m_selectionUnit = Private::Unit::Character;
+    setAnchor(start);
     moveCaret(end, true);
-    m_selecting = false;
-    m_mightStartDrag = false;
-    m_tripleClickPoint = event->position().toPoint();
-    m_tripleClick.start(QApplication::doubleClickInterval(), this);
+    d->m_selecting = false;
+    d->m_mightStartDrag = false;
+    d->m_tripleClickPoint = event->position().toPoint();
+    d->m_tripleClick.start(QApplication::doubleClickInterval(), this);
     updateClipboardSelection();
     event->accept();
 }
@@ -1316,23 +1313,24 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
 // a time. Unlike a read-only editor, it does not zoom.
 void TMemo::wheelEvent(QWheelEvent *event)
 {
-    m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / 120.0;
-    int lines = int(m_wheelDelta);
-    m_wheelDelta -= lines;
+    constexpr qreal notch = QWheelEvent::DefaultDeltasPerStep;
+    d->m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / notch;
+    int lines = int(d->m_wheelDelta);
+    d->m_wheelDelta -= lines;
     int page = 0;
     for (const ShownLine &line : shownLines()) {
-        if (line.top + m_lines.height(line.line) <= viewport()->height())
+        if (line.top + d->m_lines.height(line.line) <= viewport()->height())
             ++page;
     }
     page = std::max(page, 1);
     // With Ctrl or Shift, by pages.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
-        lines = int(event->angleDelta().y() / 120.0 * page);
-        m_wheelDelta = 0;
+        lines = int(event->angleDelta().y() / notch * page);
+        d->m_wheelDelta = 0;
     }
     if (std::abs(lines) > page) {
         lines = lines > 0 ? page : -page;
-        m_wheelDelta = 0;
+        d->m_wheelDelta = 0;
     }
     if (lines != 0)
         scrollLines(-lines);
@@ -1344,21 +1342,9 @@ void TMemo::updateClipboardSelection()
     QClipboard *clipboard = QApplication::clipboard();
     if (!hasSelectedText() || !clipboard->supportsSelection())
         return;
-    auto *data = new SelectionData(m_text, selectionStart(), selectionEnd());
+    auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
     clipboard->setMimeData(data, QClipboard::Selection);
-    m_selectionData = data;
-}
-
-void TMemo::beforeChange()
-{
-    if (m_selectionData)
-        static_cast<SelectionData *>(m_selectionData.data())->keep();
-    m_selectionData = nullptr;
-    for (const QPointer<QMimeData> &data : m_dragData) {
-        if (data)
-            static_cast<SelectionData *>(data.data())->keep();
-    }
-    m_dragData.clear();
+    d->m_selectionData = data;
 }
 
 // As Qt's editor drags: the selection as it is held, converted only when a target asks,
@@ -1366,9 +1352,9 @@ void TMemo::beforeChange()
 // here; a move within the pane has done so where it was dropped.
 void TMemo::startDrag()
 {
-    auto *data = new SelectionData(m_text, selectionStart(), selectionEnd());
-    std::erase_if(m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
-    m_dragData.emplace_back(data);
+    auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
+    std::erase_if(d->m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
+    d->m_dragData.emplace_back(data);
     const QPointer<QDrag> drag = new QDrag(viewport());
     drag->setMimeData(data);
     const QPointer<TMemo> self(this);
@@ -1379,8 +1365,8 @@ void TMemo::startDrag()
         const qsizetype from = selectionStart();
         const qsizetype to = selectionEnd();
         // Undone, the caret stands after the text, as in Qt's editor.
-        m_anchor = m_position = to;
-        replaceText(from, to, QStringView(), Change::Other);
+        d->m_engine.setCaret(to);
+        d->m_engine.replace(from, to, QStringView(), Kind::Other);
     }
 }
 
@@ -1391,54 +1377,33 @@ bool TMemo::canDrop(const QMimeData *data)
 {
     if (!data)
         return false;
-    if (data != m_dropData) {
-        m_dropData = data;
-        m_dropText.clear();
+    if (data != d->m_dropData) {
+        d->m_dropData = data;
+        d->m_dropText.clear();
         if (const auto *own = dynamic_cast<const SelectionData *>(data)) {
-            m_dropHasText = own->size() > 0;
+            d->m_dropHasText = own->size() > 0;
         } else {
             if (data->hasText())
-                m_dropText = data->text();
-            m_dropHasText = !m_dropText.isEmpty();
+                d->m_dropText = data->text();
+            d->m_dropHasText = !d->m_dropText.isEmpty();
         }
     }
-    return m_dropHasText;
+    return d->m_dropHasText;
 }
 
 void TMemo::forgetDrop()
 {
-    m_dragScroll.stop();
+    d->m_dragScroll.stop();
     setDropCaret(-1);
-    m_dropData = nullptr;
-    m_dropText.clear();
-}
-
-// A line at a time, the faster the nearer the drag is to the edge, with Qt's editor's band
-// of 20 pixels and pace.
-void TMemo::scrollWhileDragging()
-{
-    const QRect view = viewport()->rect();
-    const int band = std::min(view.height() / 3, 20);
-    const QRect inner =
-        view.adjusted(std::min(view.width() / 3, 20), band, -std::min(view.width() / 3, 20), -band);
-    const int deltaY =
-        std::max(m_dragPoint.y() - inner.top(), inner.bottom() - m_dragPoint.y()) - inner.height();
-    const int deltaX =
-        std::max(m_dragPoint.x() - inner.left(), inner.right() - m_dragPoint.x()) - inner.width();
-    int delta = std::max(deltaX, deltaY);
-    if (delta < 0)
-        return;
-    delta = std::max(delta, 7);
-    m_dragScroll.start(4900 / (delta * delta), this);
-    if (deltaY > 0)
-        scrollLines(m_dragPoint.y() < inner.center().y() ? -1 : 1);
+    d->m_dropData = nullptr;
+    d->m_dropText.clear();
 }
 
 void TMemo::setDropCaret(qsizetype position)
 {
-    if (position == m_dropPosition)
+    if (position == d->m_dropPosition)
         return;
-    m_dropPosition = position;
+    d->m_dropPosition = position;
     viewport()->update();
 }
 
@@ -1454,9 +1419,7 @@ void TMemo::dragEnterEvent(QDragEnterEvent *event)
 
 void TMemo::dragMoveEvent(QDragMoveEvent *event)
 {
-    m_dragPoint = event->position().toPoint();
-    if (!m_dragScroll.isActive())
-        m_dragScroll.start(100, this);
+    d->m_dragScroll.moved(this, event->position().toPoint());
     if (!canDrop(event->mimeData())) {
         event->ignore();
         return;
@@ -1477,7 +1440,7 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 void TMemo::dropEvent(QDropEvent *event)
 {
     const bool accepted = canDrop(event->mimeData());
-    const QString text = std::move(m_dropText);
+    const QString text = std::move(d->m_dropText);
     forgetDrop();
     if (!accepted) {
         event->ignore();
@@ -1493,18 +1456,18 @@ void TMemo::dropEvent(QDropEvent *event)
         if (own)
             own->taken();
         // Undone, the caret stands where the text was dropped, as in Qt's editor.
-        m_anchor = m_position = position;
-        replaceText(from, to, QStringView(), Change::Other);
+        d->m_engine.setCaret(position);
+        d->m_engine.replace(from, to, QStringView(), Kind::Other);
         position = position <= from ? position : position >= to ? position - (to - from) : from;
         joined = true;
     }
-    m_anchor = m_position = position;
+    d->m_engine.setCaret(position);
     if (own)
-        replaceText(position, position, own->taken(), Change::Other);
+        d->m_engine.replace(position, position, own->taken(), Kind::Other);
     else
-        insertTyped(text, Change::Other);
+        insertTyped(text, Kind::Other);
     if (joined)
-        m_undo.back().withPrevious = true;
+        d->m_engine.joinWithPrevious();
     ensureCaretVisible();
     event->acceptProposedAction();
 }
@@ -1514,26 +1477,14 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         if (event->replacementLength() > 0 && !hasSelectedText()) {
             const qsizetype from =
-                std::clamp<qsizetype>(m_position + event->replacementStart(), 0, m_text.size());
+                std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, store().size());
             const qsizetype to =
-                std::min<qsizetype>(from + event->replacementLength(), m_text.size());
-            m_anchor = from;
-            m_position = to;
+                std::min<qsizetype>(from + event->replacementLength(), store().size());
+            d->m_engine.setSelection(from, to);
         }
-        insertTyped(event->commitString(), Change::Typing);
+        insertTyped(event->commitString(), Kind::Typing);
     }
-    m_preedit = event->preeditString();
-    m_preeditCursor = int(m_preedit.size());
-    m_preeditFormats.clear();
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            m_preeditCursor = attribute.start;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
-            if (format.isValid())
-                m_preeditFormats.append({attribute.start, attribute.length, format});
-        }
-    }
+    d->m_preedit.read(event);
     ensureCaretVisible();
     updateView();
     event->accept();
@@ -1542,11 +1493,10 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
 // Around the caret only: the paragraph may hold millions of characters.
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const qsizetype from = std::max<qsizetype>(
-        m_text.paragraphStart(m_position, std::max<qsizetype>(m_position - neighbourhood, 0)), 0);
-    const qsizetype limit = std::min(m_position + neighbourhood, m_text.size());
-    const qsizetype lineBreakAt = m_text.nextBreak(m_position, limit);
-    const qsizetype to = lineBreakAt >= 0 ? lineBreakAt : limit;
+    // Named apart, as a lambda below takes them.
+    const std::pair<qsizetype, qsizetype> around = paragraphAround(cursorPosition());
+    const qsizetype from = around.first;
+    const qsizetype to = around.second;
     const auto inSurrounding = [&](qsizetype position) {
         return int(std::clamp(position, from, to) - from);
     };
@@ -1558,21 +1508,21 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return inSurrounding(m_position);
+        return inSurrounding(cursorPosition());
     case Qt::ImAnchorPosition:
-        return inSurrounding(m_anchor);
+        return inSurrounding(anchor());
     case Qt::ImSurroundingText:
-        return m_text.mid(from, to - from);
+        return store().mid(from, to - from);
     case Qt::ImCurrentSelection:
-        return m_text.mid(std::max(selectionStart(), from),
+        return store().mid(std::max(selectionStart(), from),
                           std::max<qsizetype>(
                               std::min(selectionEnd(), to) - std::max(selectionStart(), from), 0));
     case Qt::ImAbsolutePosition:
-        return m_position;
+        return cursorPosition();
     case Qt::ImTextBeforeCursor:
-        return m_text.mid(from, m_position - from);
+        return store().mid(from, cursorPosition() - from);
     case Qt::ImTextAfterCursor:
-        return m_text.mid(m_position, to - m_position);
+        return store().mid(cursorPosition(), to - cursorPosition());
     case Qt::ImHints:
         return int(inputMethodHints());
     default:

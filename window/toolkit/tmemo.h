@@ -3,7 +3,12 @@
 
 #pragma once
 
+#include "accessibility.h"
+#include "caretblink.h"
+#include "dragscroll.h"
+#include "preedit.h"
 #include "tcustomedit.h"
+#include "textengine.h"
 #include "textstore.h"
 #include "wrappedlines.h"
 
@@ -14,6 +19,7 @@
 #include <QStringList>
 #include <QTextLayout>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +69,9 @@ private:
 // lines in view are laid out and drawn, and a paragraph of millions of characters only
 // as far down as it has been shown. Its selection is dragged, and text dropped into it, as
 // in Qt's plain text edit.
-class TMemo : public TCustomEdit<QAbstractScrollArea>
+class TMemo : public TCustomEdit<QAbstractScrollArea>,
+              public accessibility::WrappedTextField,
+              private TextEngine::Observer
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -83,30 +91,30 @@ public:
     void Clear();
 
     // The text with '\n' between its paragraphs, as it is held.
-    QString toPlainText() const { return m_text.toString(); }
+    QString toPlainText() const { return store().toString(); }
     // Any kind of line break becomes '\n'; the caret goes to the start.
     void setPlainText(const QString &text);
     void clear() { Clear(); }
-    qsizetype length() const { return m_text.size(); }
-    bool holdsBytes() const { return !m_text.isWide(); }
+    qsizetype length() const { return store().size(); }
+    bool holdsBytes() const { return !store().isWide(); }
 
-    qsizetype cursorPosition() const { return m_position; }
-    qsizetype anchor() const { return m_anchor; }
+    qsizetype cursorPosition() const;
+    qsizetype anchor() const;
     void setCursorPosition(qsizetype position) { setSelection(position, position); }
     void setSelection(qsizetype anchor, qsizetype position);
-    bool hasSelectedText() const { return m_anchor != m_position; }
-    qsizetype selectionStart() const { return std::min(m_anchor, m_position); }
-    qsizetype selectionEnd() const { return std::max(m_anchor, m_position); }
+    bool hasSelectedText() const;
+    qsizetype selectionStart() const;
+    qsizetype selectionEnd() const;
     QString selectedText() const;
     void selectAll();
 
-    int cursorWidth() const { return m_cursorWidth; }
+    // As Qt's plain text edit's; a width of 0 hides the caret.
     void setCursorWidth(int width);
     // In the viewport; empty while the caret's line is not in view.
     QRect cursorRect() const;
 
-    bool isUndoAvailable() const { return !m_undo.empty(); }
-    bool isRedoAvailable() const { return !m_redo.empty(); }
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
     void undo();
     void redo();
     void cut();
@@ -145,27 +153,8 @@ protected:
 
 private:
     friend class TMemoLines::Line;
-    friend class TMemoAccessible;
     using Line = WrappedLines::Line;
-
-    enum class Change
-    {
-        Typing,
-        Deleting,
-        Other,
-    };
-    struct Edit
-    {
-        qsizetype position = 0;
-        TextStore::Piece removed;
-        qsizetype insertedLength = 0;
-        TextStore::Piece inserted; // only while undone
-        Change kind = Change::Other;
-        qsizetype anchorBefore = 0;
-        qsizetype positionBefore = 0;
-        // Undone and redone together with the edit before it, as one step.
-        bool withPrevious = false;
-    };
+    using Kind = TextEngine::Kind;
 
     struct ShownLine
     {
@@ -182,22 +171,20 @@ private:
     LineSpan shownLine(int index);
     void replaceLine(int index, std::string_view text);
     void takeOver(std::string &&text);
+    void forgetHistory();
 
-    void replaceText(qsizetype from, qsizetype to, QStringView text, Change kind);
-    void replaceText(qsizetype from, qsizetype to, std::string_view text, Change kind);
-    void replaceText(qsizetype from, qsizetype to, const TextStore::Piece &piece, Change kind);
-    void record(qsizetype from, qsizetype to, qsizetype insertedLength, Change kind);
-    void forgetHistory()
-    {
-        m_undo.clear();
-        m_redo.clear();
-    }
-    void changed(qsizetype position, qsizetype removed, qsizetype inserted);
-    void insertTyped(const QString &text, Change kind);
+    const TextStore &store() const;
+    void setAnchor(qsizetype anchor);
+    void replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind);
+    void insertTyped(const QString &text, Kind kind);
+
+    void aboutToChange(qsizetype position, qsizetype removed) override;
+    void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted) override;
+    void textReset(qsizetype removed, qsizetype inserted) override;
 
     void setFormat();
     std::optional<Line> topLine();
-    qreal topOffset() const { return m_topY; }
+    qreal topOffset() const;
     std::vector<ShownLine> shownLines();
     std::optional<ShownLine> shownLineAt(qsizetype position);
     qsizetype positionAt(QPointF point);
@@ -209,7 +196,15 @@ private:
     qsizetype step(qsizetype position, int direction, QTextLayout::CursorMode mode);
     qsizetype characterStep(qsizetype position, int direction);
     qsizetype wordStep(qsizetype position, int direction);
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype position);
+    const TextStore &heldText() const override { return store(); }
+    QRect characterRect(qsizetype offset) override;
+    qsizetype offsetAt(QPoint point) override;
+    qsizetype nextCharacter(qsizetype position) override { return characterStep(position, 1); }
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) override;
+    std::optional<std::pair<qsizetype, qsizetype>> shownLineSpan(qsizetype position) override;
+    // The stretch of the position's paragraph within `neighbourhood` of it.
+    std::pair<qsizetype, qsizetype> paragraphAround(qsizetype position) const;
+    qsizetype nextParagraph(qsizetype position) const;
     qsizetype lineEnd(Line line);
     void pageStep(int direction, bool select);
     void scrollLines(int count);
@@ -223,69 +218,12 @@ private:
     bool canDrop(const QMimeData *data);
     void forgetDrop();
     void setDropCaret(qsizetype position);
-    void scrollWhileDragging();
 
     void restartBlinking();
     void updateClipboardSelection();
-    void beforeChange();
     void updateView();
     void tellCaret();
 
-    TextStore m_text;
-    WrappedLines m_lines{m_text};
-    qsizetype m_position = 0;
-    qsizetype m_anchor = 0;
-    // Where a screen reader was last told the caret and the selection are.
-    qsizetype m_toldPosition = 0;
-    qsizetype m_toldAnchor = 0;
-    qsizetype m_top = 0; // where the first shown line starts
-    qreal m_topY = 0;    // and where it is shown
-    qreal m_preferredX = -1;
-    // Where the caret stands in the view while it goes page by page.
-    qsizetype m_pagePosition = -1;
-    qreal m_pageCaretTop = 0;
-
-    std::vector<Edit> m_undo;
-    std::vector<Edit> m_redo;
-
-    int m_cursorWidth = 1;
-    bool m_caretShown = false;
-    QBasicTimer m_blinking;
-
-    bool m_selecting = false;
-    // After a triple click the selection grows by paragraphs.
-    enum class Unit
-    {
-        Character,
-        Paragraph,
-    } m_selectionUnit = Unit::Character;
-    qsizetype m_unitStart = 0;
-    qsizetype m_unitEnd = 0;
-    QBasicTimer m_tripleClick;
-    QPoint m_tripleClickPoint;
-    qreal m_wheelDelta = 0;
-
-    // The X11 selection while it still refers to the text.
-    QPointer<QMimeData> m_selectionData;
-
-    // A press in the selection may begin to drag it.
-    bool m_mightStartDrag = false;
-    QPoint m_pressPoint;
-    // What the pane offers to its drags, as long as it refers to the text: an X11 drop
-    // target may still ask a finished drag for a while.
-    std::vector<QPointer<QMimeData>> m_dragData;
-    // Where a drop would go, shown as the caret while a drag is over the pane.
-    qsizetype m_dropPosition = -1;
-    // Whether the drag over the pane brings text, and a foreign drag's text: read once, as
-    // reading it costs its length.
-    const QMimeData *m_dropData = nullptr;
-    bool m_dropHasText = false;
-    QString m_dropText;
-    // Near the view's edges a drag scrolls it, as in Qt's editor.
-    QBasicTimer m_dragScroll;
-    QPoint m_dragPoint;
-
-    QString m_preedit;
-    int m_preeditCursor = 0;
-    QList<QTextLayout::FormatRange> m_preeditFormats;
+    struct Private;
+    std::unique_ptr<Private> d;
 };

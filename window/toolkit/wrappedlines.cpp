@@ -117,9 +117,8 @@ qsizetype WrappedLines::layOutPiece(qsizetype start, Paragraph &lines)
     const qsizetype from = start + lines.laidOut;
     for (qsizetype length = firstPiece;; length *= 2) {
         const qsizetype to = std::min(from + length, m_text.size());
-        const qsizetype lineBreak = m_text.nextBreak(from, to);
-        const bool toParagraphEnd = lineBreak >= 0 || to == m_text.size();
-        qsizetype end = lineBreak >= 0 ? lineBreak : to;
+        qsizetype end = m_text.paragraphEnd(from, to);
+        const bool toParagraphEnd = end < to || to == m_text.size();
         // A character of two UTF-16 units stays whole.
         if (!toParagraphEnd && end > from && QChar::isHighSurrogate(m_text.at(end - 1)))
             --end;

@@ -71,7 +71,6 @@ public:
                       const QList<QTextLayout::FormatRange> &preeditFormats = {});
 
     qreal margin() const { return m_margin; }
-    const QFont &font() const { return m_font; }
 
 private:
     struct Paragraph

@@ -4,9 +4,9 @@
 // Project1, the program module: starts the application, creates the main window, runs
 // the message loop until the window is closed, and ends the program.
 
-#include "sessionbus.h"
-#include "tapplication.h"
-#include "unit1.h"
+#include "app/sessionbus.h"
+#include "toolkit/tapplication.h"
+#include "window/unit1.h"
 
 #include "ruvoversion.h"
 

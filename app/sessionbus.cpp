@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sessionbus.h"
+#include "app/sessionbus.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -7,10 +7,10 @@
 // same run. A ratio near one between the fields and far below the line edit's says the
 // answers cost the range asked for, not the text.
 
-#include "codepage.h"
-#include "tapplication.h"
-#include "tedit.h"
-#include "tmemo.h"
+#include "codepage/codepage.h"
+#include "toolkit/tapplication.h"
+#include "toolkit/tedit.h"
+#include "toolkit/tmemo.h"
 #include "windowbench.h"
 
 #include <QAccessible>

@@ -4,7 +4,7 @@
 // Composing a line against copying a line of the same length: composing should cost
 // about what the copy costs, at every size. Compare bytes_per_second within one run.
 
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 // text's own two bytes per character, process_MB the whole process. Freed memory goes
 // back to the system before each measurement, so that only what is held counts.
 
-#include "codepage.h"
-#include "tapplication.h"
-#include "tedit.h"
+#include "codepage/codepage.h"
+#include "toolkit/tapplication.h"
+#include "toolkit/tedit.h"
 #include "windowbench.h"
 
 #include <QClipboard>

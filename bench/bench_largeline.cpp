@@ -29,10 +29,10 @@
 //
 // All paint the line before they end.
 
-#include "codepage.h"
-#include "setzen.h"
-#include "tapplication.h"
-#include "unit1.h"
+#include "codepage/codepage.h"
+#include "composer/setzen.h"
+#include "toolkit/tapplication.h"
+#include "window/unit1.h"
 #include "windowbench.h"
 
 #include <QDrag>

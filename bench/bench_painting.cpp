@@ -6,8 +6,8 @@
 // in each state against one copy of its cell. The window's own work (the form's colour,
 // the frames, the transparent pixels, the focus marks) should add little to that.
 
-#include "tapplication.h"
-#include "unit1.h"
+#include "toolkit/tapplication.h"
+#include "window/unit1.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -8,10 +8,10 @@
 // which goes first, so that the load of the machine falls on both alike; the ratio of the
 // two is the benchmark's "ratio" counter and closes the run as a table.
 
-#include "codepage.h"
-#include "setzen.h"
-#include "tapplication.h"
-#include "unit1.h"
+#include "codepage/codepage.h"
+#include "composer/setzen.h"
+#include "toolkit/tapplication.h"
+#include "window/unit1.h"
 #include "windowbench.h"
 
 #include <QPushButton>

@@ -6,12 +6,12 @@
 // masks as GIF alone, in microseconds, best of a few rounds.
 // Usage: bench_gifencode FAMILY SIZE...
 
-#include "characterset.h"
-#include "codepage.h"
-#include "failure.h"
-#include "giffile.h"
-#include "typecaster.h"
-#include "typeface.h"
+#include "giessen/characterset.h"
+#include "codepage/codepage.h"
+#include "clibase/failure.h"
+#include "giessen/giffile.h"
+#include "giessen/typecaster.h"
+#include "giessen/typeface.h"
 
 #include <QGuiApplication>
 

@@ -5,8 +5,8 @@
 // painted for the first time.
 
 #include "firstpaint.h"
-#include "tapplication.h"
-#include "unit1.h"
+#include "toolkit/tapplication.h"
+#include "window/unit1.h"
 
 #include "ruvoversion.h"
 

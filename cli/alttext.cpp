@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alttext.h"
+#include "cli/alttext.h"
 
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <array>
 

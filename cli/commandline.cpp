@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commandline.h"
+#include "cli/commandline.h"
 
-#include "codepage.h"
-#include "failure.h"
+#include "codepage/codepage.h"
+#include "clibase/failure.h"
 #include "ruvoversion.h"
-#include "setzen.h"
-#include "usage.h"
-#include "webcolour.h"
+#include "composer/setzen.h"
+#include "clibase/usage.h"
+#include "clibase/webcolour.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

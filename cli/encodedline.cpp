@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "encodedline.h"
+#include "cli/encodedline.h"
 
-#include "alttext.h"
-#include "setzen.h"
-#include "webpicture.h"
+#include "cli/alttext.h"
+#include "composer/setzen.h"
+#include "composer/webpicture.h"
 
 EncodedLines::EncodedLines(std::string_view ordner, std::string_view link) : m_ordner(ordner)
 {

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "foldercheck.h"
+#include "cli/foldercheck.h"
 
-#include "codepage.h"
-#include "commandline.h"
-#include "failure.h"
-#include "picturetrouble.h"
-#include "setzen.h"
+#include "codepage/codepage.h"
+#include "cli/commandline.h"
+#include "clibase/failure.h"
+#include "cli/picturetrouble.h"
+#include "composer/setzen.h"
 
 #include <QFile>
 #include <QRegularExpression>

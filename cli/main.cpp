@@ -4,21 +4,21 @@
 // ruvo-setzen: the HTML lines of Ruvo's main switch, for scripts and many lines at once,
 // and a check of a character folder against the texts it is to set.
 
-#include "alttext.h"
-#include "arguments.h"
-#include "commandline.h"
-#include "encodedline.h"
-#include "failure.h"
-#include "foldercheck.h"
-#include "germanparser.h"
-#include "output.h"
-#include "page.h"
+#include "cli/alttext.h"
+#include "clibase/arguments.h"
+#include "cli/commandline.h"
+#include "cli/encodedline.h"
+#include "clibase/failure.h"
+#include "cli/foldercheck.h"
+#include "clibase/germanparser.h"
+#include "cli/output.h"
+#include "cli/page.h"
 #include "ruvoversion.h"
-#include "satzline.h"
-#include "setzen.h"
-#include "standardstreams.h"
-#include "textinput.h"
-#include "webcheck.h"
+#include "cli/satzline.h"
+#include "composer/setzen.h"
+#include "clibase/standardstreams.h"
+#include "cli/textinput.h"
+#include "cli/webcheck.h"
 
 #include <QCoreApplication>
 

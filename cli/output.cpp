@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "output.h"
+#include "cli/output.h"
 
-#include "codepage.h"
-#include "commandline.h"
-#include "failure.h"
+#include "codepage/codepage.h"
+#include "cli/commandline.h"
+#include "clibase/failure.h"
 
 #include <QByteArray>
 

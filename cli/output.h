@@ -5,7 +5,7 @@
 
 // Standard output, buffered: lines are gathered and written in large pieces.
 
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <QStringView>
 

@@ -5,7 +5,7 @@
 // The preview page: a whole HTML document around the composed lines, so that a browser
 // shows them as the author's page would.
 
-#include "output.h"
+#include "cli/output.h"
 
 // Before the first line: the doctype, a character set that matches the bytes written,
 // the title, and the opening of the body, in `colour` (#rrggbb) unless that is empty.

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturetrouble.h"
+#include "cli/picturetrouble.h"
 
-#include "arguments.h"
-#include "codepage.h"
+#include "clibase/arguments.h"
+#include "codepage/codepage.h"
 
 QString pictureTroubleLine(char character, bool encoded)
 {

@@ -5,7 +5,7 @@
 // The report line for a character whose picture a browser cannot load with the line as
 // composed, whatever the folder holds; every check of a folder gives these lines.
 
-#include "webpicture.h"
+#include "composer/webpicture.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "satzline.h"
+#include "cli/satzline.h"
 
-#include "codepage.h"
-#include "commandline.h"
-#include "failure.h"
-#include "setzen.h"
-#include "webpicture.h"
+#include "codepage/codepage.h"
+#include "cli/commandline.h"
+#include "clibase/failure.h"
+#include "composer/setzen.h"
+#include "composer/webpicture.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "textinput.h"
+#include "cli/textinput.h"
 
-#include "arguments.h"
-#include "codepage.h"
-#include "commandline.h"
-#include "failure.h"
+#include "clibase/arguments.h"
+#include "codepage/codepage.h"
+#include "cli/commandline.h"
+#include "clibase/failure.h"
 
 #include <QStringDecoder>
 

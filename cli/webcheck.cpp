@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "webcheck.h"
+#include "cli/webcheck.h"
 
-#include "codepage.h"
-#include "commandline.h"
-#include "failure.h"
-#include "picturetrouble.h"
+#include "codepage/codepage.h"
+#include "cli/commandline.h"
+#include "clibase/failure.h"
+#include "cli/picturetrouble.h"
 #include "ruvoversion.h"
-#include "setzen.h"
-#include "webpicture.h"
+#include "composer/setzen.h"
+#include "composer/webpicture.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "arguments.h"
+#include "clibase/arguments.h"
 
 #include <QStringDecoder>
 

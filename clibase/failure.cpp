@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "failure.h"
+#include "clibase/failure.h"
 
 #include <cerrno>
 #include <cstring>

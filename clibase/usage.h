@@ -5,7 +5,7 @@
 // What the tools' help texts and usage messages share: the table of options, and a wrong
 // call told in a few lines that end with where the help is.
 
-#include "failure.h"
+#include "clibase/failure.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

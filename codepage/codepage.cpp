@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "codepage.h"
+#include "codepage/codepage.h"
 
-#include "freshpages.h"
+#include "freshpages/freshpages.h"
 
 #include <QHash>
 

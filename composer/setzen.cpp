@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "setzen.h"
+#include "composer/setzen.h"
 
-#include "freshpages.h"
-#include "webpicture.h"
+#include "freshpages/freshpages.h"
+#include "composer/webpicture.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "webpicture.h"
+#include "composer/webpicture.h"
 
-#include "setzen.h"
+#include "composer/setzen.h"
 
 namespace {
 

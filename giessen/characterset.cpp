@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "characterset.h"
+#include "giessen/characterset.h"
 
-#include "arguments.h"
-#include "codepage.h"
-#include "commandline.h"
-#include "failure.h"
-#include "webpicture.h"
+#include "clibase/arguments.h"
+#include "codepage/codepage.h"
+#include "giessen/commandline.h"
+#include "clibase/failure.h"
+#include "composer/webpicture.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commandline.h"
+#include "giessen/commandline.h"
 
-#include "failure.h"
+#include "clibase/failure.h"
 #include "ruvoversion.h"
-#include "usage.h"
-#include "webcolour.h"
+#include "clibase/usage.h"
+#include "clibase/webcolour.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

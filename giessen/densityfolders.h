@@ -5,7 +5,7 @@
 // The folders of a cast for screens of several densities: ZIEL itself for 1, and
 // ZIEL/2x, ZIEL/3x for the pictures drawn at two and three pixels per pixel.
 
-#include "picturefolder.h"
+#include "giessen/picturefolder.h"
 
 #include <QList>
 #include <QString>

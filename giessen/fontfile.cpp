@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fontfile.h"
+#include "giessen/fontfile.h"
 
-#include "commandline.h"
-#include "failure.h"
+#include "giessen/commandline.h"
+#include "clibase/failure.h"
 
 #include <QFile>
 #include <QStringList>

@@ -4,7 +4,7 @@
 
 // A coverage mask as a GIF89a picture, with as small a palette as it needs.
 
-#include "typecaster.h"
+#include "giessen/typecaster.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "leftovers.h"
+#include "giessen/leftovers.h"
 
-#include "codepage.h"
-#include "setzen.h"
+#include "codepage/codepage.h"
+#include "composer/setzen.h"
 
 #include <QFile>
 #include <QSet>

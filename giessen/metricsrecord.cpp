@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "metricsrecord.h"
+#include "giessen/metricsrecord.h"
 
-#include "codepage.h"
-#include "kerning.h"
+#include "codepage/codepage.h"
+#include "giessen/kerning.h"
 
 #include <QFile>
 

@@ -5,9 +5,9 @@
 // The metrics files of a cast: one in the folder of each density, "satzdaten.txt", which
 // a cast with --zeichen adds to without losing what is there.
 
-#include "picturefolder.h"
-#include "satzdaten.h"
-#include "typecaster.h"
+#include "giessen/picturefolder.h"
+#include "typemetrics/satzdaten.h"
+#include "giessen/typecaster.h"
 
 #include <QFont>
 #include <QString>

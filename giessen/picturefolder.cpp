@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturefolder.h"
+#include "giessen/picturefolder.h"
 
-#include "commandline.h"
-#include "failure.h"
-#include "leftovers.h"
-#include "standardstreams.h"
+#include "giessen/commandline.h"
+#include "clibase/failure.h"
+#include "giessen/leftovers.h"
+#include "clibase/standardstreams.h"
 
 #include <QFile>
 #include <QFileInfo>

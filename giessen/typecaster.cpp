@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "typecaster.h"
+#include "giessen/typecaster.h"
 
-#include "typeface.h"
+#include "giessen/typeface.h"
 
 #include <QImage>
 #include <QPainter>

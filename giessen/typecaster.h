@@ -6,7 +6,7 @@
 // and one baseline for every character of the folder, each as wide as its advance and
 // wider where its ink reaches beyond it.
 
-#include "typeface.h"
+#include "giessen/typeface.h"
 
 #include <QRawFont>
 #include <QString>

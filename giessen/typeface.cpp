@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "typeface.h"
+#include "giessen/typeface.h"
 
-#include "commandline.h"
-#include "failure.h"
-#include "fontfamily.h"
-#include "fontfile.h"
+#include "giessen/commandline.h"
+#include "clibase/failure.h"
+#include "giessen/fontfamily.h"
+#include "giessen/fontfile.h"
 
 #include <QFileInfo>
 #include <QFont>

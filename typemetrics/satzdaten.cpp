@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "satzdaten.h"
+#include "typemetrics/satzdaten.h"
 
-#include "codepage.h"
-#include "setzen.h"
+#include "codepage/codepage.h"
+#include "composer/setzen.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "unit1.h"
+#include "window/unit1.h"
 
-#include "codepage.h"
-#include "setzen.h"
+#include "codepage/codepage.h"
+#include "composer/setzen.h"
 
 TForm1 *Form1 = nullptr;
 std::string modus;

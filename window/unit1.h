@@ -6,7 +6,7 @@
 // The module of the main window: its form class, the output pane's write rule, and the
 // commands behind the picture buttons with the two operating modes.
 
-#include "tform.h"
+#include "toolkit/tform.h"
 #include "ui_tform1.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "glyphrule.h"
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <QTest>
 

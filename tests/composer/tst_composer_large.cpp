@@ -5,7 +5,7 @@
 // and composing again and again keeps memory where the longest line put it.
 
 #include "glyphrule.h"
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <QTest>
 

@@ -11,7 +11,7 @@
 // of the three texts, and a folder of up to 255 bytes reaches the composer's long-tag path.
 
 #include "glyphrule.h"
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <algorithm>
 #include <cerrno>

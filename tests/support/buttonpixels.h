@@ -7,7 +7,7 @@
 // the source pictures and the offsets the buttons are laid out by, and a comparison that
 // names the first pixel that differs.
 
-#include "buttonpainter.h"
+#include "toolkit/buttonpainter.h"
 
 #include <QColor>
 #include <QImage>

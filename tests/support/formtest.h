@@ -6,10 +6,10 @@
 // What the window's test suites share: the program's own application object, a fresh
 // main window per test, and the ways a person puts text into a field.
 
-#include "codepage.h"
+#include "codepage/codepage.h"
 #include "ruvoversion.h"
-#include "tapplication.h"
-#include "unit1.h"
+#include "toolkit/tapplication.h"
+#include "window/unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,7 +7,7 @@
 // wrapping, no scroll bars. What the pane shows and does with a text of usual length is
 // held against it.
 
-#include "tmemo.h"
+#include "toolkit/tmemo.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -3,10 +3,10 @@
 
 // ruvo-setzen --alt and --seite: the line with a text alternative, and the preview page.
 
-#include "codepage.h"
+#include "codepage/codepage.h"
 #include "programrun.h"
 #include "ruvoversion.h"
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -10,7 +10,7 @@
 //   state                   prints "pane ..." and "edit ...": text, anchor and position
 
 #include "plaintextreference.h"
-#include "tapplication.h"
+#include "toolkit/tapplication.h"
 
 #include <QLineEdit>
 #include <QSocketNotifier>

@@ -3,7 +3,7 @@
 
 #include "expectations.h"
 #include "formtest.h"
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

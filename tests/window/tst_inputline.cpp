@@ -7,10 +7,10 @@
 // which the input line lays out only around what it shows, must still look the same.
 
 #include "buttonpixels.h"
-#include "codepage.h"
+#include "codepage/codepage.h"
 #include "formtest.h"
-#include "tcustomedit.h"
-#include "tedit.h"
+#include "toolkit/tcustomedit.h"
+#include "toolkit/tedit.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -4,7 +4,7 @@
 #include "buttonpixels.h"
 #include "expectations.h"
 #include "formtest.h"
-#include "jpegpicture.h"
+#include "toolkit/jpegpicture.h"
 #include "plaintextreference.h"
 #include "resourcefile.h"
 

@@ -5,7 +5,7 @@
 #include "expectations.h"
 #include "formtest.h"
 #include "plaintextreference.h"
-#include "setzen.h"
+#include "composer/setzen.h"
 
 #include <QAction>
 #include <QClipboard>

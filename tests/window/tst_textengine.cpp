@@ -5,7 +5,7 @@
 // joins steps as each field's Qt editor joins them, and the program's own text starts the
 // history anew.
 
-#include "textengine.h"
+#include "toolkit/textengine.h"
 
 #include <QTest>
 

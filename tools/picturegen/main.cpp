@@ -13,7 +13,7 @@
 #include "icofile.h"
 #include "icon.h"
 #include "jpegfile.h"
-#include "jpegpicture.h"
+#include "toolkit/jpegpicture.h"
 #include "strips.h"
 
 #include <QBuffer>

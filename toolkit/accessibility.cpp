@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "accessibility.h"
+#include "toolkit/accessibility.h"
 
-#include "textreach.h"
-#include "tedit.h"
-#include "tmemo.h"
+#include "toolkit/textreach.h"
+#include "toolkit/tedit.h"
+#include "toolkit/tmemo.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

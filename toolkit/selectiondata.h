@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "textstore.h"
+#include "toolkit/textstore.h"
 
 #include <QMimeData>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tform.h"
+#include "toolkit/tform.h"
 
-#include "controllook.h"
-#include "tapplication.h"
+#include "toolkit/controllook.h"
+#include "toolkit/tapplication.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "controllook.h"
+#include "toolkit/controllook.h"
 
 #include <QColor>
 #include <QFocusEvent>

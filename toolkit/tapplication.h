@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "tform.h"
+#include "toolkit/tform.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tapplication.h"
+#include "toolkit/tapplication.h"
 
-#include "standardtexts.h"
-#include "tedit.h"
-#include "tform.h"
+#include "toolkit/standardtexts.h"
+#include "toolkit/tedit.h"
+#include "toolkit/tform.h"
 
 #include <QIcon>
 #include <QImage>

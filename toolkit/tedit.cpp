@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tedit.h"
+#include "toolkit/tedit.h"
 
-#include "accessibility.h"
-#include "codepage.h"
-#include "editmenu.h"
-#include "typedtext.h"
+#include "toolkit/accessibility.h"
+#include "codepage/codepage.h"
+#include "toolkit/editmenu.h"
+#include "toolkit/typedtext.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "accessibility.h"
-#include "caretblink.h"
-#include "preedit.h"
-#include "tcustomedit.h"
-#include "textengine.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/caretblink.h"
+#include "toolkit/preedit.h"
+#include "toolkit/tcustomedit.h"
+#include "toolkit/textengine.h"
 
 #include <QBasicTimer>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "timage.h"
+#include "toolkit/timage.h"
 
-#include "jpegpicture.h"
+#include "toolkit/jpegpicture.h"
 
 #include <QFile>
 #include <QPaintEvent>

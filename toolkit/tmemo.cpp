@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tmemo.h"
+#include "toolkit/tmemo.h"
 
-#include "accessibility.h"
-#include "codepage.h"
-#include "editmenu.h"
-#include "selectiondata.h"
-#include "textreach.h"
-#include "typedtext.h"
+#include "toolkit/accessibility.h"
+#include "codepage/codepage.h"
+#include "toolkit/editmenu.h"
+#include "toolkit/selectiondata.h"
+#include "toolkit/textreach.h"
+#include "toolkit/typedtext.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "textstore.h"
+#include "toolkit/textstore.h"
 
-#include "codepage.h"
-#include "freshpages.h"
+#include "codepage/codepage.h"
+#include "freshpages/freshpages.h"
 
 #include <algorithm>
 #include <array>

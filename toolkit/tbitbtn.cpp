@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tbitbtn.h"
+#include "toolkit/tbitbtn.h"
 
-#include "buttonpainter.h"
-#include "tapplication.h"
+#include "toolkit/buttonpainter.h"
+#include "toolkit/tapplication.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -3,14 +3,14 @@
 
 #pragma once
 
-#include "accessibility.h"
-#include "caretblink.h"
-#include "dragscroll.h"
-#include "preedit.h"
-#include "tcustomedit.h"
-#include "textengine.h"
-#include "textstore.h"
-#include "wrappedlines.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/caretblink.h"
+#include "toolkit/dragscroll.h"
+#include "toolkit/preedit.h"
+#include "toolkit/tcustomedit.h"
+#include "toolkit/textengine.h"
+#include "toolkit/textstore.h"
+#include "toolkit/wrappedlines.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "typedtext.h"
+#include "toolkit/typedtext.h"
 
 #include <QKeyEvent>
 

@@ -6,9 +6,9 @@
 // masks as GIF alone, in microseconds, best of a few rounds.
 // Usage: bench_gifencode FAMILY SIZE...
 
-#include "giessen/characterset.h"
-#include "codepage/codepage.h"
 #include "clibase/failure.h"
+#include "codepage/codepage.h"
+#include "giessen/characterset.h"
 #include "giessen/giffile.h"
 #include "giessen/typecaster.h"
 #include "giessen/typeface.h"

@@ -3,12 +3,12 @@
 
 #include "cli/commandline.h"
 
-#include "codepage/codepage.h"
 #include "clibase/failure.h"
-#include "ruvoversion.h"
-#include "composer/setzen.h"
 #include "clibase/usage.h"
 #include "clibase/webcolour.h"
+#include "codepage/codepage.h"
+#include "composer/setzen.h"
+#include "ruvoversion.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -64,8 +64,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {ordner,    link,      cp1252,   alt,     seite,     seitenfarbe, kodieren,
-                satz,      satzdaten, pruefen,  zeitlimit, help,    version};
+        return {ordner, link,      cp1252,  alt,       seite, seitenfarbe, kodieren,
+                satz,   satzdaten, pruefen, zeitlimit, help,  version};
     }
 };
 

@@ -3,10 +3,10 @@
 
 #include "cli/foldercheck.h"
 
-#include "codepage/codepage.h"
 #include "cli/commandline.h"
-#include "clibase/failure.h"
 #include "cli/picturetrouble.h"
+#include "clibase/failure.h"
+#include "codepage/codepage.h"
 #include "composer/setzen.h"
 
 #include <QFile>

@@ -5,20 +5,20 @@
 // and a check of a character folder against the texts it is to set.
 
 #include "cli/alttext.h"
-#include "clibase/arguments.h"
 #include "cli/commandline.h"
 #include "cli/encodedline.h"
-#include "clibase/failure.h"
 #include "cli/foldercheck.h"
-#include "clibase/germanparser.h"
 #include "cli/output.h"
 #include "cli/page.h"
-#include "ruvoversion.h"
 #include "cli/satzline.h"
-#include "composer/setzen.h"
-#include "clibase/standardstreams.h"
 #include "cli/textinput.h"
 #include "cli/webcheck.h"
+#include "clibase/arguments.h"
+#include "clibase/failure.h"
+#include "clibase/germanparser.h"
+#include "clibase/standardstreams.h"
+#include "composer/setzen.h"
+#include "ruvoversion.h"
 
 #include <QCoreApplication>
 
@@ -128,9 +128,8 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     std::vector<std::pair<const FolderMetrics *, WebFolderCheck>> checks;
     checks.emplace_back(nullptr, WebFolderCheck(ordner, settings.timeLimitMs, settings.encoded));
     for (const auto &[density, denser] : denserFolders(settings, metrics))
-        checks.emplace_back(denser,
-                            WebFolderCheck(densityFolder(ordner, density), settings.timeLimitMs,
-                                           settings.encoded));
+        checks.emplace_back(denser, WebFolderCheck(densityFolder(ordner, density),
+                                                   settings.timeLimitMs, settings.encoded));
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -177,8 +176,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     checks.emplace_back(nullptr, PictureCheck(listings.front(), ordner, settings.encoded));
     for (std::size_t i = 1; i < listings.size(); ++i) {
         const auto &[density, denser] = denserOnes[i - 1];
-        checks.emplace_back(denser, PictureCheck(listings[i], densityFolder(ordner, density),
-                                                 settings.encoded));
+        checks.emplace_back(
+            denser, PictureCheck(listings[i], densityFolder(ordner, density), settings.encoded));
     }
     forEachText(settings, output, [&](std::string_view text) {
         for (auto &[denser, check] : checks) {

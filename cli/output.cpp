@@ -3,9 +3,9 @@
 
 #include "cli/output.h"
 
-#include "codepage/codepage.h"
 #include "cli/commandline.h"
 #include "clibase/failure.h"
+#include "codepage/codepage.h"
 
 #include <QByteArray>
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/satzline.h"
 
-#include "codepage/codepage.h"
 #include "cli/commandline.h"
 #include "clibase/failure.h"
+#include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "composer/webpicture.h"
 
@@ -170,8 +170,7 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
             const std::string denserFolder = densityFolder(ordner, density);
             sources += srcsetAddress(encodedAddresses ? encodedPicturePath(denserFolder, character)
                                                       : picturePath(denserFolder, character)) +
-                       ' ' +
-                       std::to_string(density) + 'x';
+                       ' ' + std::to_string(density) + 'x';
         }
         picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");
         picture.tagSize = picture.tag + picture.size;

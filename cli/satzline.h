@@ -6,8 +6,8 @@
 // kerning and the pictures' overhangs ask for, and its denser pictures for screens of
 // more pixels per point; from the metrics files that ruvo-giessen writes beside them.
 
-#include "typemetrics/satzdaten.h"
 #include "composer/setzen.h"
+#include "typemetrics/satzdaten.h"
 
 #include <QString>
 

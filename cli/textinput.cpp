@@ -3,10 +3,10 @@
 
 #include "cli/textinput.h"
 
-#include "clibase/arguments.h"
-#include "codepage/codepage.h"
 #include "cli/commandline.h"
+#include "clibase/arguments.h"
 #include "clibase/failure.h"
+#include "codepage/codepage.h"
 
 #include <QStringDecoder>
 
@@ -33,7 +33,8 @@ const QString lineBreak = QStringLiteral("ein Zeilenumbruch; jede Zeile ist ein 
     throw Failure{exitBadCharacter,
                   QStringLiteral("%1: %2, Spalte %3: %4\n")
                       .arg(QString::fromLatin1(programName), where,
-                           QString::number(charactersBefore + characterColumn(text, index)), problem)};
+                           QString::number(charactersBefore + characterColumn(text, index)),
+                           problem)};
 }
 
 // `where` is made only when it is needed, since standard input has many lines.

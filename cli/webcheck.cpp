@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/webcheck.h"
 
-#include "codepage/codepage.h"
 #include "cli/commandline.h"
-#include "clibase/failure.h"
 #include "cli/picturetrouble.h"
-#include "ruvoversion.h"
+#include "clibase/failure.h"
+#include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "composer/webpicture.h"
+#include "ruvoversion.h"
 
 #include <QLocale>
 

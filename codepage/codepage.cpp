@@ -243,7 +243,8 @@ Utf8Decoder::Stop Utf8Decoder::decode(std::string_view utf8, char *out) const
         while (std::size_t(end - in) >= chunk) {
             const unsigned marks = marksOf(in);
             const std::size_t plain = marks == 0 ? chunk : std::size_t(std::countr_zero(marks));
-            if (!inPlace || std::size_t(in - reinterpret_cast<const unsigned char *>(out)) >= chunk) {
+            if (!inPlace ||
+                std::size_t(in - reinterpret_cast<const unsigned char *>(out)) >= chunk) {
                 std::memcpy(out, in, chunk);
             } else if (reinterpret_cast<const unsigned char *>(out) != in) {
                 for (std::size_t i = 0; i < plain; ++i)

@@ -3,8 +3,8 @@
 
 #include "composer/setzen.h"
 
-#include "freshpages/freshpages.h"
 #include "composer/webpicture.h"
+#include "freshpages/freshpages.h"
 
 #include <algorithm>
 #include <array>

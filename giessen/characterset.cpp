@@ -3,10 +3,10 @@
 #include "giessen/characterset.h"
 
 #include "clibase/arguments.h"
-#include "codepage/codepage.h"
-#include "giessen/commandline.h"
 #include "clibase/failure.h"
+#include "codepage/codepage.h"
 #include "composer/webpicture.h"
+#include "giessen/commandline.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 #include "giessen/commandline.h"
 
 #include "clibase/failure.h"
-#include "ruvoversion.h"
 #include "clibase/usage.h"
 #include "clibase/webcolour.h"
+#include "ruvoversion.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/fontfile.h"
 
-#include "giessen/commandline.h"
 #include "clibase/failure.h"
+#include "giessen/commandline.h"
 
 #include <QFile>
 #include <QStringList>

@@ -5,22 +5,22 @@
 // one per character, named as the composer's lines ask for them.
 
 #include "clibase/arguments.h"
-#include "giessen/characterset.h"
-#include "codepage/codepage.h"
-#include "giessen/commandline.h"
-#include "giessen/densityfolders.h"
 #include "clibase/failure.h"
 #include "clibase/germanparser.h"
+#include "clibase/standardstreams.h"
+#include "codepage/codepage.h"
+#include "composer/setzen.h"
+#include "composer/webpicture.h"
+#include "giessen/characterset.h"
+#include "giessen/commandline.h"
+#include "giessen/densityfolders.h"
 #include "giessen/giffile.h"
 #include "giessen/kerning.h"
 #include "giessen/metricsrecord.h"
 #include "giessen/picturefolder.h"
-#include "ruvoversion.h"
-#include "composer/setzen.h"
-#include "clibase/standardstreams.h"
 #include "giessen/typecaster.h"
 #include "giessen/typeface.h"
-#include "composer/webpicture.h"
+#include "ruvoversion.h"
 
 #include <QGuiApplication>
 

@@ -6,8 +6,8 @@
 // a cast with --zeichen adds to without losing what is there.
 
 #include "giessen/picturefolder.h"
-#include "typemetrics/satzdaten.h"
 #include "giessen/typecaster.h"
+#include "typemetrics/satzdaten.h"
 
 #include <QFont>
 #include <QString>

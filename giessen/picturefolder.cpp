@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/picturefolder.h"
 
-#include "giessen/commandline.h"
 #include "clibase/failure.h"
-#include "giessen/leftovers.h"
 #include "clibase/standardstreams.h"
+#include "giessen/commandline.h"
+#include "giessen/leftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,7 +78,6 @@ Failure cannotWrite(const QString &what, int error)
             QStringLiteral("%1: „%2“ lässt sich nicht schreiben: %3.\n")
                 .arg(QString::fromLatin1(programName), what, systemErrorText(error))};
 }
-
 
 // Renames without replacing where the file system can; elsewhere the check before the
 // rename has to do.

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/typeface.h"
 
-#include "giessen/commandline.h"
 #include "clibase/failure.h"
+#include "giessen/commandline.h"
 #include "giessen/fontfamily.h"
 #include "giessen/fontfile.h"
 

@@ -3,8 +3,8 @@
 
 #include "toolkit/accessibility.h"
 
-#include "toolkit/textreach.h"
 #include "toolkit/tedit.h"
+#include "toolkit/textreach.h"
 #include "toolkit/tmemo.h"
 
 #include <QAccessible>
@@ -244,10 +244,7 @@ public:
     }
 
     QRect characterRect(int offset) const override { return field()->characterRect(offset); }
-    int offsetAtPoint(const QPoint &point) const override
-    {
-        return int(field()->offsetAt(point));
-    }
+    int offsetAtPoint(const QPoint &point) const override { return int(field()->offsetAt(point)); }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
         edit()->setCursorPosition(endIndex);
@@ -385,10 +382,7 @@ public:
     }
 
     QRect characterRect(int offset) const override { return field()->characterRect(offset); }
-    int offsetAtPoint(const QPoint &point) const override
-    {
-        return int(field()->offsetAt(point));
-    }
+    int offsetAtPoint(const QPoint &point) const override { return int(field()->offsetAt(point)); }
     void scrollToSubstring(int, int) override {}
 
     // One format for the whole text, told over the paragraph as Qt tells a paragraph's.

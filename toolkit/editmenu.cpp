@@ -12,7 +12,8 @@ QAction *addEditMenuItem(QMenu *menu, const char *context, const char *source,
 {
     QString item = QCoreApplication::translate(context, source);
     const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-    if (!shortcut.isEmpty() && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+    if (!shortcut.isEmpty() &&
+        !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
         item += u'\t' + shortcut;
     QAction *action = menu->addAction(item);
     action->setEnabled(enabled);

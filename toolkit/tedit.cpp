@@ -3,8 +3,8 @@
 
 #include "toolkit/tedit.h"
 
-#include "toolkit/accessibility.h"
 #include "codepage/codepage.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/editmenu.h"
 #include "toolkit/typedtext.h"
 
@@ -88,10 +88,7 @@ bool onX11KeyboardScheme()
 
 struct TEdit::Private
 {
-    explicit Private(TextEngine::Observer &observer)
-        : m_engine(observer, TextStore::Form::Utf16)
-    {
-    }
+    explicit Private(TextEngine::Observer &observer) : m_engine(observer, TextStore::Form::Utf16) {}
 
     TextEngine m_engine;
     qsizetype m_lastCursor = 0;
@@ -157,12 +154,13 @@ bool TEdit::isRedoAvailable() const
     return d->m_engine.isRedoAvailable();
 }
 
-const TextStore & TEdit::store() const
+const TextStore &TEdit::store() const
 {
     return d->m_engine.text();
 }
 
-TEdit::TEdit(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
+TEdit::TEdit(QWidget *parent)
+    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
 {
     d->m_layout.setCacheEnabled(true);
     setCursor(Qt::IBeamCursor);
@@ -345,8 +343,8 @@ void TEdit::paste(QClipboard::Mode mode)
 void TEdit::aboutToChange(qsizetype position, qsizetype removed)
 {
     d->m_toldRemoval = accessibility::listening()
-                        ? store().mid(position, std::min(removed, accessibility::toldLength))
-                        : QString();
+                           ? store().mid(position, std::min(removed, accessibility::toldLength))
+                           : QString();
 }
 
 // Keeps the laid-out window in step with the text, and tells a screen reader.
@@ -442,7 +440,8 @@ void TEdit::updateAfterSelectionChange()
     updateMicroFocus();
     emit selectionChanged();
     if (accessibility::listening())
-        accessibility::selectionChanged(this, selectionStart(), selectionEnd(), d->m_engine.position());
+        accessibility::selectionChanged(this, selectionStart(), selectionEnd(),
+                                        d->m_engine.position());
 }
 
 void TEdit::moveCursor(qsizetype position, bool mark)
@@ -501,7 +500,8 @@ void TEdit::del()
     if (hasSelectedText())
         removeSelection(Kind::SelectionRemoval);
     else if (d->m_engine.position() < store().size())
-        edit(d->m_engine.position(), nextPosition(d->m_engine.position(), QTextLayout::SkipCharacters), QString(),
+        edit(d->m_engine.position(),
+             nextPosition(d->m_engine.position(), QTextLayout::SkipCharacters), QString(),
              Kind::Delete);
 }
 
@@ -713,15 +713,16 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const bool takesInput = !event->commitString().isEmpty() ||
-                            event->preeditString() != d->m_preedit.text || event->replacementLength() > 0;
+                            event->preeditString() != d->m_preedit.text ||
+                            event->replacementLength() > 0;
     // The preedit is shown, not part of the text, until the input method commits it.
     d->m_preedit.text.clear();
     if (takesInput && hasSelectedText()) {
         d->m_engine.separate();
         edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), QString(), Kind::Typing);
     }
-    const qsizetype from =
-        std::clamp<qsizetype>(d->m_engine.position() + event->replacementStart(), 0, store().size());
+    const qsizetype from = std::clamp<qsizetype>(d->m_engine.position() + event->replacementStart(),
+                                                 0, store().size());
     const qsizetype to =
         std::min<qsizetype>(from + std::max(0, event->replacementLength()), store().size());
     if (from != to || !event->commitString().isEmpty()) {
@@ -756,9 +757,11 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const bool whole = store().size() <= wholeLayoutLength;
-    const qsizetype from = whole ? 0 : std::max<qsizetype>(d->m_engine.position() - wholeLayoutLength / 2, 0);
+    const qsizetype from =
+        whole ? 0 : std::max<qsizetype>(d->m_engine.position() - wholeLayoutLength / 2, 0);
     const qsizetype to =
-        whole ? store().size() : std::min(d->m_engine.position() + wholeLayoutLength / 2, store().size());
+        whole ? store().size()
+              : std::min(d->m_engine.position() + wholeLayoutLength / 2, store().size());
     const auto told = [&](qsizetype position) {
         return QVariant(int(std::clamp(position, from, to) - from));
     };
@@ -786,7 +789,8 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         return QVariant(store().mid(from, to - from));
     case Qt::ImCurrentSelection: {
         const qsizetype start = std::clamp(d->m_engine.selectionStart(), from, to);
-        return QVariant(store().mid(start, std::clamp(d->m_engine.selectionEnd(), from, to) - start));
+        return QVariant(
+            store().mid(start, std::clamp(d->m_engine.selectionEnd(), from, to) - start));
     }
     case Qt::ImMaximumTextLength:
         return QVariant(std::numeric_limits<int>::max());
@@ -902,25 +906,30 @@ QMenu *TEdit::createStandardContextMenu()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    connect(addEditMenuItem(menu, "QLineEdit", "&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable()),
+    connect(addEditMenuItem(menu, "QLineEdit", "&Undo", QKeySequence::Undo, "edit-undo",
+                            isUndoAvailable()),
             &QAction::triggered, this, &TEdit::undo);
-    connect(addEditMenuItem(menu, "QLineEdit", "&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable()),
+    connect(addEditMenuItem(menu, "QLineEdit", "&Redo", QKeySequence::Redo, "edit-redo",
+                            isRedoAvailable()),
             &QAction::triggered, this, &TEdit::redo);
     menu->addSeparator();
-    connect(addEditMenuItem(menu, "QLineEdit", "Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText()),
+    connect(addEditMenuItem(menu, "QLineEdit", "Cu&t", QKeySequence::Cut, "edit-cut",
+                            hasSelectedText()),
             &QAction::triggered, this, &TEdit::cut);
-    connect(addEditMenuItem(menu, "QLineEdit", "&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText()),
+    connect(addEditMenuItem(menu, "QLineEdit", "&Copy", QKeySequence::Copy, "edit-copy",
+                            hasSelectedText()),
             &QAction::triggered, this, qOverload<>(&TEdit::copy));
     connect(addEditMenuItem(menu, "QLineEdit", "&Paste", QKeySequence::Paste, "edit-paste",
-                        !QGuiApplication::clipboard()->text().isEmpty()),
+                            !QGuiApplication::clipboard()->text().isEmpty()),
             &QAction::triggered, this, qOverload<>(&TEdit::paste));
     connect(addEditMenuItem(menu, "QLineEdit", "Delete", QKeySequence::UnknownKey, "edit-delete",
-                        !store().isEmpty() && hasSelectedText()),
+                            !store().isEmpty() && hasSelectedText()),
             &QAction::triggered, this, &TEdit::deleteSelected);
     menu->addSeparator();
-    const bool allSelected = d->m_engine.selectionStart() == 0 && d->m_engine.selectionEnd() == store().size();
-    connect(addEditMenuItem(menu, "QLineEdit", "Select All", QKeySequence::SelectAll, "edit-select-all",
-                        !store().isEmpty() && !allSelected),
+    const bool allSelected =
+        d->m_engine.selectionStart() == 0 && d->m_engine.selectionEnd() == store().size();
+    connect(addEditMenuItem(menu, "QLineEdit", "Select All", QKeySequence::SelectAll,
+                            "edit-select-all", !store().isEmpty() && !allSelected),
             &QAction::triggered, this, &TEdit::selectAll);
     return menu;
 }
@@ -1118,9 +1127,10 @@ void TEdit::ensureLayout() const
     const bool known = d->m_windowKnown;
     if (known && !d->m_layoutValid)
         layOutWindow(d->m_windowStart, d->m_windowEnd);
-    const bool caretInside = known &&
-                             (d->m_windowStart == 0 || d->m_engine.position() >= d->m_windowStart + windowMargin) &&
-                             (d->m_windowEnd == length || d->m_engine.position() <= d->m_windowEnd - windowMargin);
+    const bool caretInside =
+        known &&
+        (d->m_windowStart == 0 || d->m_engine.position() >= d->m_windowStart + windowMargin) &&
+        (d->m_windowEnd == length || d->m_engine.position() <= d->m_windowEnd - windowMargin);
     if (caretInside && d->m_windowEnd - d->m_windowStart <= maxWindowLength)
         return;
     layOutWindow(std::max<qsizetype>(0, d->m_engine.position() - windowReach),
@@ -1205,8 +1215,9 @@ QRect TEdit::rectAround(qsizetype position) const
     QStyleOptionFrame option;
     initStyleOption(&option);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
-    const int x = qRound(line.cursorToX(int(windowPosition(position)) +
-                                        (position == d->m_engine.position() ? std::max(0, d->m_preedit.cursor) : 0)));
+    const int x = qRound(line.cursorToX(
+        int(windowPosition(position)) +
+        (position == d->m_engine.position() ? std::max(0, d->m_preedit.cursor) : 0)));
     constexpr int before = 5;
     constexpr int beside = 9;
     return QRect(x - before, 0, cursorWidth + beside, qRound(line.height()) + 1)
@@ -1258,12 +1269,14 @@ void TEdit::paintEvent(QPaintEvent *)
     const QRect lineRect(contents.x() + horizontalMargin, d->m_vscroll,
                          contents.width() - 2 * horizontalMargin, textHeight);
     scrollToCaret(lineRect.width());
-    const QPoint topLeft = lineRect.topLeft() - QPoint(d->m_hscroll, d->m_ascent - metrics.ascent());
+    const QPoint topLeft =
+        lineRect.topLeft() - QPoint(d->m_hscroll, d->m_ascent - metrics.ascent());
 
     const QPalette colours = palette();
     painter.setPen(colours.text().color());
     QList<QTextLayout::FormatRange> selections;
-    if (hasSelectedText() && d->m_engine.selectionEnd() > d->m_windowStart && d->m_engine.selectionStart() < d->m_windowEnd) {
+    if (hasSelectedText() && d->m_engine.selectionEnd() > d->m_windowStart &&
+        d->m_engine.selectionStart() < d->m_windowEnd) {
         QTextLayout::FormatRange selection;
         selection.start = int(windowPosition(d->m_engine.selectionStart()));
         selection.length = int(windowPosition(d->m_engine.selectionEnd())) - selection.start;
@@ -1274,5 +1287,5 @@ void TEdit::paintEvent(QPaintEvent *)
     d->m_layout.draw(&painter, topLeft, selections, contents);
     if (d->m_cursorVisible && d->m_caret.isLit() && !d->m_preedit.caretHidden)
         d->m_layout.drawCursor(&painter, topLeft, layoutCursor(),
-                            style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+                               style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }

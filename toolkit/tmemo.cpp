@@ -3,8 +3,8 @@
 
 #include "toolkit/tmemo.h"
 
-#include "toolkit/accessibility.h"
 #include "codepage/codepage.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/editmenu.h"
 #include "toolkit/selectiondata.h"
 #include "toolkit/textreach.h"
@@ -68,7 +68,6 @@ bool isWordSeparator(QChar c)
 {
     return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
 }
-
 
 } // namespace
 
@@ -191,7 +190,7 @@ bool TMemo::isRedoAvailable() const
     return d->m_engine.isRedoAvailable();
 }
 
-const TextStore & TMemo::store() const
+const TextStore &TMemo::store() const
 {
     return d->m_engine.text();
 }
@@ -206,7 +205,8 @@ qreal TMemo::topOffset() const
     return d->m_topY;
 }
 
-TMemo::TMemo(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
+TMemo::TMemo(QWidget *parent)
+    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -450,8 +450,8 @@ void TMemo::insertTyped(const QString &text, Kind kind)
 QMenu *TMemo::createStandardContextMenu()
 {
     auto *menu = new QMenu(this);
-    const auto add = [menu](const char *source, QKeySequence::StandardKey key,
-                            const char *name, bool enabled) {
+    const auto add = [menu](const char *source, QKeySequence::StandardKey key, const char *name,
+                            bool enabled) {
         QAction *action = addEditMenuItem(menu, "QWidgetTextControl", source, key, name, enabled);
         action->setObjectName(QString::fromLatin1(name));
         return action;
@@ -563,9 +563,9 @@ void TMemo::paintEvent(QPaintEvent *event)
             top -= d->m_lines.top(from) - d->m_lines.top(above);
             from = above;
         }
-        const WrappedLines::Shown lines =
-            d->m_lines.layOutShown(from, int(last - first + 1) + (from == shown[first].line ? 0 : 1),
-                                cursorPosition(), d->m_preedit.text, d->m_preedit.formats);
+        const WrappedLines::Shown lines = d->m_lines.layOutShown(
+            from, int(last - first + 1) + (from == shown[first].line ? 0 : 1), cursorPosition(),
+            d->m_preedit.text, d->m_preedit.formats);
         const qsizetype length = lines.layout->text().size() - d->m_preedit.text.size();
         const QPointF origin(0, top);
 
@@ -617,7 +617,8 @@ QRect TMemo::cursorRect() const
         return QRect();
     const qreal offset = d->m_top == 0 ? -d->m_lines.margin() : d->m_lines.top(*top);
     const qreal x = self->caretX(shown->line, cursorPosition());
-    return QRectF(x, shown->top + offset, std::max(d->m_cursorWidth, 1), d->m_lines.height(shown->line))
+    return QRectF(x, shown->top + offset, std::max(d->m_cursorWidth, 1),
+                  d->m_lines.height(shown->line))
         .toRect()
         .translated(0, -int(offset));
 }
@@ -708,8 +709,9 @@ void TMemo::updateView()
 void TMemo::tellCaret()
 {
     const bool moved = cursorPosition() != d->m_toldPosition;
-    const bool selectionChanged = (anchor() != cursorPosition() || d->m_toldAnchor != d->m_toldPosition) &&
-                                  (moved || anchor() != d->m_toldAnchor);
+    const bool selectionChanged =
+        (anchor() != cursorPosition() || d->m_toldAnchor != d->m_toldPosition) &&
+        (moved || anchor() != d->m_toldAnchor);
     d->m_toldPosition = cursorPosition();
     d->m_toldAnchor = anchor();
     if ((!moved && !selectionChanged) || !accessibility::listening())
@@ -1172,8 +1174,9 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         if (hasSelectedText()) {
             deleteSelection();
         } else if (cursorPosition() < store().size()) {
-            const qsizetype to = event->matches(QKeySequence::Delete) ? characterStep(cursorPosition(), 1)
-                                                                      : wordStep(cursorPosition(), 1);
+            const qsizetype to = event->matches(QKeySequence::Delete)
+                                     ? characterStep(cursorPosition(), 1)
+                                     : wordStep(cursorPosition(), 1);
             d->m_engine.replace(cursorPosition(), to, QStringView(), Kind::Deleting);
         }
         return done();
@@ -1476,8 +1479,8 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         if (event->replacementLength() > 0 && !hasSelectedText()) {
-            const qsizetype from =
-                std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, store().size());
+            const qsizetype from = std::clamp<qsizetype>(
+                cursorPosition() + event->replacementStart(), 0, store().size());
             const qsizetype to =
                 std::min<qsizetype>(from + event->replacementLength(), store().size());
             d->m_engine.setSelection(from, to);
@@ -1515,8 +1518,8 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
         return store().mid(from, to - from);
     case Qt::ImCurrentSelection:
         return store().mid(std::max(selectionStart(), from),
-                          std::max<qsizetype>(
-                              std::min(selectionEnd(), to) - std::max(selectionStart(), from), 0));
+                           std::max<qsizetype>(
+                               std::min(selectionEnd(), to) - std::max(selectionStart(), from), 0));
     case Qt::ImAbsolutePosition:
         return cursorPosition();
     case Qt::ImTextBeforeCursor:

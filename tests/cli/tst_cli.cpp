@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "codepage/codepage.h"
+#include "composer/setzen.h"
 #include "programrun.h"
 #include "ruvoversion.h"
-#include "composer/setzen.h"
 
 #include <QDir>
 #include <QFile>
@@ -515,7 +515,8 @@ void TestCli::reportsWrongCall_data()
         << false;
     QTest::newRow("page while checking")
         << QStringList{"--pruefen", "--seite", "a"}
-        << QByteArray("--pruefen setzt keine Zeilen: --seite und --alt passen nicht dazu.") << false;
+        << QByteArray("--pruefen setzt keine Zeilen: --seite und --alt passen nicht dazu.")
+        << false;
     QTest::newRow("page colour without a page")
         << QStringList{"--seitenfarbe", "white", "a"}
         << QByteArray("--seitenfarbe gilt der Seite: nur mit --seite.") << false;

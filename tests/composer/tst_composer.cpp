@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "glyphrule.h"
 #include "composer/setzen.h"
+#include "glyphrule.h"
 
 #include <QTest>
 
@@ -311,7 +311,8 @@ void TestComposer::longTextHasExactLength()
     // A line of some 70 MB goes to fresh memory taken in one go: every tag is in it.
     std::string whole = "<p><a href=l>";
     for (char character : text)
-        whole += "<img src=\"" + ordner + "/" + referenceGlyphName(character) + ".gif\" border =\"0\">";
+        whole +=
+            "<img src=\"" + ordner + "/" + referenceGlyphName(character) + ".gif\" border =\"0\">";
     whole += "</a>";
     QVERIFY(line == whole);
 }

@@ -4,8 +4,8 @@
 // The composer at sizes far beyond a typed line: a million characters compose exactly,
 // and composing again and again keeps memory where the longest line put it.
 
-#include "glyphrule.h"
 #include "composer/setzen.h"
+#include "glyphrule.h"
 
 #include <QTest>
 

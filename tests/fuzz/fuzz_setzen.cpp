@@ -10,8 +10,8 @@
 // then the link's, and all the rest is the text. Every byte value can so appear in each
 // of the three texts, and a folder of up to 255 bytes reaches the composer's long-tag path.
 
-#include "glyphrule.h"
 #include "composer/setzen.h"
+#include "glyphrule.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "codepage/codepage.h"
+#include "composer/setzen.h"
 #include "programrun.h"
 #include "ruvoversion.h"
-#include "composer/setzen.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "toolkit/buttonpainter.h"
 #include "buttonpixels.h"
 #include "resourcefile.h"
+#include "toolkit/buttonpainter.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "toolkit/jpegpicture.h"
 #include "resourcefile.h"
+#include "toolkit/jpegpicture.h"
 
 #include <QHash>
 #include <QImage>

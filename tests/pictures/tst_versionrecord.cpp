@@ -187,11 +187,10 @@ void TestVersionRecord::initTestCase()
     QProcess process;
     process.setWorkingDirectory(work.path());
     const QString output = work.filePath(QStringLiteral("ruvo.res"));
-    process.start(compiler,
-                  {QStringLiteral("--preprocessor=") + preprocessor,
-                   QStringLiteral("--input-format=rc"), QStringLiteral("--output-format=res"),
-                   QStringLiteral("-i"), QStringLiteral(RUVO_RESOURCE_SCRIPT),
-                   QStringLiteral("-o"), output});
+    process.start(compiler, {QStringLiteral("--preprocessor=") + preprocessor,
+                             QStringLiteral("--input-format=rc"),
+                             QStringLiteral("--output-format=res"), QStringLiteral("-i"),
+                             QStringLiteral(RUVO_RESOURCE_SCRIPT), QStringLiteral("-o"), output});
     QVERIFY2(process.waitForFinished(60000), "windres did not finish");
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
              process.readAllStandardError().constData());

@@ -151,7 +151,8 @@ public:
         if (button == "BitBtn1") {
             if (m_mode == Mode::Empty)
                 m_mode = Mode::Hand;
-            write(m_mode == Mode::Automat ? expected::notice : htmlLine(m_lines[2], m_lines[1], m_lines[0]));
+            write(m_mode == Mode::Automat ? expected::notice
+                                          : htmlLine(m_lines[2], m_lines[1], m_lines[0]));
         } else if (button == "BitBtn2") {
             write(expected::instructions);
         } else if (button == "BitBtn3") {

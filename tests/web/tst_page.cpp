@@ -4,9 +4,9 @@
 // ruvo-setzen --alt and --seite: the line with a text alternative, and the preview page.
 
 #include "codepage/codepage.h"
+#include "composer/setzen.h"
 #include "programrun.h"
 #include "ruvoversion.h"
-#include "composer/setzen.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -6,11 +6,11 @@
 // editing through the fields' own rules, and the events they send as the text, the caret
 // and the selection change; and what each control of the window is called.
 
-#include "toolkit/accessibility.h"
 #include "codepage/codepage.h"
 #include "expectations.h"
 #include "formtest.h"
 #include "plaintextreference.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/tedit.h"
 #include "toolkit/tmemo.h"
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "composer/setzen.h"
 #include "expectations.h"
 #include "formtest.h"
-#include "composer/setzen.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

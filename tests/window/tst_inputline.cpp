@@ -653,8 +653,7 @@ void TestInputLine::inputMethodIsToldAroundTheCaretOfALongText()
     QCOMPARE(m_field->inputMethodQuery(Qt::ImAbsolutePosition).toInt(), 4'999'993);
     QCOMPARE(surrounding.mid(cursor, 10), text.mid(4'999'993, 10));
     QCOMPARE(anchor - cursor, 10);
-    QCOMPARE(m_field->inputMethodQuery(Qt::ImCurrentSelection).toString(),
-             text.mid(4'999'993, 10));
+    QCOMPARE(m_field->inputMethodQuery(Qt::ImCurrentSelection).toString(), text.mid(4'999'993, 10));
     QCOMPARE(m_field->inputMethodQuery(Qt::ImTextBeforeCursor).toString() +
                  m_field->inputMethodQuery(Qt::ImTextAfterCursor).toString(),
              surrounding);

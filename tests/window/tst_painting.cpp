@@ -4,9 +4,9 @@
 #include "buttonpixels.h"
 #include "expectations.h"
 #include "formtest.h"
-#include "toolkit/jpegpicture.h"
 #include "plaintextreference.h"
 #include "resourcefile.h"
+#include "toolkit/jpegpicture.h"
 
 #include <QScrollBar>
 

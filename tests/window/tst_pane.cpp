@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "buttonpixels.h"
+#include "composer/setzen.h"
 #include "expectations.h"
 #include "formtest.h"
 #include "plaintextreference.h"
-#include "composer/setzen.h"
 
 #include <QAction>
 #include <QClipboard>

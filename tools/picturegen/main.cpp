@@ -13,8 +13,8 @@
 #include "icofile.h"
 #include "icon.h"
 #include "jpegfile.h"
-#include "toolkit/jpegpicture.h"
 #include "strips.h"
+#include "toolkit/jpegpicture.h"
 
 #include <QBuffer>
 #include <QDir>

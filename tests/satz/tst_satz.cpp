@@ -166,6 +166,8 @@ private slots:
     void roundsPositionsNotMargins();
     void keepsTheLineAsItIsBesideTheSatz_data();
     void keepsTheLineAsItIsBesideTheSatz();
+    void setsEachPairAsAloneInLinesOfAnyLength_data();
+    void setsEachPairAsAloneInLinesOfAnyLength();
     void namesDenserPicturesWhereTheyAreCast();
     void readsMetricsOfAWebFolderFromItsCopy();
     void refusesWithoutMetrics_data();
@@ -407,6 +409,53 @@ void TestSatz::keepsTheLineAsItIsBesideTheSatz()
     QCOMPARE(satz.status, 0);
     QVERIFY(satz.out != plain.out);
     QCOMPARE(withoutSatz(QString::fromLatin1(satz.out)), QString::fromLatin1(plain.out));
+}
+
+void TestSatz::setsEachPairAsAloneInLinesOfAnyLength_data()
+{
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("short line") << 1 << QStringList{};
+    QTest::newRow("line of many pictures") << 100 << QStringList{};
+    QTest::newRow("line larger than the output's buffer") << 3000 << QStringList{};
+    QTest::newRow("line larger than the buffer, with alt") << 3000 << QStringList{"--alt"};
+}
+
+void TestSatz::setsEachPairAsAloneInLinesOfAnyLength()
+{
+    // Every picture's tag after the first depends on its pair alone: the same as in a line
+    // of just that pair, wherever in a line of any length it stands.
+    QFETCH(int, repeats);
+    QFETCH(QStringList, options);
+    const QString text = kernedText.repeated(repeats);
+    QStringList pairs;
+    for (qsizetype i = 1; i < kernedText.size(); ++i)
+        pairs.append(kernedText.mid(i - 1, 2));
+    pairs.append(kernedText.right(1) + kernedText.left(1));
+    const ProgramRun run = runProgram(
+        setzen, QStringList{"--satz", "--ordner", m_folder} + options + pairs + QStringList{text});
+    QCOMPARE(run.status, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), pairs.size() + 2);
+    static const QRegularExpression tagPattern(QStringLiteral("<img [^>]*>"));
+    QHash<QString, QString> tagOfPair;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        QStringList tags;
+        for (const QRegularExpressionMatch &match :
+             tagPattern.globalMatch(QString::fromUtf8(lines[i])))
+            tags.append(match.captured());
+        QCOMPARE(tags.size(), 2);
+        tagOfPair.insert(pairs[i], tags[1]);
+    }
+    const QString line = QString::fromUtf8(lines[pairs.size()]);
+    qsizetype i = 0;
+    for (const QRegularExpressionMatch &match : tagPattern.globalMatch(line)) {
+        if (i > 0)
+            QCOMPARE(match.captured(), tagOfPair.value(text.mid(i - 1, 2)));
+        ++i;
+    }
+    QCOMPARE(i, text.size());
+    QVERIFY(line.startsWith(QStringLiteral("<p><img ")));
 }
 
 void TestSatz::namesDenserPicturesWhereTheyAreCast()

@@ -27,6 +27,11 @@ constexpr int grid = 64;
 // Pair pieces are kept at a multiple of this, the width of a vector store.
 constexpr std::size_t strideGranule = 32;
 
+std::size_t strideFor(std::size_t length)
+{
+    return (length + strideGranule - 1) / strideGranule * strideGranule;
+}
+
 char *put(char *out, std::string_view piece)
 {
     if (!piece.empty())
@@ -273,7 +278,7 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
     }
     std::string margin;
     appendMargin(margin, -long(widest / grid * grid + grid - 1));
-    m_stride = (longest + margin.size() + strideGranule - 1) / strideGranule * strideGranule;
+    m_widestStride = strideFor(longest + margin.size());
 }
 
 void SatzLine::checkKnown(char character) const
@@ -326,6 +331,9 @@ std::uint64_t SatzLine::makePiece(char before, char character, bool withAlternat
     if (const long margin = pairMargin(before, character); margin != 0)
         appendMargin(piece, margin);
     piece += picture.denser;
+    // The blocks are only as long as the longest piece made yet needs.
+    if (piece.size() > m_stride)
+        restride(strideFor(piece.size()));
     PairPieces &pairs = m_pairs[withAlternative];
     // Where in the store and how long: never 0, since the store's first block stays empty.
     const std::size_t offset = std::max(pairs.store.size(), m_stride);
@@ -334,6 +342,24 @@ std::uint64_t SatzLine::makePiece(char before, char character, bool withAlternat
     const std::uint64_t place = std::uint64_t(offset) << 32 | piece.size();
     pairs.pieceOf[index(before, character)] = place;
     return place;
+}
+
+void SatzLine::restride(std::size_t stride)
+{
+    for (PairPieces &pairs : m_pairs) {
+        std::vector<char> store(stride);
+        for (std::uint64_t &place : pairs.pieceOf) {
+            if (place == 0)
+                continue;
+            const std::size_t offset = store.size();
+            store.resize(offset + stride);
+            std::memcpy(store.data() + offset, pairs.store.data() + (place >> 32),
+                        std::uint32_t(place));
+            place = std::uint64_t(offset) << 32 | std::uint32_t(place);
+        }
+        pairs.store = std::move(store);
+    }
+    m_stride = stride;
 }
 
 std::string_view SatzLine::pairPiece(char before, char character, bool withAlternative)
@@ -405,10 +431,11 @@ void SatzLine::write(Output &output, std::string_view text, bool withAlternative
     }
     checkKnown(text[0]);
     const Picture &first = m_pictures[static_cast<unsigned char>(text[0])];
-    // Each pair's block may reach beyond its piece, but never beyond its own stride.
+    // Each pair's block may reach beyond its piece, but never beyond the stride, which
+    // grows at most to the widest while the line is written.
     const std::size_t room = m_opening.size() + first.tagSize.size() + emptyAlternative +
                              alternative.size() * codepage::maxUtf8BytesPerByte +
-                             first.denser.size() + (text.size() - 1) * m_stride +
+                             first.denser.size() + (text.size() - 1) * m_widestStride +
                              m_closing.size() + 1;
     char *const start = output.room(room);
     if (start == nullptr) {

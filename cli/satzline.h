@@ -74,6 +74,7 @@ private:
     long pairMargin(char before, char character) const;
     std::string_view pairPiece(char before, char character, bool withAlternative);
     std::uint64_t makePiece(char before, char character, bool withAlternative);
+    void restride(std::size_t stride);
     static std::size_t index(char before, char character)
     {
         return std::size_t(static_cast<unsigned char>(before)) * 256 +
@@ -95,6 +96,7 @@ private:
         std::vector<std::uint64_t> pieceOf = std::vector<std::uint64_t>(256 * 256);
         std::vector<char> store;
     };
-    std::size_t m_stride = 0; // room for the longest piece that a pair can have
+    std::size_t m_stride = 0;       // room for the longest piece made yet
+    std::size_t m_widestStride = 0; // room for the longest piece that a pair can have
     std::array<PairPieces, 2> m_pairs;
 };

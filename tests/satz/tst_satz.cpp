@@ -168,6 +168,7 @@ private slots:
     void keepsTheLineAsItIsBesideTheSatz();
     void setsEachPairAsAloneInLinesOfAnyLength_data();
     void setsEachPairAsAloneInLinesOfAnyLength();
+    void setsLongerTagsLaterInALine();
     void namesDenserPicturesWhereTheyAreCast();
     void readsMetricsOfAWebFolderFromItsCopy();
     void refusesWithoutMetrics_data();
@@ -432,30 +433,62 @@ void TestSatz::setsEachPairAsAloneInLinesOfAnyLength()
     for (qsizetype i = 1; i < kernedText.size(); ++i)
         pairs.append(kernedText.mid(i - 1, 2));
     pairs.append(kernedText.right(1) + kernedText.left(1));
-    const ProgramRun run = runProgram(
-        setzen, QStringList{"--satz", "--ordner", m_folder} + options + pairs + QStringList{text});
+    // The line comes first, where its pairs are new, and again once they are all known.
+    const ProgramRun run = runProgram(setzen, QStringList{"--satz", "--ordner", m_folder} +
+                                                  options + QStringList{text} + pairs +
+                                                  QStringList{text});
     QCOMPARE(run.status, 0);
     const QList<QByteArray> lines = run.out.split('\n');
-    QCOMPARE(lines.size(), pairs.size() + 2);
+    QCOMPARE(lines.size(), pairs.size() + 3);
     static const QRegularExpression tagPattern(QStringLiteral("<img [^>]*>"));
     QHash<QString, QString> tagOfPair;
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         QStringList tags;
         for (const QRegularExpressionMatch &match :
-             tagPattern.globalMatch(QString::fromUtf8(lines[i])))
+             tagPattern.globalMatch(QString::fromUtf8(lines[i + 1])))
             tags.append(match.captured());
         QCOMPARE(tags.size(), 2);
         tagOfPair.insert(pairs[i], tags[1]);
     }
-    const QString line = QString::fromUtf8(lines[pairs.size()]);
-    qsizetype i = 0;
-    for (const QRegularExpressionMatch &match : tagPattern.globalMatch(line)) {
-        if (i > 0)
-            QCOMPARE(match.captured(), tagOfPair.value(text.mid(i - 1, 2)));
-        ++i;
+    for (const qsizetype at : {qsizetype(0), pairs.size() + 1}) {
+        const QString line = QString::fromUtf8(lines[at]);
+        qsizetype i = 0;
+        for (const QRegularExpressionMatch &match : tagPattern.globalMatch(line)) {
+            if (i > 0)
+                QCOMPARE(match.captured(), tagOfPair.value(text.mid(i - 1, 2)));
+            ++i;
+        }
+        QCOMPARE(i, text.size());
+        QVERIFY(line.startsWith(QStringLiteral("<p><img ")));
     }
-    QCOMPARE(i, text.size());
-    QVERIFY(line.startsWith(QStringLiteral("<p><img ")));
+}
+
+void TestSatz::setsLongerTagsLaterInALine()
+{
+    // A picture without denser ones has a much shorter tag than one with them: a line
+    // whose later pairs are longer than all before them sets them as alone all the same.
+    const QString folder = QStringLiteral("teils-dichter-in-einem-ordner-langen-namens");
+    QVERIFY(!cast(folder, {"--zeichen", "ab"}).isEmpty());
+    QVERIFY(!cast(folder, {"--zeichen", "a", "--dichten", "1,2"}).isEmpty());
+    const ProgramRun run = runProgram(
+        setzen, {"--satz", "--ordner", folder, "bbabbab", "bb", "ba", "ab"}, m_top.path());
+    QCOMPARE(run.status, 0);
+    static const QRegularExpression tagPattern(QStringLiteral("<img [^>]*>"));
+    QList<QStringList> lines;
+    for (const QByteArray &line : run.out.split('\n')) {
+        QStringList tags;
+        for (const QRegularExpressionMatch &match : tagPattern.globalMatch(QString::fromUtf8(line)))
+            tags.append(match.captured());
+        lines.append(tags);
+    }
+    QCOMPARE(lines.size(), 5);
+    const QStringList &tags = lines[0];
+    QCOMPARE(tags.size(), 7);
+    const QString bb = lines[1].value(1);
+    const QString ba = lines[2].value(1);
+    const QString ab = lines[3].value(1);
+    QVERIFY(ba.size() > bb.size() + 32);
+    QCOMPARE(tags.mid(1), (QStringList{bb, ba, ab, bb, ba, ab}));
 }
 
 void TestSatz::namesDenserPicturesWhereTheyAreCast()

@@ -150,10 +150,10 @@ template <std::size_t Block>
         if constexpr (Block == 0) {
             std::memcpy(at, store + (piece >> 32), stride);
         } else {
-            const char *from = store + (piece >> 32);
+            const char *source = store + (piece >> 32);
             for (std::size_t chunk = 0; chunk < Block; chunk += sizeof(Chunk))
                 *reinterpret_cast<Chunk *>(at + chunk) =
-                    *reinterpret_cast<const Chunk *>(from + chunk);
+                    *reinterpret_cast<const Chunk *>(source + chunk);
         }
         at += std::uint32_t(piece);
     }

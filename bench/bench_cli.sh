@@ -13,7 +13,8 @@
 #   memory       peak memory for one line of 100 MB with a folder  vs  for a short line
 #   --pruefen    the check of a folder of 100,000 pictures  vs  ls -f of the same folder
 #   --satz       the batch set as type (metrics of a folder cast by ruvo-giessen with
-#                --dichten 1,2)  vs  the same batch without it; and --satz --alt  vs  --alt
+#                --dichten 1,2)  vs  the same batch without it, to /dev/null and to a file,
+#                with the floor of writing its bytes; and --satz --alt  vs  --alt
 # Times are wall-clock, the best of ROUNDS (default 5) rounds in which the commands take turns.
 # Usage: bench/bench_cli.sh [path to ruvo-setzen]   (default: build/cli/ruvo-setzen;
 #        ruvo-giessen beside it, in ../giessen/, or GIESSEN)
@@ -91,7 +92,10 @@ floor_file() { "$work/plainwrite" "$shm/out.html" > "$work/written.html" 2>>"$wo
 # The metrics of every character, at 1x and 2x, for --satz.
 "$giessen" --schrift "DejaVu Sans" --groesse 20 --ordner "$work/satzordner" --dichten 1,2 2>/dev/null
 satz_null() { "$program" --ordner "$ordner" --satz --satzdaten "$work/satzordner" "$@" < "$work/lines.txt" > /dev/null; }
+satz_file() { "$program" --ordner "$ordner" --satz --satzdaten "$work/satzordner" < "$work/lines.txt" > "$work/written.html"; }
 alt_null() { "$program" --ordner "$ordner" --alt < "$work/lines.txt" > /dev/null; }
+# Its bytes are held in memory by the floor's program itself, so they may stay on disk.
+floor_satz_file() { "$work/plainwrite" "$work/satz.html" > "$work/written.html" 2>>"$work/floor-satz-file"; }
 "$program" --ordner "$ordner" --satz --satzdaten "$work/satzordner" < "$work/lines.txt" > "$work/satz.html"
 
 for _ in $(seq "$rounds"); do
@@ -104,8 +108,10 @@ for _ in $(seq "$rounds"); do
     time_run catfile cat_file
     time_run long long_null
     time_run encoded encoded_null
+    time_run satzfile satz_file
     floor_null
     floor_file
+    floor_satz_file
 done
 rm -f "$work/written.html"
 python_rounds=${PYTHON_ROUNDS:-3}
@@ -158,5 +164,9 @@ row "--satz to /dev/null: $satz_mb MB  vs  without: $out_mb MB" "$(best satz)" "
 row "  per MB written: --satz / without" "" "" \
     "$(awk -v a="$(best satz)" -v b="$(best null)" -v m="$satz_mb" -v n="$out_mb" \
         'BEGIN { if (b > 0) printf "%.2f", (a / m) / (b / n); else print "n/a" }')"
+row "--satz to a file  vs  without" "$(best satzfile)" "$(best file)" \
+    "$(ratio "$(best satzfile)" "$(best file)")"
+row "  floor: plain writes of the bytes, --satz / without" "$(best floor-satz-file)" \
+    "$(best floor-file)" "$(ratio "$(best floor-satz-file)" "$(best floor-file)")"
 row "--satz --alt  vs  --alt" "$(best satzalt)" "$(best alt)" \
     "$(ratio "$(best satzalt)" "$(best alt)")"

@@ -75,9 +75,8 @@ void composeLines(const Settings &settings, Output &output)
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
         SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded);
         forEachText(settings, output, [&](std::string_view text) {
-            output.writeEncodedLine(
-                satz.line(text, settings.textAlternative,
-                          settings.textAlternative ? escapedAlternative(text) : std::string()));
+            satz.write(output, text, settings.textAlternative,
+                       settings.textAlternative ? escapedAlternative(text) : std::string());
         });
     } else if (settings.textAlternative && settings.encoded) {
         EncodedLines lines(ordner, link);

@@ -100,6 +100,15 @@ const ByteForms &Output::forms() const
     return m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms();
 }
 
+char *Output::room(std::size_t size)
+{
+    if (size > bufferSize)
+        return nullptr;
+    if (size > bufferSize - m_used)
+        flush();
+    return m_buffer.get() + m_used;
+}
+
 void Output::writeLine(QStringView line)
 {
     if (m_encoding == Encoding::Cp1252) {

@@ -39,6 +39,11 @@ public:
     // A line in the output's encoding already, and a line break.
     void writeEncodedLine(std::string_view line);
     const ByteForms &forms() const;
+    // Room for `size` bytes in the output's encoding straight in the buffer, which is
+    // written out first where needed; nullptr when the buffer can never hold that many.
+    // `wrote` then counts the bytes put there.
+    char *room(std::size_t size);
+    void wrote(std::size_t size) { m_used += size; }
     // A line of Unicode text, and a line break, in the output's encoding.
     void writeLine(QStringView line);
     // The program's own texts, such as its help, which are for reading on a terminal.

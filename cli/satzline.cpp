@@ -3,6 +3,7 @@
 #include "cli/satzline.h"
 
 #include "cli/commandline.h"
+#include "cli/output.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
@@ -13,6 +14,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +24,21 @@ constexpr int densities[] = {2, 3};
 // such value is exact; positions are rounded to it, never the margins, so that no error
 // adds up along the line.
 constexpr int grid = 64;
+
+// Pair pieces are kept at a multiple of this, the width of a vector store.
+constexpr std::size_t strideGranule = 32;
+
+std::size_t strideFor(std::size_t length)
+{
+    return (length + strideGranule - 1) / strideGranule * strideGranule;
+}
+
+char *put(char *out, std::string_view piece)
+{
+    if (!piece.empty())
+        std::memcpy(out, piece.data(), piece.size());
+    return out + piece.size();
+}
 
 QString metricsPath(const QString &folder)
 {
@@ -81,6 +98,10 @@ std::string pixels(int value)
     return std::to_string(value);
 }
 
+constexpr std::string_view marginHead = " style=\"margin-left:";
+constexpr std::string_view alternativeHead = " alt=\"";
+constexpr std::size_t emptyAlternative = alternativeHead.size() + 1;
+
 // A margin in steps of the grid, written exactly: 64ths of a pixel have six decimals at most.
 void appendMargin(std::string &out, long steps)
 {
@@ -90,8 +111,7 @@ void appendMargin(std::string &out, long steps)
             texts[step] = metricsNumber(double(step) / grid).substr(1); // ".015625"
         return texts;
     }();
-    constexpr std::string_view head = " style=\"margin-left:";
-    out += head;
+    out += marginHead;
     if (steps < 0)
         out += '-';
     const unsigned long size = steps < 0 ? (unsigned long)(-steps) : (unsigned long)steps;
@@ -100,6 +120,66 @@ void appendMargin(std::string &out, long steps)
     out.append(digits, end);
     out += fractions[size % grid];
     out += "px\"";
+}
+
+// Function clones need an ELF loader's indirect functions, so other targets get the one loop.
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
+#define RUVO_256_BIT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define RUVO_256_BIT_CLONES
+#endif
+
+// A vector store's worth of bytes at any place: one move on processors that have it.
+using Chunk [[gnu::vector_size(strideGranule), gnu::may_alias, gnu::aligned(1)]] = char;
+
+// Copies the piece of each pair of the text as a whole block of `Block` bytes, which the
+// compiler turns into a few vector moves; the next piece starts where this one ends.
+// Stops before a pair whose piece is not made yet, and returns how far it came.
+template <std::size_t Block>
+[[gnu::always_inline]] inline std::size_t putBlocks(char *&out, std::string_view text,
+                                                    std::size_t from, const std::uint64_t *pieceOf,
+                                                    const char *store, std::size_t stride)
+{
+    char *at = out;
+    std::size_t i = from;
+    for (; i < text.size(); ++i) {
+        const std::uint64_t piece =
+            pieceOf[std::size_t(static_cast<unsigned char>(text[i - 1])) * 256 +
+                    static_cast<unsigned char>(text[i])];
+        if (piece == 0)
+            break;
+        if constexpr (Block == 0) {
+            std::memcpy(at, store + (piece >> 32), stride);
+        } else {
+            const char *source = store + (piece >> 32);
+            for (std::size_t chunk = 0; chunk < Block; chunk += sizeof(Chunk))
+                *reinterpret_cast<Chunk *>(at + chunk) =
+                    *reinterpret_cast<const Chunk *>(source + chunk);
+        }
+        at += std::uint32_t(piece);
+    }
+    out = at;
+    return i;
+}
+
+RUVO_256_BIT_CLONES std::size_t putPairBlocks(char *&out, std::string_view text, std::size_t from,
+                                              const std::uint64_t *pieceOf, const char *store,
+                                              std::size_t stride)
+{
+    switch (stride) {
+    case 128:
+        return putBlocks<128>(out, text, from, pieceOf, store, stride);
+    case 160:
+        return putBlocks<160>(out, text, from, pieceOf, store, stride);
+    case 192:
+        return putBlocks<192>(out, text, from, pieceOf, store, stride);
+    case 224:
+        return putBlocks<224>(out, text, from, pieceOf, store, stride);
+    case 256:
+        return putBlocks<256>(out, text, from, pieceOf, store, stride);
+    default:
+        return putBlocks<0>(out, text, from, pieceOf, store, stride);
+    }
 }
 
 } // namespace
@@ -185,6 +265,27 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
         for (int second = 0; second < 256 && m_onGrid; ++second)
             m_onGrid = onGrid(metrics.base.kerning(char(first), char(second)));
     }
+    if (!m_onGrid)
+        return;
+    // The longest piece a pair can have: the longest head and end, and the widest margin.
+    std::size_t longest = 0;
+    unsigned long widest = 0;
+    for (int second = 0; second < 256; ++second) {
+        const Picture &picture = m_pictures[second];
+        if (!picture.known)
+            continue;
+        longest =
+            std::max(longest, picture.tagSize.size() + emptyAlternative + picture.denser.size());
+        for (int first = 0; first < 256; ++first) {
+            if (!m_pictures[first].known)
+                continue;
+            const long margin = pairMargin(char(first), char(second));
+            widest = std::max(widest, (unsigned long)(margin < 0 ? -margin : margin));
+        }
+    }
+    std::string margin;
+    appendMargin(margin, -long(widest / grid * grid + grid - 1));
+    m_widestStride = strideFor(longest + margin.size());
 }
 
 void SatzLine::checkKnown(char character) const
@@ -200,21 +301,21 @@ void SatzLine::checkKnown(char character) const
                  QString::number(unicode.front().unicode(), 16).toUpper().rightJustified(4, u'0'))};
 }
 
-void SatzLine::appendHead(const Picture &picture, bool withAlternative, bool first,
-                          std::string_view alternative)
+void SatzLine::appendHead(std::string &out, const Picture &picture, bool withAlternative,
+                          bool first, std::string_view alternative) const
 {
     if (!withAlternative) {
-        m_line += picture.tagSize;
+        out += picture.tagSize;
         return;
     }
-    m_line += picture.tag;
-    m_line += " alt=\"";
+    out += picture.tag;
+    out += alternativeHead;
     if (first) {
         for (const char byte : alternative)
-            m_line += m_forms[static_cast<unsigned char>(byte)];
+            out += m_forms[static_cast<unsigned char>(byte)];
     }
-    m_line += '"';
-    m_line += picture.size;
+    out += '"';
+    out += picture.size;
 }
 
 // The margin before `character` when `before` stands in front of it, in steps of the grid;
@@ -228,20 +329,52 @@ long SatzLine::pairMargin(char before, char character) const
                        grid);
 }
 
-const std::string &SatzLine::pairPiece(char before, char character, bool withAlternative)
+std::uint64_t SatzLine::makePiece(char before, char character, bool withAlternative)
 {
-    std::string &piece = m_pairPieces[withAlternative][index(before, character)];
-    if (piece.empty()) {
-        const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
-        std::swap(piece, m_line);
-        m_line.clear();
-        appendHead(picture, withAlternative, false, {});
-        if (const long margin = pairMargin(before, character); margin != 0)
-            appendMargin(m_line, margin);
-        m_line += picture.denser;
-        std::swap(piece, m_line);
+    checkKnown(character);
+    const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
+    std::string piece;
+    appendHead(piece, picture, withAlternative, false, {});
+    if (const long margin = pairMargin(before, character); margin != 0)
+        appendMargin(piece, margin);
+    piece += picture.denser;
+    // The blocks are only as long as the longest piece made yet needs.
+    if (piece.size() > m_stride)
+        restride(strideFor(piece.size()));
+    PairPieces &pairs = m_pairs[withAlternative];
+    // Where in the store and how long: never 0, since the store's first block stays empty.
+    const std::size_t offset = std::max(pairs.store.size(), m_stride);
+    pairs.store.resize(offset + m_stride);
+    std::memcpy(pairs.store.data() + offset, piece.data(), piece.size());
+    const std::uint64_t place = std::uint64_t(offset) << 32 | piece.size();
+    pairs.pieceOf[index(before, character)] = place;
+    return place;
+}
+
+void SatzLine::restride(std::size_t stride)
+{
+    for (PairPieces &pairs : m_pairs) {
+        std::vector<char> store(stride);
+        for (std::uint64_t &place : pairs.pieceOf) {
+            if (place == 0)
+                continue;
+            const std::size_t offset = store.size();
+            store.resize(offset + stride);
+            std::memcpy(store.data() + offset, pairs.store.data() + (place >> 32),
+                        std::uint32_t(place));
+            place = std::uint64_t(offset) << 32 | std::uint32_t(place);
+        }
+        pairs.store = std::move(store);
     }
-    return piece;
+    m_stride = stride;
+}
+
+std::string_view SatzLine::pairPiece(char before, char character, bool withAlternative)
+{
+    std::uint64_t place = m_pairs[withAlternative].pieceOf[index(before, character)];
+    if (place == 0)
+        place = makePiece(before, character, withAlternative);
+    return {m_pairs[withAlternative].store.data() + (place >> 32), std::uint32_t(place)};
 }
 
 const std::string &SatzLine::line(std::string_view text, bool withAlternative,
@@ -251,16 +384,14 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
     m_line += m_opening;
     if (!text.empty()) {
         checkKnown(text[0]);
-        appendHead(m_pictures[static_cast<unsigned char>(text[0])], withAlternative, true,
+        appendHead(m_line, m_pictures[static_cast<unsigned char>(text[0])], withAlternative, true,
                    alternative);
         m_line += m_pictures[static_cast<unsigned char>(text[0])].denser;
     }
     if (m_onGrid) {
         // Every position is a whole number of steps: each pair's piece is made once.
-        for (std::size_t i = 1; i < text.size(); ++i) {
-            checkKnown(text[i]);
+        for (std::size_t i = 1; i < text.size(); ++i)
             m_line += pairPiece(text[i - 1], text[i], withAlternative);
-        }
         m_line += m_closing;
         return m_line;
     }
@@ -272,7 +403,7 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
         checkKnown(character);
         const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
         const Picture &last = m_pictures[static_cast<unsigned char>(text[i - 1])];
-        appendHead(picture, withAlternative, false, {});
+        appendHead(m_line, picture, withAlternative, false, {});
         pen += last.advance + m_metrics.kerning(text[i - 1], character);
         const long position = std::lround((pen - picture.left) * grid);
         if (const long margin = position - placed - long(last.width) * grid; margin != 0)
@@ -282,4 +413,56 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
     }
     m_line += m_closing;
     return m_line;
+}
+
+char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
+{
+    for (std::size_t i = 1; i < text.size();) {
+        const PairPieces &pairs = m_pairs[withAlternative];
+        i = putPairBlocks(out, text, i, pairs.pieceOf.data(), pairs.store.data(), m_stride);
+        // A pair seen for the first time: its piece is made, which may move the store.
+        if (i < text.size()) {
+            out = put(out, pairPiece(text[i - 1], text[i], withAlternative));
+            ++i;
+        }
+    }
+    return out;
+}
+
+void SatzLine::write(Output &output, std::string_view text, bool withAlternative,
+                     std::string_view alternative)
+{
+    if (!m_onGrid || text.empty()) {
+        output.writeEncodedLine(line(text, withAlternative, alternative));
+        return;
+    }
+    checkKnown(text[0]);
+    const Picture &first = m_pictures[static_cast<unsigned char>(text[0])];
+    // Each pair's block may reach beyond its piece, but never beyond the stride, which
+    // grows at most to the widest while the line is written.
+    const std::size_t room = m_opening.size() + first.tagSize.size() + emptyAlternative +
+                             alternative.size() * codepage::maxUtf8BytesPerByte +
+                             first.denser.size() + (text.size() - 1) * m_widestStride +
+                             m_closing.size() + 1;
+    char *const start = output.room(room);
+    if (start == nullptr) {
+        output.writeEncodedLine(line(text, withAlternative, alternative));
+        return;
+    }
+    char *out = put(start, m_opening);
+    if (withAlternative) {
+        out = put(out, first.tag);
+        out = put(out, alternativeHead);
+        for (const char byte : alternative)
+            out = put(out, m_forms[static_cast<unsigned char>(byte)]);
+        *out++ = '"';
+        out = put(out, first.size);
+    } else {
+        out = put(out, first.tagSize);
+    }
+    out = put(out, first.denser);
+    out = putPairs(out, text, withAlternative);
+    out = put(out, m_closing);
+    *out++ = '\n';
+    output.wrote(std::size_t(out - start));
 }

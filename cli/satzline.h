@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ SatzMetrics readSatzMetrics(const QString &folder);
 // after the separator the line puts after the folder.
 std::string densityFolder(std::string_view ordner, int density);
 
+class Output;
+
 class SatzLine
 {
 public:
@@ -46,6 +49,10 @@ public:
     // Failure for a character that the metrics lack.
     const std::string &line(std::string_view text, bool withAlternative,
                             std::string_view alternative = {});
+    // The same line and a line break, written straight into the output's buffer where it
+    // fits there.
+    void write(Output &output, std::string_view text, bool withAlternative,
+               std::string_view alternative = {});
 
 private:
     struct Picture
@@ -62,10 +69,13 @@ private:
 
     std::string encoded(std::string_view bytes) const;
     void checkKnown(char character) const;
-    void appendHead(const Picture &picture, bool withAlternative, bool first,
-                    std::string_view alternative);
+    void appendHead(std::string &out, const Picture &picture, bool withAlternative, bool first,
+                    std::string_view alternative) const;
+    char *putPairs(char *out, std::string_view text, bool withAlternative);
     long pairMargin(char before, char character) const;
-    const std::string &pairPiece(char before, char character, bool withAlternative);
+    std::string_view pairPiece(char before, char character, bool withAlternative);
+    std::uint64_t makePiece(char before, char character, bool withAlternative);
+    void restride(std::size_t stride);
     static std::size_t index(char before, char character)
     {
         return std::size_t(static_cast<unsigned char>(before)) * 256 +
@@ -79,7 +89,15 @@ private:
     std::string m_closing;
     std::string m_line;
     bool m_onGrid = false; // every advance, overhang and kerning a whole number of steps
-    // Each pair's tag with its margin, without and with alt, made at its first use.
-    std::array<std::vector<std::string>, 2> m_pairPieces{std::vector<std::string>(256 * 256),
-                                                         std::vector<std::string>(256 * 256)};
+    // Each pair's tag with its margin, without and with alt, made at its first use and kept
+    // at a fixed stride, so that a line is mostly copies of whole blocks of that size.
+    struct PairPieces
+    {
+        // By pair: the piece's place in the store, shifted by 32, and its length; 0: not made.
+        std::vector<std::uint64_t> pieceOf = std::vector<std::uint64_t>(256 * 256);
+        std::vector<char> store;
+    };
+    std::size_t m_stride = 0;       // room for the longest piece made yet
+    std::size_t m_widestStride = 0; // room for the longest piece that a pair can have
+    std::array<PairPieces, 2> m_pairs;
 };

@@ -166,7 +166,11 @@ private slots:
     void roundsPositionsNotMargins();
     void keepsTheLineAsItIsBesideTheSatz_data();
     void keepsTheLineAsItIsBesideTheSatz();
+    void setsEachPairAsAloneInLinesOfAnyLength_data();
+    void setsEachPairAsAloneInLinesOfAnyLength();
+    void setsLongerTagsLaterInALine();
     void namesDenserPicturesWhereTheyAreCast();
+    void encodesEveryAddressWithKodieren();
     void readsMetricsOfAWebFolderFromItsCopy();
     void refusesWithoutMetrics_data();
     void refusesWithoutMetrics();
@@ -409,6 +413,85 @@ void TestSatz::keepsTheLineAsItIsBesideTheSatz()
     QCOMPARE(withoutSatz(QString::fromLatin1(satz.out)), QString::fromLatin1(plain.out));
 }
 
+void TestSatz::setsEachPairAsAloneInLinesOfAnyLength_data()
+{
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("short line") << 1 << QStringList{};
+    QTest::newRow("line of many pictures") << 100 << QStringList{};
+    QTest::newRow("line larger than the output's buffer") << 3000 << QStringList{};
+    QTest::newRow("line larger than the buffer, with alt") << 3000 << QStringList{"--alt"};
+}
+
+void TestSatz::setsEachPairAsAloneInLinesOfAnyLength()
+{
+    // Every picture's tag after the first depends on its pair alone: the same as in a line
+    // of just that pair, wherever in a line of any length it stands.
+    QFETCH(int, repeats);
+    QFETCH(QStringList, options);
+    const QString text = kernedText.repeated(repeats);
+    QStringList pairs;
+    for (qsizetype i = 1; i < kernedText.size(); ++i)
+        pairs.append(kernedText.mid(i - 1, 2));
+    pairs.append(kernedText.right(1) + kernedText.left(1));
+    // The line comes first, where its pairs are new, and again once they are all known.
+    const ProgramRun run =
+        runProgram(setzen, QStringList{"--satz", "--ordner", m_folder} + options +
+                               QStringList{text} + pairs + QStringList{text});
+    QCOMPARE(run.status, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), pairs.size() + 3);
+    static const QRegularExpression tagPattern(QStringLiteral("<img [^>]*>"));
+    QHash<QString, QString> tagOfPair;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        QStringList tags;
+        for (const QRegularExpressionMatch &match :
+             tagPattern.globalMatch(QString::fromUtf8(lines[i + 1])))
+            tags.append(match.captured());
+        QCOMPARE(tags.size(), 2);
+        tagOfPair.insert(pairs[i], tags[1]);
+    }
+    for (const qsizetype at : {qsizetype(0), pairs.size() + 1}) {
+        const QString line = QString::fromUtf8(lines[at]);
+        qsizetype i = 0;
+        for (const QRegularExpressionMatch &match : tagPattern.globalMatch(line)) {
+            if (i > 0)
+                QCOMPARE(match.captured(), tagOfPair.value(text.mid(i - 1, 2)));
+            ++i;
+        }
+        QCOMPARE(i, text.size());
+        QVERIFY(line.startsWith(QStringLiteral("<p><img ")));
+    }
+}
+
+void TestSatz::setsLongerTagsLaterInALine()
+{
+    // A picture without denser ones has a much shorter tag than one with them: a line
+    // whose later pairs are longer than all before them sets them as alone all the same.
+    const QString folder = QStringLiteral("teils-dichter-in-einem-ordner-langen-namens");
+    QVERIFY(!cast(folder, {"--zeichen", "ab"}).isEmpty());
+    QVERIFY(!cast(folder, {"--zeichen", "a", "--dichten", "1,2"}).isEmpty());
+    const ProgramRun run = runProgram(
+        setzen, {"--satz", "--ordner", folder, "bbabbab", "bb", "ba", "ab"}, m_top.path());
+    QCOMPARE(run.status, 0);
+    static const QRegularExpression tagPattern(QStringLiteral("<img [^>]*>"));
+    QList<QStringList> lines;
+    for (const QByteArray &line : run.out.split('\n')) {
+        QStringList tags;
+        for (const QRegularExpressionMatch &match : tagPattern.globalMatch(QString::fromUtf8(line)))
+            tags.append(match.captured());
+        lines.append(tags);
+    }
+    QCOMPARE(lines.size(), 5);
+    const QStringList &tags = lines[0];
+    QCOMPARE(tags.size(), 7);
+    const QString bb = lines[1].value(1);
+    const QString ba = lines[2].value(1);
+    const QString ab = lines[3].value(1);
+    QVERIFY(ba.size() > bb.size() + 32);
+    QCOMPARE(tags.mid(1), (QStringList{bb, ba, ab, bb, ba, ab}));
+}
+
 void TestSatz::namesDenserPicturesWhereTheyAreCast()
 {
     const QString folder = cast(QStringLiteral("partly"), {"--zeichen", "Ab"});
@@ -431,6 +514,26 @@ void TestSatz::namesDenserPicturesWhereTheyAreCast()
     const ProgramRun all = runProgram(setzen, {"--satz", "--ordner", m_folder, "A"});
     QCOMPARE(tagsOf(QString::fromUtf8(all.out)).value(0).srcset,
              QStringLiteral("%1/2x/acap.gif 2x, %1/3x/acap.gif 3x").arg(m_folder));
+}
+
+void TestSatz::encodesEveryAddressWithKodieren()
+{
+    // "%" and "<" stand as they are in the plain line; encoded, in src and srcset alike.
+    QVERIFY(!cast(QStringLiteral("kodiert"), {"--zeichen", "%<", "--dichten", "1,2"}).isEmpty());
+    const ProgramRun run =
+        runProgram(setzen, {"--satz", "--kodieren", "--ordner", "kodiert", "%<"}, m_top.path());
+    QCOMPARE(run.status, 0);
+    const QList<Tag> tags = tagsOf(QString::fromUtf8(run.out));
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags[0].src, QStringLiteral("kodiert/%25.gif"));
+    QCOMPARE(tags[0].srcset, QStringLiteral("kodiert/2x/%25.gif 2x"));
+    QCOMPARE(tags[1].src, QStringLiteral("kodiert/%3C.gif"));
+    QCOMPARE(tags[1].srcset, QStringLiteral("kodiert/2x/%3C.gif 2x"));
+
+    // Beside the satz, the line is the encoded line of ruvo-setzen --kodieren.
+    const ProgramRun plain =
+        runProgram(setzen, {"--kodieren", "--ordner", "kodiert", "%<"}, m_top.path());
+    QCOMPARE(withoutSatz(QString::fromLatin1(run.out)), QString::fromLatin1(plain.out));
 }
 
 void TestSatz::readsMetricsOfAWebFolderFromItsCopy()

@@ -32,8 +32,9 @@ FACES = {
 SIZES = (24, 48)
 
 WIDTH_TOLERANCE = 0.01
-# At 24 pixels a stroke is one or two pixels wide, and the half pixel by which the
-# browser places a glyph otherwise than a picture's whole pixel costs a fifth of it.
+# At 24 pixels a stroke is one or two pixels wide: the browser draws each picture at a
+# whole pixel but a glyph at a quarter pixel, which costs a sixth to a quarter of the
+# overlap, and the caster draws a glyph a little otherwise than the browser does.
 LEAST_OVERLAP = {24: 0.70, 48: 0.80}
 MID_GREY_LIMIT = 1.2
 

@@ -5,6 +5,7 @@
 
 #include "codepage/codepage.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
 #include "toolkit/typedtext.h"
 
@@ -531,33 +532,25 @@ void TEdit::commitPreedit()
 // The keys the field handles itself, so that no shortcut of the window takes them.
 bool TEdit::handleShortcutOverride(QKeyEvent *event)
 {
-    static constexpr QKeySequence::StandardKey ownKeys[] = {
-        QKeySequence::Copy,
-        QKeySequence::Paste,
-        QKeySequence::Cut,
-        QKeySequence::Redo,
-        QKeySequence::Undo,
-        QKeySequence::DeleteCompleteLine,
-        QKeySequence::MoveToNextWord,
-        QKeySequence::MoveToPreviousWord,
-        QKeySequence::MoveToStartOfLine,
-        QKeySequence::MoveToEndOfLine,
-        QKeySequence::MoveToStartOfDocument,
-        QKeySequence::MoveToEndOfDocument,
-        QKeySequence::SelectNextWord,
-        QKeySequence::SelectPreviousWord,
-        QKeySequence::SelectStartOfLine,
-        QKeySequence::SelectEndOfLine,
-        QKeySequence::SelectStartOfBlock,
-        QKeySequence::SelectEndOfBlock,
-        QKeySequence::SelectStartOfDocument,
-        QKeySequence::SelectAll,
-        QKeySequence::SelectEndOfDocument,
-    };
-    for (QKeySequence::StandardKey key : ownKeys) {
-        if (event->matches(key))
-            return true;
-    }
+    if (editCommand(event) != EditCommand::None ||
+        matchesAny(event, {
+                              QKeySequence::DeleteCompleteLine,
+                              QKeySequence::MoveToNextWord,
+                              QKeySequence::MoveToPreviousWord,
+                              QKeySequence::MoveToStartOfLine,
+                              QKeySequence::MoveToEndOfLine,
+                              QKeySequence::MoveToStartOfDocument,
+                              QKeySequence::MoveToEndOfDocument,
+                              QKeySequence::SelectNextWord,
+                              QKeySequence::SelectPreviousWord,
+                              QKeySequence::SelectStartOfLine,
+                              QKeySequence::SelectEndOfLine,
+                              QKeySequence::SelectStartOfBlock,
+                              QKeySequence::SelectEndOfBlock,
+                              QKeySequence::SelectStartOfDocument,
+                              QKeySequence::SelectEndOfDocument,
+                          }))
+        return true;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
         modifiers != Qt::KeypadModifier)
@@ -619,21 +612,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     }
 
     bool unknown = false;
-    if (event == QKeySequence::Undo) {
-        undo();
-    } else if (event == QKeySequence::Redo) {
-        redo();
-    } else if (event == QKeySequence::SelectAll) {
-        selectAll();
-    } else if (event == QKeySequence::Copy) {
-        copy();
-    } else if (event == QKeySequence::Paste) {
+    if (const EditCommand command = editCommand(event); command == EditCommand::Paste) {
+        // Ctrl+Shift+Insert pastes the selection where X11 binds it, as in Qt's line edit.
         const bool selectionPaste = onX11KeyboardScheme() &&
                                     event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
                                     event->key() == Qt::Key_Insert;
         paste(selectionPaste ? QClipboard::Selection : QClipboard::Clipboard);
-    } else if (event == QKeySequence::Cut) {
-        cut();
+    } else if (command != EditCommand::None) {
+        runEditCommand(*this, command);
     } else if (event == QKeySequence::DeleteEndOfLine) {
         setSelection(int(d->m_engine.position()), int(store().size()));
         copy();

@@ -5,6 +5,7 @@
 
 #include "codepage/codepage.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
 #include "toolkit/selectiondata.h"
 #include "toolkit/textreach.h"
@@ -1104,16 +1105,9 @@ bool TMemo::event(QEvent *event)
     // The keys the field takes itself are no shortcuts of the window's.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
-        for (QKeySequence::StandardKey standard :
-             {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo,
-              QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
-              QKeySequence::Backspace}) {
-            if (key->matches(standard)) {
-                event->accept();
-                return true;
-            }
-        }
-        if (isTypedText(key, true)) {
+        if (editCommand(key) != EditCommand::None ||
+            matchesAny(key, {QKeySequence::Delete, QKeySequence::Backspace}) ||
+            isTypedText(key, true)) {
             event->accept();
             return true;
         }
@@ -1129,30 +1123,11 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         restartBlinking();
         ensureCaretVisible();
     };
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Copy)) {
-        copy();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Undo)) {
-        undo();
-        return done();
-    }
-    if (event->matches(QKeySequence::Redo)) {
-        redo();
-        return done();
-    }
-    if (event->matches(QKeySequence::Cut)) {
-        cut();
-        return done();
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        paste();
+    if (const EditCommand command = editCommand(event); command != EditCommand::None) {
+        runEditCommand(*this, command);
+        // Selecting all and copying leave the view and the caret's blink as they are.
+        if (command == EditCommand::SelectAll || command == EditCommand::Copy)
+            return event->accept();
         return done();
     }
     if (moveByKey(event))

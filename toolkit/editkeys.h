@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QKeySequence>
+
+#include <initializer_list>
+
+class QKeyEvent;
+
+// The standard keys both text fields answer alike: the history, the clipboard and select
+// all. No key of any keyboard scheme is bound to two of them.
+enum class EditCommand
+{
+    None,
+    Undo,
+    Redo,
+    SelectAll,
+    Copy,
+    Cut,
+    Paste,
+};
+
+EditCommand editCommand(const QKeyEvent *event);
+
+// Whether the key is one of `keys`, for the shortcuts a field claims from the window.
+bool matchesAny(const QKeyEvent *event, std::initializer_list<QKeySequence::StandardKey> keys);
+
+// Runs the command on a field with Qt's editing slots of the same names.
+template <class Field> void runEditCommand(Field &field, EditCommand command)
+{
+    switch (command) {
+    case EditCommand::Undo:
+        field.undo();
+        break;
+    case EditCommand::Redo:
+        field.redo();
+        break;
+    case EditCommand::SelectAll:
+        field.selectAll();
+        break;
+    case EditCommand::Copy:
+        field.copy();
+        break;
+    case EditCommand::Cut:
+        field.cut();
+        break;
+    case EditCommand::Paste:
+        field.paste();
+        break;
+    case EditCommand::None:
+        break;
+    }
+}

@@ -24,6 +24,19 @@ EditCommand editCommand(const QKeyEvent *event)
     return EditCommand::None;
 }
 
+Deletion deletion(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Delete))
+        return Deletion::CharacterAfter;
+    if (event->matches(QKeySequence::DeleteEndOfWord))
+        return Deletion::WordAfter;
+    if (event->matches(QKeySequence::DeleteStartOfWord))
+        return Deletion::WordBefore;
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))
+        return Deletion::CharacterBefore;
+    return Deletion::None;
+}
+
 bool matchesAny(const QKeyEvent *event, std::initializer_list<QKeySequence::StandardKey> keys)
 {
     for (QKeySequence::StandardKey key : keys) {

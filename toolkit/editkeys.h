@@ -24,6 +24,24 @@ enum class EditCommand
 
 EditCommand editCommand(const QKeyEvent *event);
 
+// The keys that delete, alike in both fields: a character or a word before or after the
+// caret, or the selection where there is one. Backspace counts with Shift held, as in Qt's
+// editors.
+enum class Deletion
+{
+    None,
+    CharacterBefore,
+    CharacterAfter,
+    WordBefore,
+    WordAfter,
+};
+
+Deletion deletion(const QKeyEvent *event);
+inline bool deletesBefore(Deletion deletion)
+{
+    return deletion == Deletion::CharacterBefore || deletion == Deletion::WordBefore;
+}
+
 // Whether the key is one of `keys`, for the shortcuts a field claims from the window.
 bool matchesAny(const QKeyEvent *event, std::initializer_list<QKeySequence::StandardKey> keys);
 

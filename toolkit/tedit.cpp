@@ -506,6 +506,28 @@ void TEdit::del()
              Kind::Delete);
 }
 
+// A word is selected first, as Qt's line edit does, so that it is told as a selection.
+void TEdit::deleteBy(Deletion deletion)
+{
+    switch (deletion) {
+    case Deletion::CharacterBefore:
+        backspace();
+        break;
+    case Deletion::CharacterAfter:
+        del();
+        break;
+    case Deletion::WordBefore:
+    case Deletion::WordAfter:
+        if (!hasSelectedText())
+            cursorWord(true, deletion == Deletion::WordAfter);
+        if (hasSelectedText())
+            del();
+        break;
+    case Deletion::None:
+        break;
+    }
+}
+
 void TEdit::deleteSelected()
 {
     if (!hasSelectedText())
@@ -656,23 +678,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         cursorWord(true, true);
     } else if (event == QKeySequence::SelectPreviousWord) {
         cursorWord(true, false);
-    } else if (event == QKeySequence::Delete) {
-        del();
-    } else if (event == QKeySequence::DeleteEndOfWord) {
-        if (!hasSelectedText())
-            cursorWord(true, true);
-        if (hasSelectedText())
-            del();
-    } else if (event == QKeySequence::DeleteStartOfWord) {
-        if (!hasSelectedText())
-            cursorWord(true, false);
-        if (hasSelectedText())
-            del();
+    } else if (const Deletion deletion = ::deletion(event); deletion != Deletion::None) {
+        deleteBy(deletion);
     } else if (event == QKeySequence::DeleteCompleteLine) {
         setSelection(0, int(store().size()));
         copy();
         del();
     } else if (event->key() == Qt::Key_Backspace) {
+        // Held with other keys than Shift, as in Qt's line edit: with Ctrl the word before.
         if (event->modifiers() & Qt::ControlModifier) {
             cursorWord(true, false);
             del();

@@ -23,6 +23,7 @@
 
 class QMenu;
 class QStyleOptionFrame;
+enum class Deletion;
 
 // A single-line input field. A pasted line break turns into a blank, and the characters
 // follow the rule the form gives the field, as soon as they are typed or pasted.
@@ -142,6 +143,7 @@ private:
     void selectWordAt(qsizetype position);
     void backspace();
     void del();
+    void deleteBy(Deletion deletion);
     void deleteSelected();
     void paste(QClipboard::Mode mode);
     void copy(QClipboard::Mode mode) const;

@@ -440,6 +440,33 @@ void TMemo::deleteSelection()
         d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(), Kind::Other);
 }
 
+void TMemo::deleteBy(Deletion deletion)
+{
+    if (hasSelectedText())
+        return deleteSelection();
+    const qsizetype at = cursorPosition();
+    if (deletesBefore(deletion) ? at == 0 : at == store().size())
+        return;
+    qsizetype other = at;
+    switch (deletion) {
+    case Deletion::CharacterBefore:
+        other = store().backspaceFrom(at);
+        break;
+    case Deletion::CharacterAfter:
+        other = characterStep(at, 1);
+        break;
+    case Deletion::WordBefore:
+        other = wordStep(at, -1);
+        break;
+    case Deletion::WordAfter:
+        other = wordStep(at, 1);
+        break;
+    case Deletion::None:
+        return;
+    }
+    d->m_engine.replace(std::min(at, other), std::max(at, other), QStringView(), Kind::Deleting);
+}
+
 void TMemo::insertTyped(const QString &text, Kind kind)
 {
     const QString inserted = withLineBreaks(text);
@@ -1133,27 +1160,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
     if (moveByKey(event))
         return done();
 
-    const bool plainBackspace =
-        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
-    if (plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)) {
-        if (hasSelectedText()) {
-            deleteSelection();
-        } else if (cursorPosition() > 0) {
-            const qsizetype from = plainBackspace ? store().backspaceFrom(cursorPosition())
-                                                  : wordStep(cursorPosition(), -1);
-            d->m_engine.replace(from, cursorPosition(), QStringView(), Kind::Deleting);
-        }
-        return done();
-    }
-    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord)) {
-        if (hasSelectedText()) {
-            deleteSelection();
-        } else if (cursorPosition() < store().size()) {
-            const qsizetype to = event->matches(QKeySequence::Delete)
-                                     ? characterStep(cursorPosition(), 1)
-                                     : wordStep(cursorPosition(), 1);
-            d->m_engine.replace(cursorPosition(), to, QStringView(), Kind::Deleting);
-        }
+    if (const Deletion deletion = ::deletion(event); deletion != Deletion::None) {
+        deleteBy(deletion);
         return done();
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)) {

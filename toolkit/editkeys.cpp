@@ -37,6 +37,46 @@ Deletion deletion(const QKeyEvent *event)
     return Deletion::None;
 }
 
+CaretKey caretKey(const QKeyEvent *event)
+{
+    struct Binding
+    {
+        QKeySequence::StandardKey move;
+        QKeySequence::StandardKey select;
+        CaretMove caretMove;
+    };
+    static constexpr Binding bindings[] = {
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, CaretMove::NextPage},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage,
+         CaretMove::PreviousPage},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, CaretMove::NextLine},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine,
+         CaretMove::PreviousLine},
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, CaretMove::NextCharacter},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+         CaretMove::PreviousCharacter},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, CaretMove::NextWord},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
+         CaretMove::PreviousWord},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+         CaretMove::StartOfDocument},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+         CaretMove::EndOfDocument},
+        {QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock,
+         CaretMove::StartOfBlock},
+        {QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock, CaretMove::EndOfBlock},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, CaretMove::StartOfLine},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, CaretMove::EndOfLine},
+    };
+    for (const Binding &binding : bindings) {
+        if (event->matches(binding.move))
+            return {binding.caretMove, false};
+        if (event->matches(binding.select))
+            return {binding.caretMove, true};
+    }
+    return {};
+}
+
 bool matchesAny(const QKeyEvent *event, std::initializer_list<QKeySequence::StandardKey> keys)
 {
     for (QKeySequence::StandardKey key : keys) {

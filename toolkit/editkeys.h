@@ -42,6 +42,35 @@ inline bool deletesBefore(Deletion deletion)
     return deletion == Deletion::CharacterBefore || deletion == Deletion::WordBefore;
 }
 
+// The keys that move the caret, and with `select` move it and select. What a line, a block
+// and a page are, and which moves a field takes at all, is the field's own.
+enum class CaretMove
+{
+    None,
+    NextPage,
+    PreviousPage,
+    NextLine,
+    PreviousLine,
+    NextCharacter,
+    PreviousCharacter,
+    NextWord,
+    PreviousWord,
+    StartOfDocument,
+    EndOfDocument,
+    StartOfBlock,
+    EndOfBlock,
+    StartOfLine,
+    EndOfLine,
+};
+
+struct CaretKey
+{
+    CaretMove move = CaretMove::None;
+    bool select = false;
+};
+
+CaretKey caretKey(const QKeyEvent *event);
+
 // Whether the key is one of `keys`, for the shortcuts a field claims from the window.
 bool matchesAny(const QKeyEvent *event, std::initializer_list<QKeySequence::StandardKey> keys);
 

@@ -475,6 +475,40 @@ void TEdit::cursorWord(bool mark, bool forward)
                mark);
 }
 
+// The line is its only block. Left and Right collapse a selection to its end only in X11's
+// keyboard scheme, as in Qt's line edit.
+bool TEdit::moveByKey(CaretKey key)
+{
+    switch (key.move) {
+    case CaretMove::StartOfLine:
+    case CaretMove::StartOfBlock:
+        moveCursor(0, key.select);
+        return true;
+    case CaretMove::EndOfLine:
+    case CaretMove::EndOfBlock:
+        moveCursor(store().size(), key.select);
+        return true;
+    case CaretMove::NextCharacter:
+        if (!key.select && hasSelectedText() && onX11KeyboardScheme())
+            moveCursor(d->m_engine.selectionEnd(), false);
+        else
+            cursorForward(key.select, 1);
+        return true;
+    case CaretMove::PreviousCharacter:
+        if (!key.select && hasSelectedText() && onX11KeyboardScheme())
+            moveCursor(d->m_engine.selectionStart(), false);
+        else
+            cursorForward(key.select, -1);
+        return true;
+    case CaretMove::NextWord:
+    case CaretMove::PreviousWord:
+        cursorWord(key.select, key.move == CaretMove::NextWord);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TEdit::selectWordAt(qsizetype position)
 {
     const qsizetype next = std::min(position + 1, store().size());
@@ -646,38 +680,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         setSelection(int(d->m_engine.position()), int(store().size()));
         copy();
         del();
-    } else if (event == QKeySequence::MoveToStartOfLine ||
-               event == QKeySequence::MoveToStartOfBlock) {
-        moveCursor(0, false);
-    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
-        moveCursor(store().size(), false);
-    } else if (event == QKeySequence::SelectStartOfLine ||
-               event == QKeySequence::SelectStartOfBlock) {
-        moveCursor(0, true);
-    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
-        moveCursor(store().size(), true);
-    } else if (event == QKeySequence::MoveToNextChar) {
-        if (hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(d->m_engine.selectionEnd(), false);
-        else
-            cursorForward(false, 1);
-    } else if (event == QKeySequence::SelectNextChar) {
-        cursorForward(true, 1);
-    } else if (event == QKeySequence::MoveToPreviousChar) {
-        if (hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(d->m_engine.selectionStart(), false);
-        else
-            cursorForward(false, -1);
-    } else if (event == QKeySequence::SelectPreviousChar) {
-        cursorForward(true, -1);
-    } else if (event == QKeySequence::MoveToNextWord) {
-        cursorWord(false, true);
-    } else if (event == QKeySequence::MoveToPreviousWord) {
-        cursorWord(false, false);
-    } else if (event == QKeySequence::SelectNextWord) {
-        cursorWord(true, true);
-    } else if (event == QKeySequence::SelectPreviousWord) {
-        cursorWord(true, false);
+    } else if (moveByKey(caretKey(event))) {
     } else if (const Deletion deletion = ::deletion(event); deletion != Deletion::None) {
         deleteBy(deletion);
     } else if (event == QKeySequence::DeleteCompleteLine) {

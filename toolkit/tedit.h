@@ -24,6 +24,7 @@
 class QMenu;
 class QStyleOptionFrame;
 enum class Deletion;
+struct CaretKey;
 
 // A single-line input field. A pasted line break turns into a blank, and the characters
 // follow the rule the form gives the field, as soon as they are typed or pasted.
@@ -140,6 +141,7 @@ private:
     void moveCursor(qsizetype position, bool mark);
     void cursorForward(bool mark, int steps);
     void cursorWord(bool mark, bool forward);
+    bool moveByKey(CaretKey key);
     void selectWordAt(qsizetype position);
     void backspace();
     void del();

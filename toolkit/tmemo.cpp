@@ -1065,62 +1065,64 @@ void TMemo::pageStep(int direction, bool select)
 
 bool TMemo::moveByKey(QKeyEvent *event)
 {
-    const auto is = [event](QKeySequence::StandardKey move, QKeySequence::StandardKey select) {
-        return event->matches(move) || event->matches(select);
-    };
+    const CaretMove move = caretKey(event).move;
     const bool select = event->modifiers() & Qt::ShiftModifier;
     const qsizetype position = cursorPosition();
 
-    if (is(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage)) {
-        pageStep(1, select);
+    qsizetype target = -1;
+    switch (move) {
+    case CaretMove::None:
+        return false;
+    case CaretMove::NextPage:
+    case CaretMove::PreviousPage:
+        pageStep(move == CaretMove::NextPage ? 1 : -1, select);
         return true;
-    }
-    if (is(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage)) {
-        pageStep(-1, select);
-        return true;
-    }
-    if (is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine) ||
-        is(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine)) {
-        const bool down = is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine);
+    case CaretMove::NextLine:
+    case CaretMove::PreviousLine: {
         const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
         const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*line, position);
-        const std::optional<Line> to =
-            down ? d->m_lines.next(*line, followReach) : d->m_lines.previous(*line, followReach);
+        const std::optional<Line> to = move == CaretMove::NextLine
+                                           ? d->m_lines.next(*line, followReach)
+                                           : d->m_lines.previous(*line, followReach);
         if (to)
             moveCaret(positionInLine(*to, x), select);
         d->m_preferredX = x;
         return true;
     }
-
-    qsizetype target = -1;
-    if (is(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar))
+    case CaretMove::NextCharacter:
         target = !select && hasSelectedText() ? selectionEnd() : characterStep(position, 1);
-    else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar))
+        break;
+    case CaretMove::PreviousCharacter:
         target = !select && hasSelectedText() ? selectionStart() : characterStep(position, -1);
-    else if (is(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord))
+        break;
+    case CaretMove::NextWord:
         target = wordStep(position, 1);
-    else if (is(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord))
+        break;
+    case CaretMove::PreviousWord:
         target = wordStep(position, -1);
-    else if (is(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument))
+        break;
+    case CaretMove::StartOfDocument:
         target = 0;
-    else if (is(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))
+        break;
+    case CaretMove::EndOfDocument:
         target = store().size();
-    else if (is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock))
+        break;
+    case CaretMove::StartOfBlock:
         target = store().paragraphStart(position);
-    else if (is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock)) {
+        break;
+    case CaretMove::EndOfBlock:
         target = store().paragraphEnd(position);
-    } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine) ||
-               is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine)) {
+        break;
+    case CaretMove::StartOfLine:
+    case CaretMove::EndOfLine: {
         const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
-        target = is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine)
-                     ? d->m_lines.start(*line)
-                     : lineEnd(*line);
-    } else {
-        return false;
+        target = move == CaretMove::StartOfLine ? d->m_lines.start(*line) : lineEnd(*line);
+        break;
+    }
     }
     moveCaret(target, select);
     d->m_preferredX = -1;

@@ -5,6 +5,7 @@
 
 #include "codepage/codepage.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
 #include "toolkit/typedtext.h"
 
@@ -474,6 +475,40 @@ void TEdit::cursorWord(bool mark, bool forward)
                mark);
 }
 
+// The line is its only block. Left and Right collapse a selection to its end only in X11's
+// keyboard scheme, as in Qt's line edit.
+bool TEdit::moveByKey(CaretKey key)
+{
+    switch (key.move) {
+    case CaretMove::StartOfLine:
+    case CaretMove::StartOfBlock:
+        moveCursor(0, key.select);
+        return true;
+    case CaretMove::EndOfLine:
+    case CaretMove::EndOfBlock:
+        moveCursor(store().size(), key.select);
+        return true;
+    case CaretMove::NextCharacter:
+        if (!key.select && hasSelectedText() && onX11KeyboardScheme())
+            moveCursor(d->m_engine.selectionEnd(), false);
+        else
+            cursorForward(key.select, 1);
+        return true;
+    case CaretMove::PreviousCharacter:
+        if (!key.select && hasSelectedText() && onX11KeyboardScheme())
+            moveCursor(d->m_engine.selectionStart(), false);
+        else
+            cursorForward(key.select, -1);
+        return true;
+    case CaretMove::NextWord:
+    case CaretMove::PreviousWord:
+        cursorWord(key.select, key.move == CaretMove::NextWord);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TEdit::selectWordAt(qsizetype position)
 {
     const qsizetype next = std::min(position + 1, store().size());
@@ -505,6 +540,28 @@ void TEdit::del()
              Kind::Delete);
 }
 
+// A word is selected first, as Qt's line edit does, so that it is told as a selection.
+void TEdit::deleteBy(Deletion deletion)
+{
+    switch (deletion) {
+    case Deletion::CharacterBefore:
+        backspace();
+        break;
+    case Deletion::CharacterAfter:
+        del();
+        break;
+    case Deletion::WordBefore:
+    case Deletion::WordAfter:
+        if (!hasSelectedText())
+            cursorWord(true, deletion == Deletion::WordAfter);
+        if (hasSelectedText())
+            del();
+        break;
+    case Deletion::None:
+        break;
+    }
+}
+
 void TEdit::deleteSelected()
 {
     if (!hasSelectedText())
@@ -531,33 +588,25 @@ void TEdit::commitPreedit()
 // The keys the field handles itself, so that no shortcut of the window takes them.
 bool TEdit::handleShortcutOverride(QKeyEvent *event)
 {
-    static constexpr QKeySequence::StandardKey ownKeys[] = {
-        QKeySequence::Copy,
-        QKeySequence::Paste,
-        QKeySequence::Cut,
-        QKeySequence::Redo,
-        QKeySequence::Undo,
-        QKeySequence::DeleteCompleteLine,
-        QKeySequence::MoveToNextWord,
-        QKeySequence::MoveToPreviousWord,
-        QKeySequence::MoveToStartOfLine,
-        QKeySequence::MoveToEndOfLine,
-        QKeySequence::MoveToStartOfDocument,
-        QKeySequence::MoveToEndOfDocument,
-        QKeySequence::SelectNextWord,
-        QKeySequence::SelectPreviousWord,
-        QKeySequence::SelectStartOfLine,
-        QKeySequence::SelectEndOfLine,
-        QKeySequence::SelectStartOfBlock,
-        QKeySequence::SelectEndOfBlock,
-        QKeySequence::SelectStartOfDocument,
-        QKeySequence::SelectAll,
-        QKeySequence::SelectEndOfDocument,
-    };
-    for (QKeySequence::StandardKey key : ownKeys) {
-        if (event->matches(key))
-            return true;
-    }
+    if (editCommand(event) != EditCommand::None ||
+        matchesAny(event, {
+                              QKeySequence::DeleteCompleteLine,
+                              QKeySequence::MoveToNextWord,
+                              QKeySequence::MoveToPreviousWord,
+                              QKeySequence::MoveToStartOfLine,
+                              QKeySequence::MoveToEndOfLine,
+                              QKeySequence::MoveToStartOfDocument,
+                              QKeySequence::MoveToEndOfDocument,
+                              QKeySequence::SelectNextWord,
+                              QKeySequence::SelectPreviousWord,
+                              QKeySequence::SelectStartOfLine,
+                              QKeySequence::SelectEndOfLine,
+                              QKeySequence::SelectStartOfBlock,
+                              QKeySequence::SelectEndOfBlock,
+                              QKeySequence::SelectStartOfDocument,
+                              QKeySequence::SelectEndOfDocument,
+                          }))
+        return true;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
         modifiers != Qt::KeypadModifier)
@@ -619,74 +668,27 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     }
 
     bool unknown = false;
-    if (event == QKeySequence::Undo) {
-        undo();
-    } else if (event == QKeySequence::Redo) {
-        redo();
-    } else if (event == QKeySequence::SelectAll) {
-        selectAll();
-    } else if (event == QKeySequence::Copy) {
-        copy();
-    } else if (event == QKeySequence::Paste) {
+    if (const EditCommand command = editCommand(event); command == EditCommand::Paste) {
+        // Ctrl+Shift+Insert pastes the selection where X11 binds it, as in Qt's line edit.
         const bool selectionPaste = onX11KeyboardScheme() &&
                                     event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
                                     event->key() == Qt::Key_Insert;
         paste(selectionPaste ? QClipboard::Selection : QClipboard::Clipboard);
-    } else if (event == QKeySequence::Cut) {
-        cut();
+    } else if (command != EditCommand::None) {
+        runEditCommand(*this, command);
     } else if (event == QKeySequence::DeleteEndOfLine) {
         setSelection(int(d->m_engine.position()), int(store().size()));
         copy();
         del();
-    } else if (event == QKeySequence::MoveToStartOfLine ||
-               event == QKeySequence::MoveToStartOfBlock) {
-        moveCursor(0, false);
-    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
-        moveCursor(store().size(), false);
-    } else if (event == QKeySequence::SelectStartOfLine ||
-               event == QKeySequence::SelectStartOfBlock) {
-        moveCursor(0, true);
-    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
-        moveCursor(store().size(), true);
-    } else if (event == QKeySequence::MoveToNextChar) {
-        if (hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(d->m_engine.selectionEnd(), false);
-        else
-            cursorForward(false, 1);
-    } else if (event == QKeySequence::SelectNextChar) {
-        cursorForward(true, 1);
-    } else if (event == QKeySequence::MoveToPreviousChar) {
-        if (hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(d->m_engine.selectionStart(), false);
-        else
-            cursorForward(false, -1);
-    } else if (event == QKeySequence::SelectPreviousChar) {
-        cursorForward(true, -1);
-    } else if (event == QKeySequence::MoveToNextWord) {
-        cursorWord(false, true);
-    } else if (event == QKeySequence::MoveToPreviousWord) {
-        cursorWord(false, false);
-    } else if (event == QKeySequence::SelectNextWord) {
-        cursorWord(true, true);
-    } else if (event == QKeySequence::SelectPreviousWord) {
-        cursorWord(true, false);
-    } else if (event == QKeySequence::Delete) {
-        del();
-    } else if (event == QKeySequence::DeleteEndOfWord) {
-        if (!hasSelectedText())
-            cursorWord(true, true);
-        if (hasSelectedText())
-            del();
-    } else if (event == QKeySequence::DeleteStartOfWord) {
-        if (!hasSelectedText())
-            cursorWord(true, false);
-        if (hasSelectedText())
-            del();
+    } else if (moveByKey(caretKey(event))) {
+    } else if (const Deletion deletion = ::deletion(event); deletion != Deletion::None) {
+        deleteBy(deletion);
     } else if (event == QKeySequence::DeleteCompleteLine) {
         setSelection(0, int(store().size()));
         copy();
         del();
     } else if (event->key() == Qt::Key_Backspace) {
+        // Held with other keys than Shift, as in Qt's line edit: with Ctrl the word before.
         if (event->modifiers() & Qt::ControlModifier) {
             cursorWord(true, false);
             del();

@@ -23,6 +23,8 @@
 
 class QMenu;
 class QStyleOptionFrame;
+enum class Deletion;
+struct CaretKey;
 
 // A single-line input field. A pasted line break turns into a blank, and the characters
 // follow the rule the form gives the field, as soon as they are typed or pasted.
@@ -139,9 +141,11 @@ private:
     void moveCursor(qsizetype position, bool mark);
     void cursorForward(bool mark, int steps);
     void cursorWord(bool mark, bool forward);
+    bool moveByKey(CaretKey key);
     void selectWordAt(qsizetype position);
     void backspace();
     void del();
+    void deleteBy(Deletion deletion);
     void deleteSelected();
     void paste(QClipboard::Mode mode);
     void copy(QClipboard::Mode mode) const;

@@ -5,6 +5,7 @@
 
 #include "codepage/codepage.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
 #include "toolkit/selectiondata.h"
 #include "toolkit/textreach.h"
@@ -437,6 +438,33 @@ void TMemo::deleteSelection()
 {
     if (hasSelectedText())
         d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(), Kind::Other);
+}
+
+void TMemo::deleteBy(Deletion deletion)
+{
+    if (hasSelectedText())
+        return deleteSelection();
+    const qsizetype at = cursorPosition();
+    if (deletesBefore(deletion) ? at == 0 : at == store().size())
+        return;
+    qsizetype other = at;
+    switch (deletion) {
+    case Deletion::CharacterBefore:
+        other = store().backspaceFrom(at);
+        break;
+    case Deletion::CharacterAfter:
+        other = characterStep(at, 1);
+        break;
+    case Deletion::WordBefore:
+        other = wordStep(at, -1);
+        break;
+    case Deletion::WordAfter:
+        other = wordStep(at, 1);
+        break;
+    case Deletion::None:
+        return;
+    }
+    d->m_engine.replace(std::min(at, other), std::max(at, other), QStringView(), Kind::Deleting);
 }
 
 void TMemo::insertTyped(const QString &text, Kind kind)
@@ -1037,62 +1065,64 @@ void TMemo::pageStep(int direction, bool select)
 
 bool TMemo::moveByKey(QKeyEvent *event)
 {
-    const auto is = [event](QKeySequence::StandardKey move, QKeySequence::StandardKey select) {
-        return event->matches(move) || event->matches(select);
-    };
+    const CaretMove move = caretKey(event).move;
     const bool select = event->modifiers() & Qt::ShiftModifier;
     const qsizetype position = cursorPosition();
 
-    if (is(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage)) {
-        pageStep(1, select);
+    qsizetype target = -1;
+    switch (move) {
+    case CaretMove::None:
+        return false;
+    case CaretMove::NextPage:
+    case CaretMove::PreviousPage:
+        pageStep(move == CaretMove::NextPage ? 1 : -1, select);
         return true;
-    }
-    if (is(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage)) {
-        pageStep(-1, select);
-        return true;
-    }
-    if (is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine) ||
-        is(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine)) {
-        const bool down = is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine);
+    case CaretMove::NextLine:
+    case CaretMove::PreviousLine: {
         const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
         const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*line, position);
-        const std::optional<Line> to =
-            down ? d->m_lines.next(*line, followReach) : d->m_lines.previous(*line, followReach);
+        const std::optional<Line> to = move == CaretMove::NextLine
+                                           ? d->m_lines.next(*line, followReach)
+                                           : d->m_lines.previous(*line, followReach);
         if (to)
             moveCaret(positionInLine(*to, x), select);
         d->m_preferredX = x;
         return true;
     }
-
-    qsizetype target = -1;
-    if (is(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar))
+    case CaretMove::NextCharacter:
         target = !select && hasSelectedText() ? selectionEnd() : characterStep(position, 1);
-    else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar))
+        break;
+    case CaretMove::PreviousCharacter:
         target = !select && hasSelectedText() ? selectionStart() : characterStep(position, -1);
-    else if (is(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord))
+        break;
+    case CaretMove::NextWord:
         target = wordStep(position, 1);
-    else if (is(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord))
+        break;
+    case CaretMove::PreviousWord:
         target = wordStep(position, -1);
-    else if (is(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument))
+        break;
+    case CaretMove::StartOfDocument:
         target = 0;
-    else if (is(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))
+        break;
+    case CaretMove::EndOfDocument:
         target = store().size();
-    else if (is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock))
+        break;
+    case CaretMove::StartOfBlock:
         target = store().paragraphStart(position);
-    else if (is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock)) {
+        break;
+    case CaretMove::EndOfBlock:
         target = store().paragraphEnd(position);
-    } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine) ||
-               is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine)) {
+        break;
+    case CaretMove::StartOfLine:
+    case CaretMove::EndOfLine: {
         const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
-        target = is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine)
-                     ? d->m_lines.start(*line)
-                     : lineEnd(*line);
-    } else {
-        return false;
+        target = move == CaretMove::StartOfLine ? d->m_lines.start(*line) : lineEnd(*line);
+        break;
+    }
     }
     moveCaret(target, select);
     d->m_preferredX = -1;
@@ -1104,16 +1134,9 @@ bool TMemo::event(QEvent *event)
     // The keys the field takes itself are no shortcuts of the window's.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
-        for (QKeySequence::StandardKey standard :
-             {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo,
-              QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
-              QKeySequence::Backspace}) {
-            if (key->matches(standard)) {
-                event->accept();
-                return true;
-            }
-        }
-        if (isTypedText(key, true)) {
+        if (editCommand(key) != EditCommand::None ||
+            matchesAny(key, {QKeySequence::Delete, QKeySequence::Backspace}) ||
+            isTypedText(key, true)) {
             event->accept();
             return true;
         }
@@ -1129,56 +1152,18 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         restartBlinking();
         ensureCaretVisible();
     };
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Copy)) {
-        copy();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Undo)) {
-        undo();
-        return done();
-    }
-    if (event->matches(QKeySequence::Redo)) {
-        redo();
-        return done();
-    }
-    if (event->matches(QKeySequence::Cut)) {
-        cut();
-        return done();
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        paste();
+    if (const EditCommand command = editCommand(event); command != EditCommand::None) {
+        runEditCommand(*this, command);
+        // Selecting all and copying leave the view and the caret's blink as they are.
+        if (command == EditCommand::SelectAll || command == EditCommand::Copy)
+            return event->accept();
         return done();
     }
     if (moveByKey(event))
         return done();
 
-    const bool plainBackspace =
-        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
-    if (plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)) {
-        if (hasSelectedText()) {
-            deleteSelection();
-        } else if (cursorPosition() > 0) {
-            const qsizetype from = plainBackspace ? store().backspaceFrom(cursorPosition())
-                                                  : wordStep(cursorPosition(), -1);
-            d->m_engine.replace(from, cursorPosition(), QStringView(), Kind::Deleting);
-        }
-        return done();
-    }
-    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord)) {
-        if (hasSelectedText()) {
-            deleteSelection();
-        } else if (cursorPosition() < store().size()) {
-            const qsizetype to = event->matches(QKeySequence::Delete)
-                                     ? characterStep(cursorPosition(), 1)
-                                     : wordStep(cursorPosition(), 1);
-            d->m_engine.replace(cursorPosition(), to, QStringView(), Kind::Deleting);
-        }
+    if (const Deletion deletion = ::deletion(event); deletion != Deletion::None) {
+        deleteBy(deletion);
         return done();
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)) {

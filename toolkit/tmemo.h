@@ -26,6 +26,7 @@
 
 class QMenu;
 class TMemo;
+enum class Deletion;
 
 // The lines of a memo as it shows them: a line ends at a line break or where the text
 // wraps. A line is read and replaced in code page 1252.
@@ -177,6 +178,7 @@ private:
     void setAnchor(qsizetype anchor);
     void replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind);
     void insertTyped(const QString &text, Kind kind);
+    void deleteBy(Deletion deletion);
 
     void aboutToChange(qsizetype position, qsizetype removed) override;
     void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted) override;

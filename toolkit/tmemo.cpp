@@ -263,7 +263,7 @@ QString TMemo::selectedText() const
 
 void TMemo::selectAll()
 {
-    d->m_engine.setSelection(0, length());
+    d->m_engine.selectAll();
     updateView();
     updateClipboardSelection();
 }
@@ -436,8 +436,7 @@ void TMemo::replace(qsizetype from, qsizetype to, const QString &text)
 
 void TMemo::deleteSelection()
 {
-    if (hasSelectedText())
-        d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(), Kind::Other);
+    d->m_engine.removeSelection(Kind::Other);
 }
 
 void TMemo::deleteBy(Deletion deletion)
@@ -472,7 +471,7 @@ void TMemo::insertTyped(const QString &text, Kind kind)
     const QString inserted = withLineBreaks(text);
     if (hasSelectedText())
         kind = Kind::Other;
-    d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(inserted), kind);
+    d->m_engine.replaceSelection(inserted, kind);
 }
 
 QMenu *TMemo::createStandardContextMenu()

@@ -444,25 +444,13 @@ void TMemo::deleteBy(Deletion deletion)
     if (hasSelectedText())
         return deleteSelection();
     const qsizetype at = cursorPosition();
-    if (deletesBefore(deletion) ? at == 0 : at == store().size())
+    if (deletion == Deletion::None || (deletesBefore(deletion) ? at == 0 : at == store().size()))
         return;
-    qsizetype other = at;
-    switch (deletion) {
-    case Deletion::CharacterBefore:
-        other = store().backspaceFrom(at);
-        break;
-    case Deletion::CharacterAfter:
-        other = characterStep(at, 1);
-        break;
-    case Deletion::WordBefore:
-        other = wordStep(at, -1);
-        break;
-    case Deletion::WordAfter:
-        other = wordStep(at, 1);
-        break;
-    case Deletion::None:
-        return;
-    }
+    const qsizetype other =
+        deletionReach(store(), deletion, at,
+                      [this](qsizetype position, int direction, QTextLayout::CursorMode mode) {
+                          return step(position, direction, mode);
+                      });
     d->m_engine.replace(std::min(at, other), std::max(at, other), QStringView(), Kind::Deleting);
 }
 

@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include "toolkit/textstore.h"
+
 #include <QKeySequence>
+#include <QTextLayout>
 
 #include <initializer_list>
 
@@ -40,6 +43,27 @@ Deletion deletion(const QKeyEvent *event);
 inline bool deletesBefore(Deletion deletion)
 {
     return deletion == Deletion::CharacterBefore || deletion == Deletion::WordBefore;
+}
+
+// The other end of what a deletion from `at` removes, by the field's own steps through its
+// laid-out text, `step(position, direction, mode)`: Backspace takes a surrogate pair at once
+// but a combined character's marks one by one, as Qt's editors do.
+template <class Step>
+qsizetype deletionReach(const TextStore &text, Deletion deletion, qsizetype at, Step step)
+{
+    switch (deletion) {
+    case Deletion::CharacterBefore:
+        return text.backspaceFrom(at);
+    case Deletion::CharacterAfter:
+        return step(at, 1, QTextLayout::SkipCharacters);
+    case Deletion::WordBefore:
+        return step(at, -1, QTextLayout::SkipWords);
+    case Deletion::WordAfter:
+        return step(at, 1, QTextLayout::SkipWords);
+    case Deletion::None:
+        break;
+    }
+    return at;
 }
 
 // The keys that move the caret, and with `select` move it and select. What a line, a block

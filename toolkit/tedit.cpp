@@ -525,7 +525,7 @@ void TEdit::backspace()
     if (hasSelectedText()) {
         removeSelection(Kind::SelectionRemoval);
     } else if (d->m_engine.position() > 0) {
-        edit(store().backspaceFrom(d->m_engine.position()), d->m_engine.position(), QString(),
+        edit(reachOf(Deletion::CharacterBefore), d->m_engine.position(), QString(),
              Kind::Backspace);
     }
 }
@@ -535,9 +535,7 @@ void TEdit::del()
     if (hasSelectedText())
         removeSelection(Kind::SelectionRemoval);
     else if (d->m_engine.position() < store().size())
-        edit(d->m_engine.position(),
-             nextPosition(d->m_engine.position(), QTextLayout::SkipCharacters), QString(),
-             Kind::Delete);
+        edit(d->m_engine.position(), reachOf(Deletion::CharacterAfter), QString(), Kind::Delete);
 }
 
 // A word is selected first, as Qt's line edit does, so that it is told as a selection.
@@ -553,13 +551,22 @@ void TEdit::deleteBy(Deletion deletion)
     case Deletion::WordBefore:
     case Deletion::WordAfter:
         if (!hasSelectedText())
-            cursorWord(true, deletion == Deletion::WordAfter);
+            moveCursor(reachOf(deletion), true);
         if (hasSelectedText())
             del();
         break;
     case Deletion::None:
         break;
     }
+}
+
+qsizetype TEdit::reachOf(Deletion deletion) const
+{
+    return deletionReach(store(), deletion, d->m_engine.position(),
+                         [this](qsizetype position, int direction, QTextLayout::CursorMode mode) {
+                             return direction > 0 ? nextPosition(position, mode)
+                                                  : previousPosition(position, mode);
+                         });
 }
 
 void TEdit::deleteSelected()

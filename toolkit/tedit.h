@@ -146,6 +146,8 @@ private:
     void backspace();
     void del();
     void deleteBy(Deletion deletion);
+    // From the caret, with the line's own steps.
+    qsizetype reachOf(Deletion deletion) const;
     void deleteSelected();
     void paste(QClipboard::Mode mode);
     void copy(QClipboard::Mode mode) const;

@@ -69,12 +69,24 @@ public:
     // Clamped to the text. A move of the caret is no change of the text.
     void setSelection(qsizetype anchor, qsizetype position);
     void setCaret(qsizetype position) { setSelection(position, position); }
+    void selectAll() { setSelection(0, m_text.size()); }
 
     // The edits, each one step of the history or part of one.
     void replace(qsizetype from, qsizetype to, QStringView text, Kind kind);
     void replace(qsizetype from, qsizetype to, const QString &text, Kind kind);
     void replace(qsizetype from, qsizetype to, std::string_view bytes, Kind kind);
     void replace(qsizetype from, qsizetype to, const TextStore::Piece &piece, Kind kind);
+    // The selection, or the empty place at the caret where there is none; how the edit
+    // joins the one before it is the field's own rule.
+    void replaceSelection(QStringView text, Kind kind)
+    {
+        replace(selectionStart(), selectionEnd(), text, kind);
+    }
+    void removeSelection(Kind kind)
+    {
+        if (hasSelection())
+            replace(selectionStart(), selectionEnd(), QStringView(), kind);
+    }
     // Into an empty text, taking the bytes over without a copy.
     void takeOver(std::string &&bytes);
     // The next edit begins a step of its own, and a redo of the one before it leaves the

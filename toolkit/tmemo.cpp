@@ -263,7 +263,7 @@ QString TMemo::selectedText() const
 
 void TMemo::selectAll()
 {
-    d->m_engine.setSelection(0, length());
+    d->m_engine.selectAll();
     updateView();
     updateClipboardSelection();
 }
@@ -436,8 +436,7 @@ void TMemo::replace(qsizetype from, qsizetype to, const QString &text)
 
 void TMemo::deleteSelection()
 {
-    if (hasSelectedText())
-        d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(), Kind::Other);
+    d->m_engine.removeSelection(Kind::Other);
 }
 
 void TMemo::deleteBy(Deletion deletion)
@@ -445,25 +444,13 @@ void TMemo::deleteBy(Deletion deletion)
     if (hasSelectedText())
         return deleteSelection();
     const qsizetype at = cursorPosition();
-    if (deletesBefore(deletion) ? at == 0 : at == store().size())
+    if (deletion == Deletion::None || (deletesBefore(deletion) ? at == 0 : at == store().size()))
         return;
-    qsizetype other = at;
-    switch (deletion) {
-    case Deletion::CharacterBefore:
-        other = store().backspaceFrom(at);
-        break;
-    case Deletion::CharacterAfter:
-        other = characterStep(at, 1);
-        break;
-    case Deletion::WordBefore:
-        other = wordStep(at, -1);
-        break;
-    case Deletion::WordAfter:
-        other = wordStep(at, 1);
-        break;
-    case Deletion::None:
-        return;
-    }
+    const qsizetype other =
+        deletionReach(store(), deletion, at,
+                      [this](qsizetype position, int direction, QTextLayout::CursorMode mode) {
+                          return step(position, direction, mode);
+                      });
     d->m_engine.replace(std::min(at, other), std::max(at, other), QStringView(), Kind::Deleting);
 }
 
@@ -472,7 +459,7 @@ void TMemo::insertTyped(const QString &text, Kind kind)
     const QString inserted = withLineBreaks(text);
     if (hasSelectedText())
         kind = Kind::Other;
-    d->m_engine.replace(selectionStart(), selectionEnd(), QStringView(inserted), kind);
+    d->m_engine.replaceSelection(inserted, kind);
 }
 
 QMenu *TMemo::createStandardContextMenu()

@@ -125,11 +125,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.path = "/zeichen/" + rest
         if first == "endlos":
             if self.command == "HEAD":
-                self.send_response(405)
-                self.send_header("Allow", "GET")
-                self.send_header("Content-Length", "0")
-                self.end_headers()
-                return None
+                return self.refuse_head()
             return self.endless_body()
         if first in ("kopfzeilen", "kopfflut"):
             return self.endless_headers(0.05 if first == "kopfzeilen" else 0)
@@ -144,16 +140,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.big_header = True
         if first == "kopflos":
             if self.command == "HEAD":
-                self.send_response(405)
-                self.send_header("Allow", "GET")
-                self.send_header("Content-Length", "0")
-                self.end_headers()
-                return None
+                return self.refuse_head()
             self.path = "/zeichen/" + rest
         if first == "falsch":
             self.path = "/zeichen/" + rest
             self.wrong_type = True
         return super().send_head()
+
+    def refuse_head(self):
+        """Answers HEAD as servers do that take only GET."""
+        self.send_response(405)
+        self.send_header("Allow", "GET")
+        self.send_header("Content-Length", "0")
+        self.end_headers()
 
     def endless_body(self):
         self.send_response(200)

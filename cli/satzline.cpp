@@ -186,22 +186,91 @@ RUVO_256_BIT_CLONES std::size_t putPairBlocks(char *&out, std::string_view text,
 
 SatzMetrics readSatzMetrics(const QString &folder)
 {
-    SatzMetrics metrics{*readMetrics(folder, true), {}};
+    const QString inside = folder.endsWith(u'/') ? folder : folder + u'/';
+    SatzMetrics metrics{*readMetrics(folder, true), {}, {}};
     for (const int density : densities) {
-        const QString denser =
-            (folder.endsWith(u'/') ? folder : folder + u'/') + QStringLiteral("%1x").arg(density);
+        const QString denser = inside + QStringLiteral("%1x").arg(density);
         if (std::optional<FolderMetrics> found = readMetrics(denser, false))
             metrics.denser.emplace_back(density, std::move(*found));
+    }
+    for (int step = 1; step < offsetSteps; ++step) {
+        const QString offset = inside + QString::fromStdString(offsetFolderName(step));
+        if (!QFileInfo::exists(metricsPath(offset))) {
+            metrics.offsets.clear();
+            break;
+        }
+        SatzMetrics found = readSatzMetrics(offset);
+        found.offsets.clear();
+        metrics.offsets.push_back(std::move(found));
     }
     return metrics;
 }
 
-std::string densityFolder(std::string_view ordner, int density)
+std::string subfolder(std::string_view ordner, std::string_view name)
 {
     // The same separator rule as the line's own pictures: picturePath of the folder.
     const std::string path = picturePath(ordner, 'x');
-    return path.substr(0, path.size() - pictureFileName('x').size()) + std::to_string(density) +
-           'x';
+    return path.substr(0, path.size() - pictureFileName('x').size()) + std::string(name);
+}
+
+std::string densityFolder(std::string_view ordner, int density)
+{
+    return subfolder(ordner, std::to_string(density) + 'x');
+}
+
+namespace {
+
+// Where each picture of a line with offsets stands: the pen's place is rounded to the
+// quarter pixel, the picture stands at its whole pixel and is the one cast at the
+// quarters left over; rounded positions, never their differences, so that no error adds
+// up along the line. `place(i, step, whole)` is told each picture's offset and left edge;
+// a character whose offset picture is missing stands at its nearest whole pixel.
+template <typename Place>
+void placeOnOffsets(const SatzMetrics &metrics, std::string_view text, Place place)
+{
+    const auto hasStep = [&metrics](char character, int step) {
+        return step == 0 || metrics.offsets[std::size_t(step - 1)].base.has(character);
+    };
+    double pen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::optional<PictureMetrics> &picture = metrics.base.picture(text[i]);
+        if (!picture)
+            return;
+        if (i > 0) {
+            const PictureMetrics &last = *metrics.base.picture(text[i - 1]);
+            pen += last.advance + metrics.base.kerning(text[i - 1], text[i]);
+        } else {
+            pen = picture->left;
+        }
+        const double left = pen - picture->left;
+        const long quarters = std::lround(left * offsetSteps);
+        long whole =
+            quarters >= 0 ? quarters / offsetSteps : -((-quarters + offsetSteps - 1) / offsetSteps);
+        int step = int(quarters - whole * offsetSteps);
+        if (!hasStep(text[i], step)) {
+            step = 0;
+            whole = std::lround(left);
+        }
+        place(i, step, whole);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> picturesByOffset(const SatzMetrics &metrics, std::string_view text)
+{
+    if (metrics.offsets.empty())
+        return {std::string(text)};
+    std::vector<std::string> named(offsetSteps);
+    std::size_t placed = 0;
+    placeOnOffsets(metrics, text, [&](std::size_t i, int step, long) {
+        named[std::size_t(step)] += text[i];
+        placed = i + 1;
+    });
+    // From a character without metrics on, the line cannot be set: its own pictures are
+    // checked as the plain line names them.
+    named[0] += text.substr(placed);
+    return named;
 }
 
 std::string SatzLine::encoded(std::string_view bytes) const
@@ -213,21 +282,16 @@ std::string SatzLine::encoded(std::string_view bytes) const
     return text;
 }
 
-SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
-                   const ByteForms &forms, bool encodedAddresses)
-    : m_metrics(metrics.base), m_forms(forms)
+void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetrics &metrics,
+                            std::string_view ordner, bool encodedAddresses) const
 {
-    const std::string empty = setzen(ordner, link, {});
-    const std::size_t rowStart = pictureRowStart(link);
-    m_opening = encoded(empty.substr(0, rowStart));
-    m_closing = encoded(empty.substr(rowStart));
     const std::size_t emptyLength = setzen(ordner, {}, {}).size();
     for (int byte = 0; byte < 256; ++byte) {
         const char character = char(byte);
         const std::optional<PictureMetrics> &found = metrics.base.picture(character);
         if (!found)
             continue;
-        Picture &picture = m_pictures[byte];
+        Picture &picture = pictures[byte];
         picture.known = true;
         // The line's own tag, from the composer, without its closing ">".
         std::string alone = setzen(ordner, {}, std::string_view(&character, 1));
@@ -254,6 +318,26 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
         }
         picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");
         picture.tagSize = picture.tag + picture.size;
+    }
+}
+
+SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
+                   const ByteForms &forms, bool encodedAddresses)
+    : m_all(metrics), m_metrics(metrics.base), m_forms(forms)
+{
+    const std::string empty = setzen(ordner, link, {});
+    const std::size_t rowStart = pictureRowStart(link);
+    m_opening = encoded(empty.substr(0, rowStart));
+    m_closing = encoded(empty.substr(rowStart));
+    makePictures(m_pictures, metrics, ordner, encodedAddresses);
+    if (!metrics.offsets.empty()) {
+        // Every picture stands at a whole pixel: a line is placed picture by picture.
+        m_offsetPictures.resize(metrics.offsets.size());
+        for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
+            makePictures(m_offsetPictures[i], metrics.offsets[i],
+                         subfolder(ordner, offsetFolderName(int(i) + 1)), encodedAddresses);
+        }
+        return;
     }
     const auto onGrid = [](double value) { return value * grid == std::nearbyint(value * grid); };
     m_onGrid = true;
@@ -388,6 +472,11 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
                    alternative);
         m_line += m_pictures[static_cast<unsigned char>(text[0])].denser;
     }
+    if (!m_offsetPictures.empty()) {
+        appendOnOffsets(text, withAlternative);
+        m_line += m_closing;
+        return m_line;
+    }
     if (m_onGrid) {
         // Every position is a whole number of steps: each pair's piece is made once.
         for (std::size_t i = 1; i < text.size(); ++i)
@@ -415,6 +504,26 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
     return m_line;
 }
 
+// The pictures after the first, which stands at 0 and is the folder's own.
+void SatzLine::appendOnOffsets(std::string_view text, bool withAlternative)
+{
+    for (const char character : text)
+        checkKnown(character);
+    long placed = 0; // where the last picture ends, in whole pixels
+    placeOnOffsets(m_all, text, [&](std::size_t i, int step, long whole) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        const Picture &picture =
+            step == 0 ? m_pictures[byte] : m_offsetPictures[std::size_t(step - 1)][byte];
+        if (i > 0) {
+            appendHead(m_line, picture, withAlternative, false, {});
+            if (const long margin = whole - placed; margin != 0)
+                appendMargin(m_line, margin * grid);
+            m_line += picture.denser;
+        }
+        placed = whole + picture.width;
+    });
+}
+
 char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
 {
     for (std::size_t i = 1; i < text.size();) {
@@ -432,7 +541,7 @@ char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
 void SatzLine::write(Output &output, std::string_view text, bool withAlternative,
                      std::string_view alternative)
 {
-    if (!m_onGrid || text.empty()) {
+    if (!m_onGrid || !m_offsetPictures.empty() || text.empty()) {
         output.writeEncodedLine(line(text, withAlternative, alternative));
         return;
     }

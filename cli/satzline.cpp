@@ -182,6 +182,62 @@ RUVO_256_BIT_CLONES std::size_t putPairBlocks(char *&out, std::string_view text,
     }
 }
 
+// The same for a line on offsets, where each pair's piece is found by where in its pixel
+// the last picture belongs, `within`, which each piece carries on.
+template <std::size_t Block>
+[[gnu::always_inline]] inline std::size_t
+putOffsetBlocks(char *&out, std::string_view text, std::size_t from, unsigned &within,
+                const std::uint32_t *blockOf, const std::uint64_t *pieceOf, const char *store,
+                std::size_t stride)
+{
+    char *at = out;
+    unsigned step = within;
+    std::size_t i = from;
+    for (; i < text.size(); ++i) {
+        const std::uint32_t block =
+            blockOf[std::size_t(static_cast<unsigned char>(text[i - 1])) * 256 +
+                    static_cast<unsigned char>(text[i])];
+        if (block == 0)
+            break;
+        const std::uint64_t piece = pieceOf[std::size_t(block - 1) * grid + step];
+        if (piece == 0)
+            break;
+        if constexpr (Block == 0) {
+            std::memcpy(at, store + (piece >> 32), stride);
+        } else {
+            const char *source = store + (piece >> 32);
+            for (std::size_t chunk = 0; chunk < Block; chunk += sizeof(Chunk))
+                *reinterpret_cast<Chunk *>(at + chunk) =
+                    *reinterpret_cast<const Chunk *>(source + chunk);
+        }
+        at += piece & 0xFFFFFF;
+        step = unsigned(piece >> 24) & 0xFF;
+    }
+    out = at;
+    within = step;
+    return i;
+}
+
+RUVO_256_BIT_CLONES std::size_t putOffsetPairBlocks(char *&out, std::string_view text,
+                                                    std::size_t from, unsigned &within,
+                                                    const std::uint32_t *blockOf,
+                                                    const std::uint64_t *pieceOf, const char *store,
+                                                    std::size_t stride)
+{
+    switch (stride) {
+    case 160:
+        return putOffsetBlocks<160>(out, text, from, within, blockOf, pieceOf, store, stride);
+    case 192:
+        return putOffsetBlocks<192>(out, text, from, within, blockOf, pieceOf, store, stride);
+    case 224:
+        return putOffsetBlocks<224>(out, text, from, within, blockOf, pieceOf, store, stride);
+    case 256:
+        return putOffsetBlocks<256>(out, text, from, within, blockOf, pieceOf, store, stride);
+    default:
+        return putOffsetBlocks<0>(out, text, from, within, blockOf, pieceOf, store, stride);
+    }
+}
+
 } // namespace
 
 SatzMetrics readSatzMetrics(const QString &folder)
@@ -220,6 +276,11 @@ std::string densityFolder(std::string_view ordner, int density)
 
 namespace {
 
+long floorDiv(long value, long divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
 // Where each picture of a line with offsets stands: the pen's place is rounded to the
 // quarter pixel, the picture stands at its whole pixel and is the one cast at the
 // quarters left over; rounded positions, never their differences, so that no error adds
@@ -242,14 +303,14 @@ void placeOnOffsets(const SatzMetrics &metrics, std::string_view text, Place pla
         } else {
             pen = picture->left;
         }
+        // Halves are rounded up, as the pieces of a pair round them on the grid.
         const double left = pen - picture->left;
-        const long quarters = std::lround(left * offsetSteps);
-        long whole =
-            quarters >= 0 ? quarters / offsetSteps : -((-quarters + offsetSteps - 1) / offsetSteps);
+        const long quarters = long(std::floor(left * offsetSteps + 0.5));
+        long whole = floorDiv(quarters, offsetSteps);
         int step = int(quarters - whole * offsetSteps);
         if (!hasStep(text[i], step)) {
             step = 0;
-            whole = std::lround(left);
+            whole = long(std::floor(left + 0.5));
         }
         place(i, step, whole);
     }
@@ -330,14 +391,10 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
     m_opening = encoded(empty.substr(0, rowStart));
     m_closing = encoded(empty.substr(rowStart));
     makePictures(m_pictures, metrics, ordner, encodedAddresses);
-    if (!metrics.offsets.empty()) {
-        // Every picture stands at a whole pixel: a line is placed picture by picture.
-        m_offsetPictures.resize(metrics.offsets.size());
-        for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
-            makePictures(m_offsetPictures[i], metrics.offsets[i],
-                         subfolder(ordner, offsetFolderName(int(i) + 1)), encodedAddresses);
-        }
-        return;
+    m_offsetPictures.resize(metrics.offsets.size());
+    for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
+        makePictures(m_offsetPictures[i], metrics.offsets[i],
+                     subfolder(ordner, offsetFolderName(int(i) + 1)), encodedAddresses);
     }
     const auto onGrid = [](double value) { return value * grid == std::nearbyint(value * grid); };
     m_onGrid = true;
@@ -351,6 +408,24 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
     }
     if (!m_onGrid)
         return;
+    if (!m_offsetPictures.empty()) {
+        // Margins of whole pixels: any a line can have fits the longest number.
+        const auto longestOf = [](const std::array<Picture, 256> &pictures) {
+            std::size_t longest = 0;
+            for (const Picture &picture : pictures) {
+                if (picture.known)
+                    longest = std::max(longest, picture.tagSize.size() + emptyAlternative +
+                                                    picture.denser.size());
+            }
+            return longest;
+        };
+        std::size_t longest = longestOf(m_pictures);
+        for (const std::array<Picture, 256> &pictures : m_offsetPictures)
+            longest = std::max(longest, longestOf(pictures));
+        constexpr std::size_t longestMargin = marginHead.size() + 1 + 20 + 3; // "-", digits, px"
+        m_widestStride = strideFor(longest + longestMargin);
+        return;
+    }
     // The longest piece a pair can have: the longest head and end, and the widest margin.
     std::size_t longest = 0;
     unsigned long widest = 0;
@@ -411,6 +486,63 @@ long SatzLine::pairMargin(char before, char character) const
     return std::lround((last.advance + m_metrics.kerning(before, character) + last.left -
                         picture.left - last.width) *
                        grid);
+}
+
+// How far the picture's left edge belongs from the last one's, in steps of the grid.
+long SatzLine::pairSteps(char before, char character) const
+{
+    const Picture &last = m_pictures[static_cast<unsigned char>(before)];
+    const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
+    return std::lround(
+        (last.advance + m_metrics.kerning(before, character) + last.left - picture.left) * grid);
+}
+
+// The piece of a pair on offsets when the last picture belongs `within` steps of the grid
+// into its pixel: placed as placeOnOffsets places it, in whole steps.
+std::uint64_t SatzLine::offsetPiece(char before, char character, unsigned within,
+                                    bool withAlternative)
+{
+    OffsetPieces &pieces = m_offsetPieces[withAlternative];
+    std::uint32_t &block = pieces.blockOf[index(before, character)];
+    if (block != 0) {
+        if (const std::uint64_t made = pieces.pieceOf[std::size_t(block - 1) * grid + within])
+            return made;
+    }
+    checkKnown(character);
+    constexpr long quarter = grid / offsetSteps;
+    // The picture for a left edge `at` steps from the last one's pixel, and its pixel.
+    const auto chosen = [this](char of, long at) -> std::pair<const Picture *, long> {
+        const long quarters = floorDiv(at + quarter / 2, quarter);
+        const long whole = floorDiv(quarters, offsetSteps);
+        const long step = quarters - whole * offsetSteps;
+        const Picture &own = m_pictures[static_cast<unsigned char>(of)];
+        if (step == 0)
+            return {&own, whole};
+        const Picture &shifted =
+            m_offsetPictures[std::size_t(step - 1)][static_cast<unsigned char>(of)];
+        if (shifted.known)
+            return {&shifted, whole};
+        return {&own, floorDiv(at + grid / 2, grid)};
+    };
+    const auto [last, lastWhole] = chosen(before, long(within));
+    const long at = long(within) + pairSteps(before, character);
+    const auto [picture, whole] = chosen(character, at);
+    std::string piece;
+    appendHead(piece, *picture, withAlternative, false, {});
+    if (const long margin = whole - lastWhole - last->width; margin != 0)
+        appendMargin(piece, margin * grid);
+    piece += picture->denser;
+    const std::size_t offset = std::max(pieces.store.size(), m_widestStride);
+    pieces.store.resize(offset + m_widestStride);
+    std::memcpy(pieces.store.data() + offset, piece.data(), piece.size());
+    if (block == 0) {
+        pieces.pieceOf.resize(pieces.pieceOf.size() + grid);
+        block = std::uint32_t(pieces.pieceOf.size() / grid);
+    }
+    const std::uint64_t next = std::uint64_t(at - floorDiv(at, grid) * grid);
+    const std::uint64_t place = std::uint64_t(offset) << 32 | next << 24 | piece.size();
+    pieces.pieceOf[std::size_t(block - 1) * grid + within] = place;
+    return place;
 }
 
 std::uint64_t SatzLine::makePiece(char before, char character, bool withAlternative)
@@ -538,10 +670,28 @@ char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
     return out;
 }
 
+char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAlternative)
+{
+    unsigned within = 0; // the first picture stands at its place, at 0
+    for (std::size_t i = 1; i < text.size();) {
+        const OffsetPieces &pieces = m_offsetPieces[withAlternative];
+        i = putOffsetPairBlocks(out, text, i, within, pieces.blockOf.data(), pieces.pieceOf.data(),
+                                pieces.store.data(), m_widestStride);
+        if (i < text.size()) {
+            const std::uint64_t piece = offsetPiece(text[i - 1], text[i], within, withAlternative);
+            const OffsetPieces &made = m_offsetPieces[withAlternative];
+            out = put(out, {made.store.data() + (piece >> 32), std::size_t(piece & 0xFFFFFF)});
+            within = unsigned(piece >> 24) & 0xFF;
+            ++i;
+        }
+    }
+    return out;
+}
+
 void SatzLine::write(Output &output, std::string_view text, bool withAlternative,
                      std::string_view alternative)
 {
-    if (!m_onGrid || !m_offsetPictures.empty() || text.empty()) {
+    if (!m_onGrid || text.empty()) {
         output.writeEncodedLine(line(text, withAlternative, alternative));
         return;
     }
@@ -570,7 +720,8 @@ void SatzLine::write(Output &output, std::string_view text, bool withAlternative
         out = put(out, first.tagSize);
     }
     out = put(out, first.denser);
-    out = putPairs(out, text, withAlternative);
+    out = m_offsetPictures.empty() ? putPairs(out, text, withAlternative)
+                                   : putOffsetPairs(out, text, withAlternative);
     out = put(out, m_closing);
     *out++ = '\n';
     output.wrote(std::size_t(out - start));

@@ -84,7 +84,10 @@ private:
                     std::string_view alternative) const;
     void appendOnOffsets(std::string_view text, bool withAlternative);
     char *putPairs(char *out, std::string_view text, bool withAlternative);
+    char *putOffsetPairs(char *out, std::string_view text, bool withAlternative);
     long pairMargin(char before, char character) const;
+    long pairSteps(char before, char character) const;
+    std::uint64_t offsetPiece(char before, char character, unsigned within, bool withAlternative);
     std::string_view pairPiece(char before, char character, bool withAlternative);
     std::uint64_t makePiece(char before, char character, bool withAlternative);
     void restride(std::size_t stride);
@@ -114,4 +117,16 @@ private:
     std::size_t m_stride = 0;       // room for the longest piece made yet
     std::size_t m_widestStride = 0; // room for the longest piece that a pair can have
     std::array<PairPieces, 2> m_pairs;
+    // With offsets, a pair's piece depends also on where in its pixel the picture before
+    // it belongs, in steps of the grid; the pieces are kept at the widest stride.
+    struct OffsetPieces
+    {
+        // By pair: 1 + its block of pieces, one for each step; 0: none yet.
+        std::vector<std::uint32_t> blockOf = std::vector<std::uint32_t>(256 * 256);
+        // The piece's place in the store, shifted by 32, the step within the pixel where
+        // the next picture starts counting from, shifted by 24, and its length; 0: not made.
+        std::vector<std::uint64_t> pieceOf;
+        std::vector<char> store;
+    };
+    std::array<OffsetPieces, 2> m_offsetPieces;
 };

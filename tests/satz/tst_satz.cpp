@@ -181,6 +181,7 @@ private slots:
     void castsOffsetPictures_data();
     void castsOffsetPictures();
     void placesOffsetPicturesAtWholePixels();
+    void setsOffsetLinesAlikeInEveryLength();
     void takesTheFolderOwnPictureWhereAnOffsetLacksIt();
     void combinesOffsetPicturesWithTheLineOptions_data();
     void combinesOffsetPicturesWithTheLineOptions();
@@ -708,6 +709,33 @@ void TestSatz::placesOffsetPicturesAtWholePixels()
                                 .arg(ideal)));
     }
     QCOMPARE(offsets.size(), 4);
+}
+
+void TestSatz::setsOffsetLinesAlikeInEveryLength()
+{
+    // A line's pictures depend on those before them alone: a short line is the start of a
+    // longer one, whether the line fits the output's buffer or not, with alt or without.
+    for (const QStringList &options : {QStringList{}, QStringList{"--alt"}}) {
+        const QString text = kernedText.repeated(3000);
+        const ProgramRun run = runProgram(
+            setzen, QStringList{"--satz", "--ordner", m_offsetFolder} + options +
+                        QStringList{text, kernedText.repeated(7), kernedText.repeated(3)});
+        QCOMPARE(run.status, 0);
+        static const QRegularExpression tagPattern(QStringLiteral("<img [^>]*>"));
+        QList<QStringList> lines;
+        for (const QByteArray &line : run.out.split('\n')) {
+            QStringList tags;
+            for (const QRegularExpressionMatch &match :
+                 tagPattern.globalMatch(QString::fromUtf8(line)))
+                tags.append(
+                    match.captured().remove(QRegularExpression(QStringLiteral(" alt=\"[^\"]*\""))));
+            lines.append(tags);
+        }
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0].size(), text.size());
+        QCOMPARE(lines[1], lines[0].mid(0, lines[1].size()));
+        QCOMPARE(lines[2], lines[1].mid(0, lines[2].size()));
+    }
 }
 
 void TestSatz::takesTheFolderOwnPictureWhereAnOffsetLacksIt()

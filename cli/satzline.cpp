@@ -409,21 +409,32 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
     if (!m_onGrid)
         return;
     if (!m_offsetPictures.empty()) {
-        // Margins of whole pixels: any a line can have fits the longest number.
-        const auto longestOf = [](const std::array<Picture, 256> &pictures) {
-            std::size_t longest = 0;
-            for (const Picture &picture : pictures) {
-                if (picture.known)
-                    longest = std::max(longest, picture.tagSize.size() + emptyAlternative +
-                                                    picture.denser.size());
-            }
-            return longest;
-        };
-        std::size_t longest = longestOf(m_pictures);
+        // The longest piece: the longest head and end, and a margin of whole pixels no
+        // wider than the pair's distance, the last picture's width and two roundings.
+        std::size_t longest = 0;
+        int widestPicture = 0;
+        std::vector<const std::array<Picture, 256> *> sets{&m_pictures};
         for (const std::array<Picture, 256> &pictures : m_offsetPictures)
-            longest = std::max(longest, longestOf(pictures));
-        constexpr std::size_t longestMargin = marginHead.size() + 1 + 20 + 3; // "-", digits, px"
-        m_widestStride = strideFor(longest + longestMargin);
+            sets.push_back(&pictures);
+        for (const std::array<Picture, 256> *pictures : sets) {
+            for (const Picture &picture : *pictures) {
+                if (!picture.known)
+                    continue;
+                longest = std::max(longest, picture.tagSize.size() + emptyAlternative +
+                                                picture.denser.size());
+                widestPicture = std::max(widestPicture, picture.width);
+            }
+        }
+        long widest = 0;
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256 && m_pictures[first].known; ++second) {
+                if (m_pictures[second].known)
+                    widest = std::max(widest, std::abs(pairSteps(char(first), char(second))));
+            }
+        }
+        std::string margin;
+        appendMargin(margin, -(widest / grid + 2 + widestPicture) * grid);
+        m_widestStride = strideFor(longest + margin.size());
         return;
     }
     // The longest piece a pair can have: the longest head and end, and the widest margin.

@@ -55,8 +55,8 @@ struct Options
                                               "in ZIEL/2x und ZIEL/3x"),
                                QStringLiteral("1,2[,3]"), QStringLiteral("1")};
     QCommandLineOption versatz{QStringLiteral("versatz"),
-                               QStringLiteral("gießt jedes Bild auch um 1/4, 2/4 und 3/4 Pixel "
-                                              "versetzt, in ZIEL/v1, ZIEL/v2 und ZIEL/v3")};
+                               QStringLiteral("gießt auch um 1/4, 2/4, 3/4 Pixel versetzt, "
+                                              "in ZIEL/v1 bis ZIEL/v3")};
     QCommandLineOption help = helpOption();
     QCommandLineOption version = versionOption();
 

@@ -14,7 +14,9 @@
 #   --pruefen    the check of a folder of 100,000 pictures  vs  ls -f of the same folder
 #   --satz       the batch set as type (metrics of a folder cast by ruvo-giessen with
 #                --dichten 1,2)  vs  the same batch without it, to /dev/null and to a file,
-#                with the floor of writing its bytes; and --satz --alt  vs  --alt
+#                with the floor of writing its bytes; and --satz --alt  vs  --alt; and
+#                the same from a folder cast with --versatz too (every picture at a whole
+#                pixel, from the offset folders)
 # Times are wall-clock, the best of ROUNDS (default 5) rounds in which the commands take turns.
 # Usage: bench/bench_cli.sh [path to ruvo-setzen]   (default: build/cli/ruvo-setzen;
 #        ruvo-giessen beside it, in ../giessen/, or GIESSEN)
@@ -97,6 +99,10 @@ alt_null() { "$program" --ordner "$ordner" --alt < "$work/lines.txt" > /dev/null
 # Its bytes are held in memory by the floor's program itself, so they may stay on disk.
 floor_satz_file() { "$work/plainwrite" "$work/satz.html" > "$work/written.html" 2>>"$work/floor-satz-file"; }
 "$program" --ordner "$ordner" --satz --satzdaten "$work/satzordner" < "$work/lines.txt" > "$work/satz.html"
+"$giessen" --schrift "DejaVu Sans" --groesse 20 --ordner "$work/versatzordner" --dichten 1,2 \
+    --versatz 2>/dev/null
+versatz_null() { "$program" --ordner "$ordner" --satz --satzdaten "$work/versatzordner" "$@" < "$work/lines.txt" > /dev/null; }
+"$program" --ordner "$ordner" --satz --satzdaten "$work/versatzordner" < "$work/lines.txt" > "$work/versatz.html"
 
 for _ in $(seq "$rounds"); do
     time_run satz satz_null
@@ -109,6 +115,8 @@ for _ in $(seq "$rounds"); do
     time_run long long_null
     time_run encoded encoded_null
     time_run satzfile satz_file
+    time_run versatz versatz_null
+    time_run versatzalt versatz_null --alt
     floor_null
     floor_file
     floor_satz_file
@@ -137,6 +145,7 @@ done
 
 out_mb=$(( $(stat -c %s "$work/out.html") / 1000000 ))
 satz_mb=$(( $(stat -c %s "$work/satz.html") / 1000000 ))
+versatz_mb=$(( $(stat -c %s "$work/versatz.html") / 1000000 ))
 row() { printf '%-58s %10s %10s %8s\n' "$@"; }
 row "run" "seconds" "baseline" "ratio"
 row "batch to /dev/null: $lines lines, $out_mb MB of HTML" "$(best null)" "$(best catnull)" \
@@ -170,3 +179,10 @@ row "  floor: plain writes of the bytes, --satz / without" "$(best floor-satz-fi
     "$(best floor-file)" "$(ratio "$(best floor-satz-file)" "$(best floor-file)")"
 row "--satz --alt  vs  --alt" "$(best satzalt)" "$(best alt)" \
     "$(ratio "$(best satzalt)" "$(best alt)")"
+row "--satz with offsets to /dev/null: $versatz_mb MB  vs  without" "$(best versatz)" \
+    "$(best null)" "$(ratio "$(best versatz)" "$(best null)")"
+row "  per MB written: --satz with offsets / without" "" "" \
+    "$(awk -v a="$(best versatz)" -v b="$(best null)" -v m="$versatz_mb" -v n="$out_mb" \
+        'BEGIN { if (b > 0) printf "%.2f", (a / m) / (b / n); else print "n/a" }')"
+row "--satz --alt with offsets  vs  --alt" "$(best versatzalt)" "$(best alt)" \
+    "$(ratio "$(best versatzalt)" "$(best alt)")"

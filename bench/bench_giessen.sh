@@ -7,6 +7,7 @@
 #                 ImageMagick's convert, called once per character with label:
 #   densities     a cast with --dichten 1,2  vs  a 1x cast, and vs the sum of a 1x cast
 #                 and a 1x cast at twice the size
+#   offsets       a cast with --versatz  vs  one without, at 1x and with --dichten 1,2
 #   per picture   the time per picture at 16, 32, 64 and 128 pixels  vs  the GIF
 #                 encoding alone (bench_gifencode), and how it grows with the area
 # Usage: bench/bench_giessen.sh [build folder]   (default: build)
@@ -100,6 +101,15 @@ printf '  %-44s %9s s\n' "--dichten 1,2" "$both"
 printf '  %-44s %9s\n' "--dichten 1,2 / 1x cast" "$(ratio "$both" "$single")"
 printf '  %-44s %9s\n' "--dichten 1,2 / (1x + 1x at twice the size)" \
     "$(awk -v a="$both" -v b="$single" -v c="$double" 'BEGIN { printf "%.2f", a / (b + c) }')"
+
+echo
+echo "offsets: the default set at $size pixels, each picture also at three offsets"
+offsets=$(best_of "$rounds" giessen_run --groesse "$size" --versatz)
+offsets_both=$(best_of "$rounds" giessen_run --groesse "$size" --dichten 1,2 --versatz)
+printf '  %-44s %9s s\n' "--versatz" "$offsets"
+printf '  %-44s %9s\n' "--versatz / 1x cast" "$(ratio "$offsets" "$single")"
+printf '  %-44s %9s s\n' "--dichten 1,2 --versatz" "$offsets_both"
+printf '  %-44s %9s\n' "--dichten 1,2 --versatz / --dichten 1,2" "$(ratio "$offsets_both" "$both")"
 
 echo
 echo "time per picture by size (whole runs less a run that casts nothing)"

@@ -175,9 +175,13 @@ Mit --satz stehen die Bilder, wie die Schrift ihre Zeichen setzt: jedes trägt
 seine Größe (width, height), so dass die Seite beim Laden nicht springt, ein
 style="margin-left:...px", wo Unterschneidung und Überhang es verlangen, und ein
 srcset mit den Bildern aus ORDNER/2x und ORDNER/3x, wo ruvo-giessen --dichten
-sie gegossen hat. Die Satzdaten liest ruvo-setzen aus ORDNER/satzdaten.txt; ist
-ORDNER eine Webadresse, aus der Kopie auf diesem Rechner, die --satzdaten nennt.
-Mit --pruefen --satz prüft ruvo-setzen auch die 2x- und 3x-Bilder der Zeilen.
+sie gegossen hat. Hat ruvo-giessen --versatz die Bilder auch um Viertelpixel
+versetzt gegossen (ORDNER/v1 bis ORDNER/v3), steht jedes Bild auf einem ganzen
+Pixel, und es kommt aus dem Ordner, dessen Versatz seine Stelle verlangt. Die
+Satzdaten liest ruvo-setzen aus ORDNER/satzdaten.txt; ist ORDNER eine
+Webadresse, aus der Kopie auf diesem Rechner, die --satzdaten nennt.
+Mit --pruefen --satz prüft ruvo-setzen auch die 2x- und 3x-Bilder und die
+versetzten Bilder der Zeilen.
 
 Mit --pruefen nennt ruvo-setzen jedes Bild, das die Texte brauchen und ORDNER
 nicht hat, einmal, in der Reihenfolge, in der die Texte es brauchen. Von einem

@@ -97,24 +97,64 @@ void composeLines(const Settings &settings, Output &output)
 
 // The server is asked once every text is read, for all pictures at once. A text that
 // cannot be set stops the reading; the texts before it are checked all the same.
-// With --satz the lines name the denser pictures too, where their metrics list them.
-std::vector<std::pair<int, const FolderMetrics *>> denserFolders(const Settings &settings,
-                                                                 const SatzMetrics &metrics)
+// With --satz the lines name the denser pictures too, where their metrics list them, and
+// the offsets' pictures where their places ask for them.
+struct NamedFolder
 {
-    std::vector<std::pair<int, const FolderMetrics *>> folders;
-    if (settings.satz) {
-        for (const auto &[density, denser] : metrics.denser)
-            folders.emplace_back(density, &denser);
+    std::string inside;                     // its path inside the folder: "", "2x", "v1", "v1/2x"
+    int step = 0;                           // the offset whose pictures it holds
+    const FolderMetrics *metrics = nullptr; // which it holds; none: every one the line names
+};
+
+std::vector<NamedFolder> namedFolders(const Settings &settings, const SatzMetrics &metrics)
+{
+    std::vector<NamedFolder> folders{{}};
+    if (!settings.satz)
+        return folders;
+    for (const auto &[density, denser] : metrics.denser)
+        folders.push_back({std::to_string(density) + 'x', 0, &denser});
+    for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
+        const int step = int(i) + 1;
+        const std::string offset = offsetFolderName(step);
+        folders.push_back({offset, step, nullptr});
+        for (const auto &[density, denser] : metrics.offsets[i].denser)
+            folders.push_back({offset + '/' + std::to_string(density) + 'x', step, &denser});
     }
     return folders;
 }
 
-std::string namedIn(const FolderMetrics &metrics, std::string_view text)
+// The folder as the lines name it.
+std::string namedPath(const std::string &ordner, const NamedFolder &folder)
 {
-    std::string named;
-    for (const char character : text) {
-        if (metrics.has(character))
-            named += character;
+    std::string path = ordner;
+    std::string_view inside = folder.inside;
+    while (!inside.empty()) {
+        const std::size_t end = inside.find('/');
+        path = subfolder(path, inside.substr(0, end));
+        inside.remove_prefix(end == std::string_view::npos ? inside.size() : end + 1);
+    }
+    return path;
+}
+
+// What of `text` each folder is asked for, in the order of `folders`.
+std::vector<std::string> namedIn(const std::vector<NamedFolder> &folders,
+                                 const SatzMetrics &metrics, std::string_view text)
+{
+    const std::vector<std::string> byOffset =
+        metrics.base.any() ? picturesByOffset(metrics, text) : std::vector{std::string(text)};
+    std::vector<std::string> named;
+    for (const NamedFolder &folder : folders) {
+        const std::string &pictures = byOffset[std::size_t(folder.step)];
+        if (!folder.metrics) {
+            named.push_back(pictures);
+            continue;
+        }
+        std::string held;
+        for (const char character : pictures) {
+            if (folder.metrics->has(character))
+                held += character;
+        }
+        named.push_back(std::move(held));
     }
     return named;
 }
@@ -124,22 +164,22 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     const SatzMetrics metrics =
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
-    std::vector<std::pair<const FolderMetrics *, WebFolderCheck>> checks;
-    checks.emplace_back(nullptr, WebFolderCheck(ordner, settings.timeLimitMs, settings.encoded));
-    for (const auto &[density, denser] : denserFolders(settings, metrics))
-        checks.emplace_back(denser, WebFolderCheck(densityFolder(ordner, density),
-                                                   settings.timeLimitMs, settings.encoded));
+    const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
+    std::vector<WebFolderCheck> checks;
+    for (const NamedFolder &folder : folders)
+        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
-            for (auto &[denser, check] : checks)
-                check.addText(denser ? std::string_view(namedIn(*denser, text)) : text);
+            const std::vector<std::string> named = namedIn(folders, metrics, text);
+            for (std::size_t i = 0; i < checks.size(); ++i)
+                checks[i].addText(named[i]);
         });
     } catch (const Failure &failure) {
         stopped = failure;
     }
     bool anyMissing = false;
-    for (auto &[denser, check] : checks) {
+    for (WebFolderCheck &check : checks) {
         for (const QString &line : check.run())
             output.writeLine(QStringView(line));
         anyMissing = anyMissing || check.anyMissing();
@@ -164,30 +204,26 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const QString folder = settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
     const SatzMetrics metrics =
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
-    const auto denserOnes = denserFolders(settings, metrics);
+    const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
     std::vector<FolderListing> listings;
-    listings.emplace_back(folder);
-    for (const auto &[density, denser] : denserOnes) {
-        listings.emplace_back((folder.endsWith(u'/') ? folder : folder + u'/') +
-                              QStringLiteral("%1x").arg(density));
+    for (const NamedFolder &named : folders) {
+        listings.emplace_back(named.inside.empty()
+                                  ? folder
+                                  : (folder.endsWith(u'/') ? folder : folder + u'/') +
+                                        QString::fromStdString(named.inside));
     }
-    std::vector<std::pair<const FolderMetrics *, PictureCheck>> checks;
-    checks.emplace_back(nullptr, PictureCheck(listings.front(), ordner, settings.encoded));
-    for (std::size_t i = 1; i < listings.size(); ++i) {
-        const auto &[density, denser] = denserOnes[i - 1];
-        checks.emplace_back(
-            denser, PictureCheck(listings[i], densityFolder(ordner, density), settings.encoded));
-    }
+    std::vector<PictureCheck> checks;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded);
     forEachText(settings, output, [&](std::string_view text) {
-        for (auto &[denser, check] : checks) {
-            const std::string named = denser ? namedIn(*denser, text) : std::string();
-            for (const QString &line :
-                 check.missingPictures(denser ? std::string_view(named) : text))
+        const std::vector<std::string> named = namedIn(folders, metrics, text);
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            for (const QString &line : checks[i].missingPictures(named[i]))
                 output.writeLine(QStringView(line));
         }
     });
     bool anyMissing = false;
-    for (const auto &[denser, check] : checks)
+    for (const PictureCheck &check : checks)
         anyMissing = anyMissing || check.anyMissing();
     return anyMissing ? exitPicturesMissing : exitDone;
 }

@@ -182,26 +182,156 @@ RUVO_256_BIT_CLONES std::size_t putPairBlocks(char *&out, std::string_view text,
     }
 }
 
+// The same for a line on offsets, where each pair's piece is found by where in its pixel
+// the last picture belongs, `within`, which each piece carries on.
+template <std::size_t Block>
+[[gnu::always_inline]] inline std::size_t
+putOffsetBlocks(char *&out, std::string_view text, std::size_t from, unsigned &within,
+                const std::uint32_t *blockOf, const std::uint64_t *pieceOf, const char *store,
+                std::size_t stride)
+{
+    char *at = out;
+    unsigned step = within;
+    std::size_t i = from;
+    for (; i < text.size(); ++i) {
+        const std::uint32_t block =
+            blockOf[std::size_t(static_cast<unsigned char>(text[i - 1])) * 256 +
+                    static_cast<unsigned char>(text[i])];
+        if (block == 0)
+            break;
+        const std::uint64_t piece = pieceOf[std::size_t(block - 1) * grid + step];
+        if (piece == 0)
+            break;
+        if constexpr (Block == 0) {
+            std::memcpy(at, store + (piece >> 32), stride);
+        } else {
+            const char *source = store + (piece >> 32);
+            for (std::size_t chunk = 0; chunk < Block; chunk += sizeof(Chunk))
+                *reinterpret_cast<Chunk *>(at + chunk) =
+                    *reinterpret_cast<const Chunk *>(source + chunk);
+        }
+        at += piece & 0xFFFFFF;
+        step = unsigned(piece >> 24) & 0xFF;
+    }
+    out = at;
+    within = step;
+    return i;
+}
+
+RUVO_256_BIT_CLONES std::size_t putOffsetPairBlocks(char *&out, std::string_view text,
+                                                    std::size_t from, unsigned &within,
+                                                    const std::uint32_t *blockOf,
+                                                    const std::uint64_t *pieceOf, const char *store,
+                                                    std::size_t stride)
+{
+    switch (stride) {
+    case 160:
+        return putOffsetBlocks<160>(out, text, from, within, blockOf, pieceOf, store, stride);
+    case 192:
+        return putOffsetBlocks<192>(out, text, from, within, blockOf, pieceOf, store, stride);
+    case 224:
+        return putOffsetBlocks<224>(out, text, from, within, blockOf, pieceOf, store, stride);
+    case 256:
+        return putOffsetBlocks<256>(out, text, from, within, blockOf, pieceOf, store, stride);
+    default:
+        return putOffsetBlocks<0>(out, text, from, within, blockOf, pieceOf, store, stride);
+    }
+}
+
 } // namespace
 
 SatzMetrics readSatzMetrics(const QString &folder)
 {
-    SatzMetrics metrics{*readMetrics(folder, true), {}};
+    const QString inside = folder.endsWith(u'/') ? folder : folder + u'/';
+    SatzMetrics metrics{*readMetrics(folder, true), {}, {}};
     for (const int density : densities) {
-        const QString denser =
-            (folder.endsWith(u'/') ? folder : folder + u'/') + QStringLiteral("%1x").arg(density);
+        const QString denser = inside + QStringLiteral("%1x").arg(density);
         if (std::optional<FolderMetrics> found = readMetrics(denser, false))
             metrics.denser.emplace_back(density, std::move(*found));
+    }
+    for (int step = 1; step < offsetSteps; ++step) {
+        const QString offset = inside + QString::fromStdString(offsetFolderName(step));
+        if (!QFileInfo::exists(metricsPath(offset))) {
+            metrics.offsets.clear();
+            break;
+        }
+        SatzMetrics found = readSatzMetrics(offset);
+        found.offsets.clear();
+        metrics.offsets.push_back(std::move(found));
     }
     return metrics;
 }
 
-std::string densityFolder(std::string_view ordner, int density)
+std::string subfolder(std::string_view ordner, std::string_view name)
 {
     // The same separator rule as the line's own pictures: picturePath of the folder.
     const std::string path = picturePath(ordner, 'x');
-    return path.substr(0, path.size() - pictureFileName('x').size()) + std::to_string(density) +
-           'x';
+    return path.substr(0, path.size() - pictureFileName('x').size()) + std::string(name);
+}
+
+std::string densityFolder(std::string_view ordner, int density)
+{
+    return subfolder(ordner, std::to_string(density) + 'x');
+}
+
+namespace {
+
+long floorDiv(long value, long divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+// Where each picture of a line with offsets stands: the pen's place is rounded to the
+// quarter pixel, the picture stands at its whole pixel and is the one cast at the
+// quarters left over; rounded positions, never their differences, so that no error adds
+// up along the line. `place(i, step, whole)` is told each picture's offset and left edge;
+// a character whose offset picture is missing stands at its nearest whole pixel.
+template <typename Place>
+void placeOnOffsets(const SatzMetrics &metrics, std::string_view text, Place place)
+{
+    const auto hasStep = [&metrics](char character, int step) {
+        return step == 0 || metrics.offsets[std::size_t(step - 1)].base.has(character);
+    };
+    double pen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::optional<PictureMetrics> &picture = metrics.base.picture(text[i]);
+        if (!picture)
+            return;
+        if (i > 0) {
+            const PictureMetrics &last = *metrics.base.picture(text[i - 1]);
+            pen += last.advance + metrics.base.kerning(text[i - 1], text[i]);
+        } else {
+            pen = picture->left;
+        }
+        // Halves are rounded up, as the pieces of a pair round them on the grid.
+        const double left = pen - picture->left;
+        const long quarters = long(std::floor(left * offsetSteps + 0.5));
+        long whole = floorDiv(quarters, offsetSteps);
+        int step = int(quarters - whole * offsetSteps);
+        if (!hasStep(text[i], step)) {
+            step = 0;
+            whole = long(std::floor(left + 0.5));
+        }
+        place(i, step, whole);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> picturesByOffset(const SatzMetrics &metrics, std::string_view text)
+{
+    if (metrics.offsets.empty())
+        return {std::string(text)};
+    std::vector<std::string> named(offsetSteps);
+    std::size_t placed = 0;
+    placeOnOffsets(metrics, text, [&](std::size_t i, int step, long) {
+        named[std::size_t(step)] += text[i];
+        placed = i + 1;
+    });
+    // From a character without metrics on, the line cannot be set: its own pictures are
+    // checked as the plain line names them.
+    named[0] += text.substr(placed);
+    return named;
 }
 
 std::string SatzLine::encoded(std::string_view bytes) const
@@ -213,21 +343,16 @@ std::string SatzLine::encoded(std::string_view bytes) const
     return text;
 }
 
-SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
-                   const ByteForms &forms, bool encodedAddresses)
-    : m_metrics(metrics.base), m_forms(forms)
+void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetrics &metrics,
+                            std::string_view ordner, bool encodedAddresses) const
 {
-    const std::string empty = setzen(ordner, link, {});
-    const std::size_t rowStart = pictureRowStart(link);
-    m_opening = encoded(empty.substr(0, rowStart));
-    m_closing = encoded(empty.substr(rowStart));
     const std::size_t emptyLength = setzen(ordner, {}, {}).size();
     for (int byte = 0; byte < 256; ++byte) {
         const char character = char(byte);
         const std::optional<PictureMetrics> &found = metrics.base.picture(character);
         if (!found)
             continue;
-        Picture &picture = m_pictures[byte];
+        Picture &picture = pictures[byte];
         picture.known = true;
         // The line's own tag, from the composer, without its closing ">".
         std::string alone = setzen(ordner, {}, std::string_view(&character, 1));
@@ -255,6 +380,22 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
         picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");
         picture.tagSize = picture.tag + picture.size;
     }
+}
+
+SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
+                   const ByteForms &forms, bool encodedAddresses)
+    : m_all(metrics), m_metrics(metrics.base), m_forms(forms)
+{
+    const std::string empty = setzen(ordner, link, {});
+    const std::size_t rowStart = pictureRowStart(link);
+    m_opening = encoded(empty.substr(0, rowStart));
+    m_closing = encoded(empty.substr(rowStart));
+    makePictures(m_pictures, metrics, ordner, encodedAddresses);
+    m_offsetPictures.resize(metrics.offsets.size());
+    for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
+        makePictures(m_offsetPictures[i], metrics.offsets[i],
+                     subfolder(ordner, offsetFolderName(int(i) + 1)), encodedAddresses);
+    }
     const auto onGrid = [](double value) { return value * grid == std::nearbyint(value * grid); };
     m_onGrid = true;
     for (int first = 0; first < 256 && m_onGrid; ++first) {
@@ -267,6 +408,35 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
     }
     if (!m_onGrid)
         return;
+    if (!m_offsetPictures.empty()) {
+        // The longest piece: the longest head and end, and a margin of whole pixels no
+        // wider than the pair's distance, the last picture's width and two roundings.
+        std::size_t longest = 0;
+        int widestPicture = 0;
+        std::vector<const std::array<Picture, 256> *> sets{&m_pictures};
+        for (const std::array<Picture, 256> &pictures : m_offsetPictures)
+            sets.push_back(&pictures);
+        for (const std::array<Picture, 256> *pictures : sets) {
+            for (const Picture &picture : *pictures) {
+                if (!picture.known)
+                    continue;
+                longest = std::max(longest, picture.tagSize.size() + emptyAlternative +
+                                                picture.denser.size());
+                widestPicture = std::max(widestPicture, picture.width);
+            }
+        }
+        long widest = 0;
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256 && m_pictures[first].known; ++second) {
+                if (m_pictures[second].known)
+                    widest = std::max(widest, std::abs(pairSteps(char(first), char(second))));
+            }
+        }
+        std::string margin;
+        appendMargin(margin, -(widest / grid + 2 + widestPicture) * grid);
+        m_widestStride = strideFor(longest + margin.size());
+        return;
+    }
     // The longest piece a pair can have: the longest head and end, and the widest margin.
     std::size_t longest = 0;
     unsigned long widest = 0;
@@ -329,6 +499,63 @@ long SatzLine::pairMargin(char before, char character) const
                        grid);
 }
 
+// How far the picture's left edge belongs from the last one's, in steps of the grid.
+long SatzLine::pairSteps(char before, char character) const
+{
+    const Picture &last = m_pictures[static_cast<unsigned char>(before)];
+    const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
+    return std::lround(
+        (last.advance + m_metrics.kerning(before, character) + last.left - picture.left) * grid);
+}
+
+// The piece of a pair on offsets when the last picture belongs `within` steps of the grid
+// into its pixel: placed as placeOnOffsets places it, in whole steps.
+std::uint64_t SatzLine::offsetPiece(char before, char character, unsigned within,
+                                    bool withAlternative)
+{
+    OffsetPieces &pieces = m_offsetPieces[withAlternative];
+    std::uint32_t &block = pieces.blockOf[index(before, character)];
+    if (block != 0) {
+        if (const std::uint64_t made = pieces.pieceOf[std::size_t(block - 1) * grid + within])
+            return made;
+    }
+    checkKnown(character);
+    constexpr long quarter = grid / offsetSteps;
+    // The picture for a left edge `at` steps from the last one's pixel, and its pixel.
+    const auto chosen = [this](char of, long at) -> std::pair<const Picture *, long> {
+        const long quarters = floorDiv(at + quarter / 2, quarter);
+        const long whole = floorDiv(quarters, offsetSteps);
+        const long step = quarters - whole * offsetSteps;
+        const Picture &own = m_pictures[static_cast<unsigned char>(of)];
+        if (step == 0)
+            return {&own, whole};
+        const Picture &shifted =
+            m_offsetPictures[std::size_t(step - 1)][static_cast<unsigned char>(of)];
+        if (shifted.known)
+            return {&shifted, whole};
+        return {&own, floorDiv(at + grid / 2, grid)};
+    };
+    const auto [last, lastWhole] = chosen(before, long(within));
+    const long at = long(within) + pairSteps(before, character);
+    const auto [picture, whole] = chosen(character, at);
+    std::string piece;
+    appendHead(piece, *picture, withAlternative, false, {});
+    if (const long margin = whole - lastWhole - last->width; margin != 0)
+        appendMargin(piece, margin * grid);
+    piece += picture->denser;
+    const std::size_t offset = std::max(pieces.store.size(), m_widestStride);
+    pieces.store.resize(offset + m_widestStride);
+    std::memcpy(pieces.store.data() + offset, piece.data(), piece.size());
+    if (block == 0) {
+        pieces.pieceOf.resize(pieces.pieceOf.size() + grid);
+        block = std::uint32_t(pieces.pieceOf.size() / grid);
+    }
+    const std::uint64_t next = std::uint64_t(at - floorDiv(at, grid) * grid);
+    const std::uint64_t place = std::uint64_t(offset) << 32 | next << 24 | piece.size();
+    pieces.pieceOf[std::size_t(block - 1) * grid + within] = place;
+    return place;
+}
+
 std::uint64_t SatzLine::makePiece(char before, char character, bool withAlternative)
 {
     checkKnown(character);
@@ -388,6 +615,11 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
                    alternative);
         m_line += m_pictures[static_cast<unsigned char>(text[0])].denser;
     }
+    if (!m_offsetPictures.empty()) {
+        appendOnOffsets(text, withAlternative);
+        m_line += m_closing;
+        return m_line;
+    }
     if (m_onGrid) {
         // Every position is a whole number of steps: each pair's piece is made once.
         for (std::size_t i = 1; i < text.size(); ++i)
@@ -415,6 +647,26 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
     return m_line;
 }
 
+// The pictures after the first, which stands at 0 and is the folder's own.
+void SatzLine::appendOnOffsets(std::string_view text, bool withAlternative)
+{
+    for (const char character : text)
+        checkKnown(character);
+    long placed = 0; // where the last picture ends, in whole pixels
+    placeOnOffsets(m_all, text, [&](std::size_t i, int step, long whole) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        const Picture &picture =
+            step == 0 ? m_pictures[byte] : m_offsetPictures[std::size_t(step - 1)][byte];
+        if (i > 0) {
+            appendHead(m_line, picture, withAlternative, false, {});
+            if (const long margin = whole - placed; margin != 0)
+                appendMargin(m_line, margin * grid);
+            m_line += picture.denser;
+        }
+        placed = whole + picture.width;
+    });
+}
+
 char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
 {
     for (std::size_t i = 1; i < text.size();) {
@@ -423,6 +675,24 @@ char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
         // A pair seen for the first time: its piece is made, which may move the store.
         if (i < text.size()) {
             out = put(out, pairPiece(text[i - 1], text[i], withAlternative));
+            ++i;
+        }
+    }
+    return out;
+}
+
+char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAlternative)
+{
+    unsigned within = 0; // the first picture stands at its place, at 0
+    for (std::size_t i = 1; i < text.size();) {
+        const OffsetPieces &pieces = m_offsetPieces[withAlternative];
+        i = putOffsetPairBlocks(out, text, i, within, pieces.blockOf.data(), pieces.pieceOf.data(),
+                                pieces.store.data(), m_widestStride);
+        if (i < text.size()) {
+            const std::uint64_t piece = offsetPiece(text[i - 1], text[i], within, withAlternative);
+            const OffsetPieces &made = m_offsetPieces[withAlternative];
+            out = put(out, {made.store.data() + (piece >> 32), std::size_t(piece & 0xFFFFFF)});
+            within = unsigned(piece >> 24) & 0xFF;
             ++i;
         }
     }
@@ -461,7 +731,8 @@ void SatzLine::write(Output &output, std::string_view text, bool withAlternative
         out = put(out, first.tagSize);
     }
     out = put(out, first.denser);
-    out = putPairs(out, text, withAlternative);
+    out = m_offsetPictures.empty() ? putPairs(out, text, withAlternative)
+                                   : putOffsetPairs(out, text, withAlternative);
     out = put(out, m_closing);
     *out++ = '\n';
     output.wrote(std::size_t(out - start));

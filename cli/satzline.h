@@ -22,15 +22,24 @@ struct SatzMetrics
 {
     FolderMetrics base;
     std::vector<std::pair<int, FolderMetrics>> denser; // by density: 2, 3
+    // The folders of the pictures cast at quarter-pixel offsets, by offset 1 to 3; empty
+    // when the folder lacks any of them.
+    std::vector<SatzMetrics> offsets;
 };
 
-// Reads `folder`/satzdaten.txt and, where they are, 2x/ and 3x/ beside it. Throws a
-// Failure that says what is missing or wrong.
+// Reads `folder`/satzdaten.txt and, where they are, 2x/ and 3x/ beside it, and v1/ to v3/
+// with theirs. Throws a Failure that says what is missing or wrong.
 SatzMetrics readSatzMetrics(const QString &folder);
 
-// Where a denser folder's pictures are, as the line names them: the folder's own "2x"
-// after the separator the line puts after the folder.
+// Where a folder inside the line's folder has its pictures, as the line names them: its
+// name after the separator the line puts after the folder.
+std::string subfolder(std::string_view ordner, std::string_view name);
+// The denser folder's: "2x", "3x".
 std::string densityFolder(std::string_view ordner, int density);
+
+// With offsets, the characters of `text` whose pictures its line takes from each offset's
+// folder, by offset 0 (the folder's own) to 3; without, the whole text at 0.
+std::vector<std::string> picturesByOffset(const SatzMetrics &metrics, std::string_view text);
 
 class Output;
 
@@ -67,12 +76,18 @@ private:
         int width = 0;
     };
 
+    void makePictures(std::array<Picture, 256> &pictures, const SatzMetrics &metrics,
+                      std::string_view ordner, bool encodedAddresses) const;
     std::string encoded(std::string_view bytes) const;
     void checkKnown(char character) const;
     void appendHead(std::string &out, const Picture &picture, bool withAlternative, bool first,
                     std::string_view alternative) const;
+    void appendOnOffsets(std::string_view text, bool withAlternative);
     char *putPairs(char *out, std::string_view text, bool withAlternative);
+    char *putOffsetPairs(char *out, std::string_view text, bool withAlternative);
     long pairMargin(char before, char character) const;
+    long pairSteps(char before, char character) const;
+    std::uint64_t offsetPiece(char before, char character, unsigned within, bool withAlternative);
     std::string_view pairPiece(char before, char character, bool withAlternative);
     std::uint64_t makePiece(char before, char character, bool withAlternative);
     void restride(std::size_t stride);
@@ -82,9 +97,11 @@ private:
                static_cast<unsigned char>(character);
     }
 
+    const SatzMetrics &m_all;
     const FolderMetrics &m_metrics;
     const ByteForms &m_forms;
     std::array<Picture, 256> m_pictures;
+    std::vector<std::array<Picture, 256>> m_offsetPictures; // by offset 1 to 3
     std::string m_opening;
     std::string m_closing;
     std::string m_line;
@@ -100,4 +117,16 @@ private:
     std::size_t m_stride = 0;       // room for the longest piece made yet
     std::size_t m_widestStride = 0; // room for the longest piece that a pair can have
     std::array<PairPieces, 2> m_pairs;
+    // With offsets, a pair's piece depends also on where in its pixel the picture before
+    // it belongs, in steps of the grid; the pieces are kept at the widest stride.
+    struct OffsetPieces
+    {
+        // By pair: 1 + its block of pieces, one for each step; 0: none yet.
+        std::vector<std::uint32_t> blockOf = std::vector<std::uint32_t>(256 * 256);
+        // The piece's place in the store, shifted by 32, the step within the pixel where
+        // the next picture starts counting from, shifted by 24, and its length; 0: not made.
+        std::vector<std::uint64_t> pieceOf;
+        std::vector<char> store;
+    };
+    std::array<OffsetPieces, 2> m_offsetPieces;
 };

@@ -21,7 +21,7 @@ const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [--groesse PIXEL]\n"
     "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
     "                     [--seitenfarbe FARBE] [--zeichen TEXT] [--ueberschreiben]\n"
-    "                     [--dichten 1,2[,3]]");
+    "                     [--dichten 1,2[,3]] [--versatz]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString transparentGround = QStringLiteral("transparent");
 
@@ -54,13 +54,16 @@ struct Options
                                QStringLiteral("gießt auch für 2- und 3-fach dichte Bildschirme, "
                                               "in ZIEL/2x und ZIEL/3x"),
                                QStringLiteral("1,2[,3]"), QStringLiteral("1")};
+    QCommandLineOption versatz{QStringLiteral("versatz"),
+                               QStringLiteral("gießt auch um 1/4, 2/4, 3/4 Pixel versetzt, "
+                                              "in ZIEL/v1 bis ZIEL/v3")};
     QCommandLineOption help = helpOption();
     QCommandLineOption version = versionOption();
 
     QList<QCommandLineOption> all() const
     {
-        return {schrift, ordner,         groesse, farbe, hintergrund, seitenfarbe,
-                zeichen, ueberschreiben, dichten, help,  version};
+        return {schrift, ordner,         groesse, farbe,   hintergrund, seitenfarbe,
+                zeichen, ueberschreiben, dichten, versatz, help,        version};
     }
 };
 
@@ -204,6 +207,7 @@ Settings parseCommandLine(const QStringList &arguments)
         settings.zeichen = parser.value(options.zeichen);
     settings.ueberschreiben = parser.isSet(options.ueberschreiben);
     settings.dichten = densitiesOf(parser.value(options.dichten));
+    settings.versatz = parser.isSet(options.versatz);
     return settings;
 }
 
@@ -236,6 +240,12 @@ ruvo-setzen --satz. Ein Guss mit --zeichen ergänzt sie. Mit --dichten 1,2 (oder
 1,2,3) gießt ruvo-giessen dieselben Zeichen auch doppelt (dreifach) so fein nach
 ZIEL/2x (ZIEL/3x): jedes Bild genau doppelt (dreifach) so breit und hoch wie
 sein Bild in ZIEL, für Bildschirme mit mehr Pixeln je Punkt.
+Ein Browser setzt jedes Bild auf ein ganzes Pixel, seine eigene Schrift aber auf
+Viertelpixel. Mit --versatz gießt ruvo-giessen jedes Zeichen darum auch um 1/4,
+2/4 und 3/4 Pixel nach rechts versetzt, nach ZIEL/v1, ZIEL/v2 und ZIEL/v3 (jeder
+ein Zeichenordner mit denselben Namen, eigenen Satzdaten und, mit --dichten,
+eigenem 2x und 3x); ruvo-setzen --satz nimmt je Zeichen das Bild, dessen Versatz
+seine Stelle in der Zeile verlangt, und setzt es auf ein ganzes Pixel.
 
 Auf transparentem Grund ist ein Pixel, das der Buchstabe nicht berührt,
 durchsichtig, jedes andere deckend: die Kanten werden darum mit der Seitenfarbe
@@ -258,6 +268,7 @@ Beispiele:
   ruvo-giessen --schrift /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
                --ordner serif --groesse 32 --farbe navy --seitenfarbe "#fff8e7"
   ruvo-giessen --schrift "DejaVu Sans" --ordner zeichen --zeichen "Grüße!"
+  ruvo-giessen --schrift "Dancing Script" --ordner zeichen --dichten 1,2 --versatz
   ruvo-setzen --pruefen --ordner zeichen "Grüße!"
 
 Rückgabewerte:

@@ -32,6 +32,7 @@ struct Settings
     std::optional<QString> zeichen; // none: every character a picture can stand for
     bool ueberschreiben = false;
     QList<int> dichten{1}; // the densities cast, 1 first: ZIEL, then ZIEL/2x and so on
+    bool versatz = false;  // also a quarter, a half and three quarters of a pixel to the right
 };
 
 // Throws a Failure with a short usage message when the call is wrong.

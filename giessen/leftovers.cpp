@@ -4,6 +4,7 @@
 
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
+#include "typemetrics/satzdaten.h"
 
 #include <QFile>
 #include <QSet>
@@ -23,7 +24,8 @@ struct CloseDirectory
     void operator()(DIR *directory) const { ::closedir(directory); }
 };
 
-// The file names on disk of all pictures a folder can hold, whatever a run casts.
+// The file names on disk of all pictures a folder can hold, whatever a run casts, and of
+// its metrics file, which is written the same way.
 const QSet<QByteArray> &pictureNames()
 {
     static const QSet<QByteArray> names = [] {
@@ -32,6 +34,7 @@ const QSet<QByteArray> &pictureNames()
             all.insert(
                 QFile::encodeName(codepage::toUnicode(pictureFileName(static_cast<char>(byte)))));
         }
+        all.insert(QByteArray(metricsFileName.data(), qsizetype(metricsFileName.size())));
         return all;
     }();
     return names;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The hidden temporary files a picture is written to before it is renamed into place, and
-// the ones a run that was killed left behind.
+// The hidden temporary files a picture or the metrics file is written to before it is
+// renamed into place, and the ones a run that was killed left behind.
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +12,7 @@
 // pass it by.
 QString temporaryPattern(const QString &fileName);
 
-// Removes the temporary files of pictures from the folder open as `folder`, which no run
-// is writing any longer; returns how many there were. Other files are left alone.
+// Removes the temporary files of pictures and of the metrics file from the folder open as
+// `folder`, which no run is writing any longer; returns how many there were. Other files
+// are left alone.
 int removeLeftovers(int folder);

@@ -102,19 +102,20 @@ ExitStatus castFolder(const Settings &settings)
         settings.zeichen ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
                          : castableCharacters();
     const Typeface font(settings.schrift, settings.groesse);
-    const DensityFolders folders(settings.ordner, settings.dichten);
+    const DensityFolders folders(settings.ordner, settings.dichten,
+                                 settings.versatz ? offsetSteps : 1);
     // Every picture the font can give fits the same height, so that pictures cast in
     // separate runs into one folder still line up.
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + characters));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
     MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font.font()), settings.groesse);
-    for (const int density : settings.dichten)
-        metrics.addFolder(density, folders.at(density));
+    for (const auto &[step, density] : folders.all())
+        metrics.addFolder(density, folders.at(density, step), step);
 
     Report report(qsizetype(characters.size()));
     int removed = 0;
-    for (const int density : settings.dichten)
-        removed += folders.at(density).leftoversRemoved();
+    for (const auto &[step, density] : folders.all())
+        removed += folders.at(density, step).leftoversRemoved();
     if (removed > 0)
         report.line(leftoversLine(removed));
     Counts counts;
@@ -140,29 +141,30 @@ ExitStatus castFolder(const Settings &settings)
             ++counts.leftOut;
             continue;
         }
-        for (const int density : settings.dichten) {
-            const PictureFolder &target = folders.at(density);
+        for (const auto &[step, density] : folders.all()) {
+            const PictureFolder &target = folders.at(density, step);
             const QString path = target.pathOf(fileName);
             const QString keptLine =
                 QStringLiteral("%1 behalten: „%2“ gibt es schon (--ueberschreiben ersetzt es).")
                     .arg(name, path);
             if (!settings.ueberschreiben && target.holds(fileName)) {
                 report.line(keptLine);
-                metrics.kept(character, density);
+                metrics.kept(character, density, step);
                 ++counts.kept;
                 continue;
             }
-            const QByteArray picture = encodeGif(caster.cast(unicode.front(), density), colours);
+            const QByteArray picture = encodeGif(
+                caster.cast(unicode.front(), density, qreal(step) / offsetSteps), colours);
             if (target.write(fileName, picture, settings.ueberschreiben) ==
                 PictureFolder::Outcome::kept) {
                 report.line(keptLine);
-                metrics.kept(character, density);
+                metrics.kept(character, density, step);
                 ++counts.kept;
                 continue;
             }
-            metrics.cast(character, density);
+            metrics.cast(character, density, step);
             ++counts.cast;
-            if (density != 1)
+            if (density != 1 || step != 0)
                 continue;
             if (onlyEncoded) {
                 report.line(QStringLiteral("%1 gegossen als „%2“, aber: nur Zeilen von "

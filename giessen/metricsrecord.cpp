@@ -35,21 +35,21 @@ MetricsRecord::MetricsRecord(const Typecaster &caster, const QFont &layoutFont, 
 {
 }
 
-void MetricsRecord::addFolder(int density, const PictureFolder &folder)
+void MetricsRecord::addFolder(int density, const PictureFolder &folder, int step)
 {
-    m_folders[density] = {&folder, existingMetrics(folder), {}};
+    m_folders[{step, density}] = {&folder, existingMetrics(folder), {}};
 }
 
-void MetricsRecord::cast(char character, int density)
+void MetricsRecord::cast(char character, int density, int step)
 {
-    m_folders.at(density).renewed.insert(character);
+    m_folders.at({step, density}).renewed.insert(character);
 }
 
-void MetricsRecord::kept(char character, int density)
+void MetricsRecord::kept(char character, int density, int step)
 {
     // A picture from before keeps its metrics; one of an older folder that has none gets
     // the font's.
-    Folder &folder = m_folders.at(density);
+    Folder &folder = m_folders.at({step, density});
     if (!folder.metrics.has(character))
         folder.renewed.insert(character);
 }
@@ -58,7 +58,7 @@ void MetricsRecord::write()
 {
     std::set<char> renewed;
     std::set<char> all;
-    for (const auto &[density, folder] : m_folders) {
+    for (const auto &[where, folder] : m_folders) {
         renewed.insert(folder.renewed.begin(), folder.renewed.end());
         all.insert(folder.renewed.begin(), folder.renewed.end());
         for (int byte = 0; byte < 256; ++byte) {
@@ -67,17 +67,12 @@ void MetricsRecord::write()
         }
     }
 
-    // At the font's own size: each density is the same box drawn at more pixels.
+    // At the font's own size: each density is the same box drawn at more pixels. An
+    // offset's letter stands that much further from its picture's left edge.
     FolderMetrics fresh;
     fresh.pixelSize = m_pixelSize;
     fresh.baseline = m_caster.baseline();
     fresh.height = m_caster.height();
-    for (const char character : renewed) {
-        const Typecaster::Placement place =
-            m_caster.placement(codepage::toUnicode(std::string_view(&character, 1)).front());
-        fresh.setPicture(character, {place.advance, qreal(place.origin),
-                                     place.width - place.origin - place.advance});
-    }
     const auto note = [&fresh](QChar first, QChar second, qreal value) {
         fresh.setKerning(char(codepage::byteOf(first.unicode())),
                          char(codepage::byteOf(second.unicode())), value);
@@ -86,8 +81,22 @@ void MetricsRecord::write()
         measureKerning(m_layoutFont, unicodeOf(renewed), unicodeOf(all), note);
         measureKerning(m_layoutFont, unicodeOf(all), unicodeOf(renewed), note);
     }
+    const auto placed = [&](int step) {
+        for (const char character : renewed) {
+            const Typecaster::Placement place =
+                m_caster.placement(codepage::toUnicode(std::string_view(&character, 1)).front(),
+                                   qreal(step) / offsetSteps);
+            const qreal left = place.origin + place.shift;
+            fresh.setPicture(character, {place.advance, left, place.width - left - place.advance});
+        }
+    };
 
-    for (auto &[density, folder] : m_folders) {
+    int placedStep = -1;
+    for (auto &[where, folder] : m_folders) {
+        const auto [step, density] = where;
+        if (step != placedStep)
+            placed(step);
+        placedStep = step;
         const FolderMetrics scaled = fresh.scaled(density);
         FolderMetrics &metrics = folder.metrics;
         metrics.pixelSize = scaled.pixelSize;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The metrics files of a cast: one in the folder of each density, "satzdaten.txt", which
-// a cast with --zeichen adds to without losing what is there.
+// The metrics files of a cast: one in the folder of each density and offset,
+// "satzdaten.txt", which a cast with --zeichen adds to without losing what is there.
 
 #include "giessen/picturefolder.h"
 #include "giessen/typecaster.h"
@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 class MetricsRecord
 {
@@ -22,11 +23,13 @@ public:
     // Reads what the folders hold already; a file that cannot be read is begun afresh.
     MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize);
 
-    void addFolder(int density, const PictureFolder &folder);
+    // `step`: the folder's offset in quarter pixels, 0 for the folder's own pictures.
+    void addFolder(int density, const PictureFolder &folder, int step = 0);
 
-    // A picture of the character in the density's folder: cast now, or kept from before.
-    void cast(char character, int density);
-    void kept(char character, int density);
+    // A picture of the character in the folder of the density and offset: cast now, or
+    // kept from before.
+    void cast(char character, int density, int step = 0);
+    void kept(char character, int density, int step = 0);
 
     // Measures the kerning the new pictures need and writes every folder's file. Throws a
     // Failure when a file cannot be written.
@@ -43,5 +46,5 @@ private:
     const Typecaster &m_caster;
     QFont m_layoutFont;
     int m_pixelSize;
-    std::map<int, Folder> m_folders;
+    std::map<std::pair<int, int>, Folder> m_folders; // by offset and density
 };

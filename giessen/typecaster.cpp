@@ -59,7 +59,7 @@ Typecaster::Typecaster(const Typeface &typeface, const QString &characters)
     m_height = std::max(1, m_baseline + below);
 }
 
-Typecaster::Placement Typecaster::placement(QChar character) const
+Typecaster::Placement Typecaster::placement(QChar character, qreal shift) const
 {
     const Glyph glyph = glyphOf(m_font, character);
     const QRectF ink = glyph.outline.boundingRect();
@@ -68,17 +68,17 @@ Typecaster::Placement Typecaster::placement(QChar character) const
     int width = advance;
     if (!ink.isEmpty()) {
         origin = std::max(0, int(std::ceil(-ink.left())));
-        width = std::max(origin + advance, int(std::ceil(origin + ink.right())));
+        width = std::max(origin + advance, int(std::ceil(origin + shift + ink.right())));
     }
     // A GIF has at least one pixel in each direction.
-    return {glyph.advance, origin, std::max(1, width)};
+    return {glyph.advance, origin, std::max(1, width), shift};
 }
 
-Coverage Typecaster::cast(QChar character, int density) const
+Coverage Typecaster::cast(QChar character, int density, qreal shift) const
 {
     const Glyph glyph = glyphOf(m_font, character);
     const QRectF ink = glyph.outline.boundingRect();
-    const Placement place = placement(character);
+    const Placement place = placement(character, shift);
     const int width = place.width * density;
     const int height = m_height * density;
 
@@ -88,7 +88,7 @@ Coverage Typecaster::cast(QChar character, int density) const
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(density, density);
-        painter.translate(place.origin, m_baseline);
+        painter.translate(place.origin + place.shift, m_baseline);
         painter.fillPath(glyph.outline, Qt::black);
     }
 

@@ -34,19 +34,21 @@ public:
     int baseline() const { return m_baseline; }
 
     // Where the character's picture stands against its advance, in pixels of the font's
-    // size: the pen's start in the picture, and the picture's width.
+    // size: the pen's start in the picture, and the picture's width. `shift` moves the
+    // letter that far to the right in its picture, which widens where the ink needs it.
     struct Placement
     {
         qreal advance = 0;
         int origin = 0;
         int width = 1;
+        qreal shift = 0;
     };
-    Placement placement(QChar character) const;
+    Placement placement(QChar character, qreal shift = 0) const;
 
     // The character's picture; the font casts it. At a density above 1 the same
     // box is drawn at that many pixels per pixel, so that it is exactly that many times as
     // wide and high.
-    Coverage cast(QChar character, int density = 1) const;
+    Coverage cast(QChar character, int density = 1, qreal shift = 0) const;
 
 private:
     QRawFont m_font;

@@ -35,7 +35,7 @@ p {{ margin: 0; }}
 .text {{ font-family: "Probe"; font-size: {size}px; font-variant-ligatures: none; }}
 </style></head><body>
 <h2>ruvo-setzen, ohne --satz</h2>{plain}
-<h2>ruvo-setzen --satz</h2>{satz}
+<h2>ruvo-setzen --satz, Zeichen gegossen mit --dichten 1,2 --versatz</h2>{satz}
 <h2>Text im Browser, dieselbe Schrift</h2><p class="text">{text}</p>
 </body></html>
 """
@@ -49,7 +49,8 @@ def main():
         os.environ["FONTCONFIG_FILE"] = str(root / "fonts.conf")
         shutil.copy(FONT, root / "schrift.otf")
         subprocess.run([giessen, "--schrift", FONT, "--groesse", str(SIZE), "--ordner",
-                        str(root / "zeichen"), "--zeichen", TEXT, "--dichten", "1,2"],
+                        str(root / "zeichen"), "--zeichen", TEXT, "--dichten", "1,2",
+                        "--versatz"],
                        check=True, stderr=subprocess.DEVNULL)
         lines = {}
         for name, options in (("plain", []), ("satz", ["--satz"])):

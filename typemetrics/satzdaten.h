@@ -30,6 +30,17 @@
 inline constexpr std::string_view metricsFileName = "satzdaten.txt";
 inline constexpr int metricsVersion = 1;
 
+// A browser draws a picture at a whole pixel but its own letters at quarter pixels. So a
+// folder may hold its pictures also cast 1/4, 2/4 and 3/4 of a pixel to the right: each
+// offset a character folder of its own, "v1", "v2", "v3" in the folder, with the same
+// names, its own denser folders and its own metrics, whose overhang on the left grows by
+// the offset.
+inline constexpr int offsetSteps = 4;
+inline std::string offsetFolderName(int step)
+{
+    return 'v' + std::to_string(step);
+}
+
 struct PictureMetrics
 {
     double advance = 0;

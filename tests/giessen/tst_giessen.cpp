@@ -41,7 +41,7 @@ const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [
                          "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
                          "                     [--seitenfarbe FARBE] [--zeichen TEXT] "
                          "[--ueberschreiben]\n"
-                         "                     [--dichten 1,2[,3]]\n";
+                         "                     [--dichten 1,2[,3]] [--versatz]\n";
 
 // Every character that a picture on the web can stand for, listed as a person reads the
 // code page: the printable ASCII characters, the 0x80 row without the five bytes that
@@ -315,10 +315,12 @@ ProgramRun runWithBytes(const QString &words, const QString &top)
                       {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + words, giessen, top});
 }
 
-// What a run killed while writing leaves: hidden temporary files of pictures.
+// What a run killed while writing leaves: hidden temporary files of pictures and of the
+// metrics file.
 bool isLeftover(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.gif\.[A-Za-z0-9]{6}$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\.(.+\.gif|satzdaten\.txt)\.[A-Za-z0-9]{6}$)"));
     return pattern.match(name).hasMatch();
 }
 
@@ -846,14 +848,17 @@ void TestGiessen::interruptedRunLeavesNoHalfPicture()
 void TestGiessen::clearsWhatAKilledRunLeft_data()
 {
     QTest::addColumn<bool>("anotherRunCasting");
+    QTest::addColumn<bool>("metricsHalfWritten");
 
-    QTest::newRow("folder no run casts into") << false;
-    QTest::newRow("folder another run casts into") << true;
+    QTest::newRow("folder no run casts into") << false << false;
+    QTest::newRow("folder another run casts into") << true << false;
+    QTest::newRow("metrics file half written") << false << true;
 }
 
 void TestGiessen::clearsWhatAKilledRunLeft()
 {
     QFETCH(bool, anotherRunCasting);
+    QFETCH(bool, metricsHalfWritten);
 
     // A run killed outright cannot clean up; large pictures, so that it dies while casting.
     const QString target = folder(QStringLiteral("killed-") + QTest::currentDataTag());
@@ -866,8 +871,10 @@ void TestGiessen::clearsWhatAKilledRunLeft()
 
     // What such runs left, caught in the act: a picture half written and one just begun;
     // and hidden files that are not the caster's.
-    const QMap<QString, QByteArray> left = {{QStringLiteral(".&.gif.6qXOFl"), "GIF89a\x10"},
-                                            {QStringLiteral(".quote.gif.Uy7EMB"), {}}};
+    QMap<QString, QByteArray> left = {{QStringLiteral(".&.gif.6qXOFl"), "GIF89a\x10"},
+                                      {QStringLiteral(".quote.gif.Uy7EMB"), {}}};
+    if (metricsHalfWritten)
+        left.insert(QStringLiteral(".satzdaten.txt.p4Rz0c"), "ruvo-satzdaten 1\npixel");
     for (auto file = left.begin(); file != left.end(); ++file) {
         QFile leftover(inFolder(target, file.key()));
         QVERIFY(leftover.open(QIODevice::WriteOnly));

@@ -72,7 +72,7 @@ expect "options after a text" --cp1252
 
 complete_line "$giessen" --
 expect "every option of ruvo-giessen's help" --schrift --ordner --groesse --farbe --hintergrund \
-    --seitenfarbe --zeichen --dichten --ueberschreiben --help --version --
+    --seitenfarbe --zeichen --dichten --versatz --ueberschreiben --help --version --
 # The help's example continues on a line that starts with --ordner: still a folder.
 complete_line "$giessen" --ordner ze
 expect "a folder for ruvo-giessen's --ordner" zeichen zeilen

@@ -11,9 +11,11 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -176,11 +178,21 @@ private slots:
     void refusesWithoutMetrics();
     void checksTheDenserPictures();
 
+    void castsOffsetPictures_data();
+    void castsOffsetPictures();
+    void placesOffsetPicturesAtWholePixels();
+    void setsOffsetLinesAlikeInEveryLength();
+    void takesTheFolderOwnPictureWhereAnOffsetLacksIt();
+    void combinesOffsetPicturesWithTheLineOptions_data();
+    void combinesOffsetPicturesWithTheLineOptions();
+    void checksTheOffsetPicturesTheLineNames();
+
 private:
     QString cast(const QString &name, const QStringList &options);
 
     QTemporaryDir m_top;
-    QString m_folder; // kernedText at 1x, 2x and 3x
+    QString m_folder;       // kernedText at 1x, 2x and 3x
+    QString m_offsetFolder; // kernedText at 1x and 2x, and at the quarter-pixel offsets
 };
 
 QString TestSatz::cast(const QString &name, const QStringList &options)
@@ -200,6 +212,9 @@ void TestSatz::initTestCase()
     QVERIFY(m_top.isValid());
     m_folder = cast(QStringLiteral("zeichen"), {"--zeichen", kernedText, "--dichten", "1,2,3"});
     QVERIFY(!m_folder.isEmpty());
+    m_offsetFolder = cast(QStringLiteral("versetzt"),
+                          {"--zeichen", kernedText, "--dichten", "1,2", "--versatz"});
+    QVERIFY(!m_offsetFolder.isEmpty());
 }
 
 void TestSatz::recordsHowTheFontSetsEachPicture()
@@ -601,6 +616,216 @@ void TestSatz::checksTheDenserPictures()
     const ProgramRun satz =
         runProgram(setzen, {"--pruefen", "--satz", "--ordner", "checked", "Tor"}, m_top.path());
     QCOMPARE(satz.out, QByteArray("checked/2x/o.gif\n"));
+    QCOMPARE(satz.status, 3);
+}
+
+namespace {
+
+// The quarter-pixel offset of the folder a tag's picture comes from: "v1" to "v3", or 0.
+int offsetOf(const QString &src)
+{
+    static const QRegularExpression offsetPattern(QStringLiteral("/v([1-3])/[^/]*$"));
+    const QRegularExpressionMatch match = offsetPattern.match(src);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+void TestSatz::castsOffsetPictures_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::newRow("a quarter pixel") << 1;
+    QTest::newRow("half a pixel") << 2;
+    QTest::newRow("three quarters of a pixel") << 3;
+}
+
+void TestSatz::castsOffsetPictures()
+{
+    QFETCH(int, offset);
+    const QString folder = m_offsetFolder + QStringLiteral("/v%1").arg(offset);
+    const Metrics base = readMetrics(m_offsetFolder);
+    const Metrics metrics = readMetrics(folder);
+    QCOMPARE(metrics.header, base.header);
+    QCOMPARE(metrics.kerning, base.kerning);
+    for (const QChar character : kernedText) {
+        const QString name = nameOf(character);
+        const Metrics::Picture own = base.pictures.value(name);
+        const Metrics::Picture picture = metrics.pictures.value(name);
+        QCOMPARE(picture.advance, own.advance);
+        // The letter stands that much further into its picture, which widens where the
+        // ink needs it.
+        QCOMPARE(picture.left, own.left + offset / 4.0);
+        const QSize size = gifSize(folder + u'/' + name + QStringLiteral(".gif"));
+        const QSize ownSize = gifSize(m_offsetFolder + u'/' + name + QStringLiteral(".gif"));
+        QCOMPARE(std::lround(picture.left + picture.advance + picture.right), size.width());
+        QCOMPARE(size.height(), ownSize.height());
+        QVERIFY2(size.width() - ownSize.width() >= 0 && size.width() - ownSize.width() <= 1,
+                 qPrintable(name));
+        QCOMPARE(gifSize(folder + QStringLiteral("/2x/") + name + QStringLiteral(".gif")),
+                 size * 2);
+    }
+}
+
+void TestSatz::placesOffsetPicturesAtWholePixels()
+{
+    const QString text = kernedText.repeated(20);
+    const ProgramRun run = runProgram(setzen, {"--satz", "--ordner", m_offsetFolder, text});
+    QCOMPARE(run.status, 0);
+    const QList<Tag> tags = tagsOf(QString::fromUtf8(run.out));
+    QCOMPARE(tags.size(), text.size());
+    const Metrics metrics = readMetrics(m_offsetFolder);
+    QSet<int> offsets;
+    double pen = 0;
+    long placed = 0; // whole pixels, as the browser puts the pictures
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString name = nameOf(text[i]);
+        const int offset = offsetOf(tags[i].src);
+        offsets.insert(offset);
+        const QString folder =
+            offset == 0 ? m_offsetFolder : m_offsetFolder + QStringLiteral("/v%1").arg(offset);
+        QCOMPARE(tags[i].src, folder + u'/' + name + QStringLiteral(".gif"));
+        QCOMPARE(tags[i].srcset,
+                 folder + QStringLiteral("/2x/") + name + QStringLiteral(".gif 2x"));
+        QCOMPARE(QSize(tags[i].width, tags[i].height),
+                 gifSize(folder + u'/' + name + QStringLiteral(".gif")));
+        QCOMPARE(tags[i].margin, std::round(tags[i].margin));
+        const double left = metrics.pictures.value(name).left;
+        if (i == 0) {
+            pen = left;
+            QCOMPARE(offset, 0);
+            QCOMPARE(tags[i].margin, 0.0);
+            continue;
+        }
+        const QString before = nameOf(text[i - 1]);
+        pen += metrics.pictures.value(before).advance + metrics.kerning.value(before + u' ' + name);
+        placed += tags[i - 1].width + long(tags[i].margin);
+        // The letter at its quarter pixel, rounded once however long the line.
+        const double ideal = pen - left;
+        QVERIFY2(std::abs(placed + offset / 4.0 - ideal) <= 1.0 / 8 + 1e-9,
+                 qPrintable(QStringLiteral("picture %1 at %2 + %3/4, not %4")
+                                .arg(i)
+                                .arg(placed)
+                                .arg(offset)
+                                .arg(ideal)));
+    }
+    QCOMPARE(offsets.size(), 4);
+}
+
+void TestSatz::setsOffsetLinesAlikeInEveryLength()
+{
+    // A line's pictures depend on those before them alone: a short line is the start of a
+    // longer one, whether the line fits the output's buffer or not, with alt or without.
+    for (const QStringList &options : {QStringList{}, QStringList{"--alt"}}) {
+        const QString text = kernedText.repeated(3000);
+        const ProgramRun run = runProgram(
+            setzen, QStringList{"--satz", "--ordner", m_offsetFolder} + options +
+                        QStringList{text, kernedText.repeated(7), kernedText.repeated(3)});
+        QCOMPARE(run.status, 0);
+        static const QRegularExpression tagPattern(QStringLiteral("<img [^>]*>"));
+        QList<QStringList> lines;
+        for (const QByteArray &line : run.out.split('\n')) {
+            QStringList tags;
+            for (const QRegularExpressionMatch &match :
+                 tagPattern.globalMatch(QString::fromUtf8(line)))
+                tags.append(
+                    match.captured().remove(QRegularExpression(QStringLiteral(" alt=\"[^\"]*\""))));
+            lines.append(tags);
+        }
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0].size(), text.size());
+        QCOMPARE(lines[1], lines[0].mid(0, lines[1].size()));
+        QCOMPARE(lines[2], lines[1].mid(0, lines[2].size()));
+    }
+}
+
+void TestSatz::takesTheFolderOwnPictureWhereAnOffsetLacksIt()
+{
+    // Cast later without offsets: "T" and "o" have only the folder's own pictures.
+    const QString folder = cast(QStringLiteral("teils-versetzt"), {"--zeichen", "AV", "--versatz"});
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(!cast(QStringLiteral("teils-versetzt"), {"--zeichen", "To"}).isEmpty());
+    const QString text = QStringLiteral("AVToAVTo");
+    const ProgramRun run = runProgram(setzen, {"--satz", "--ordner", folder, text});
+    QCOMPARE(run.status, 0);
+    const QList<Tag> tags = tagsOf(QString::fromUtf8(run.out));
+    QCOMPARE(tags.size(), text.size());
+    const Metrics metrics = readMetrics(folder);
+    double pen = 0;
+    long placed = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString name = nameOf(text[i]);
+        const int offset = offsetOf(tags[i].src);
+        if (text[i] == u'T' || text[i] == u'o')
+            QCOMPARE(offset, 0);
+        QCOMPARE(tags[i].margin, std::round(tags[i].margin));
+        const double left = metrics.pictures.value(name).left;
+        if (i == 0) {
+            pen = left;
+            continue;
+        }
+        const QString before = nameOf(text[i - 1]);
+        pen += metrics.pictures.value(before).advance + metrics.kerning.value(before + u' ' + name);
+        placed += tags[i - 1].width + long(tags[i].margin);
+        // At its nearest whole pixel, then.
+        QVERIFY2(std::abs(placed + offset / 4.0 - (pen - left)) <= 0.5 + 1e-9,
+                 qPrintable(QStringLiteral("picture %1").arg(i)));
+    }
+}
+
+void TestSatz::combinesOffsetPicturesWithTheLineOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("plain") << QStringList{};
+    QTest::newRow("link") << QStringList{"--link", "seite.html"};
+    QTest::newRow("text alternative") << QStringList{"--alt"};
+    QTest::newRow("page") << QStringList{"--seite", "--alt"};
+    QTest::newRow("code page 1252") << QStringList{"--cp1252", "--link", "x"};
+    QTest::newRow("encoded addresses") << QStringList{"--kodieren", "--alt"};
+}
+
+void TestSatz::combinesOffsetPicturesWithTheLineOptions()
+{
+    QFETCH(QStringList, options);
+    // In a folder whose name a browser needs encoded.
+    const QString folder = QStringLiteral("versetzt 100%");
+    QVERIFY(!cast(folder, {"--zeichen", "AVATAR Tyo", "--dichten", "1,2", "--versatz"}).isEmpty());
+    const QStringList texts{QStringLiteral("AVATAR Tyo"), QStringLiteral(" Tyo "), QString()};
+    const ProgramRun plain =
+        runProgram(setzen, QStringList{"--ordner", folder} + options + texts, m_top.path());
+    const ProgramRun satz = runProgram(
+        setzen, QStringList{"--satz", "--ordner", folder} + options + texts, m_top.path());
+    QCOMPARE(satz.status, 0);
+    QString line = QString::fromLatin1(satz.out);
+    QVERIFY(line.contains(QStringLiteral("/v")));
+    static const QRegularExpression offset(QStringLiteral("/v[1-3](/[^/\"]*\")"));
+    QCOMPARE(withoutSatz(line.replace(offset, QStringLiteral("\\1"))),
+             QString::fromLatin1(plain.out));
+}
+
+void TestSatz::checksTheOffsetPicturesTheLineNames()
+{
+    const QString folder =
+        cast(QStringLiteral("checked-v"), {"--zeichen", "Tor", "--dichten", "1,2", "--versatz"});
+    QVERIFY(!folder.isEmpty());
+    const ProgramRun line =
+        runProgram(setzen, {"--satz", "--ordner", "checked-v", "Tor"}, m_top.path());
+    const QList<Tag> tags = tagsOf(QString::fromUtf8(line.out));
+    QCOMPARE(tags.size(), 3);
+    // A picture at an offset, its denser one, and its own picture that the line passes by.
+    const auto shifted = std::find_if(tags.begin(), tags.end(),
+                                      [](const Tag &tag) { return offsetOf(tag.src) != 0; });
+    QVERIFY(shifted != tags.end());
+    const QString denser = shifted->srcset.section(u' ', 0, 0);
+    const QString own = QStringLiteral("checked-v/") + shifted->src.section(u'/', -1);
+    for (const QString &path : {shifted->src, denser, own})
+        QVERIFY(QFile::remove(m_top.filePath(path)));
+    const ProgramRun satz =
+        runProgram(setzen, {"--pruefen", "--satz", "--ordner", "checked-v", "Tor"}, m_top.path());
+    QStringList missing = QString::fromUtf8(satz.out).split(u'\n', Qt::SkipEmptyParts);
+    missing.sort();
+    QStringList expected{shifted->src, denser};
+    expected.sort();
+    QCOMPARE(missing, expected);
     QCOMPARE(satz.status, 3);
 }
 

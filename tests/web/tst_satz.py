@@ -5,8 +5,9 @@ font file the pictures were cast from (@font-face, same pixel size, unhinted gre
 the row is as wide as the text and its ink lies on the text's; on a screen of device
 scale factor 2 it shows the 2x pictures and is as sharp as the text; every picture's box
 is its width and height before its picture has come and after; and --pruefen --satz asks
-the web server for the 2x pictures too. Prints the figures of the plain line beside those
-of --satz.
+the web server for the 2x pictures and the offset ones too. Prints the figures of the
+plain line beside those of --satz, from a folder without and one with offset pictures
+(ruvo-giessen --versatz).
 
     tst_satz.py RUVO_SETZEN RUVO_GIESSEN
 """
@@ -32,11 +33,12 @@ FACES = {
 SIZES = (24, 48)
 
 WIDTH_TOLERANCE = 0.01
-# At 24 pixels a stroke is one or two pixels wide: the browser draws each picture at a
-# whole pixel but a glyph at a quarter pixel, which costs a sixth to a quarter of the
-# overlap, and the caster draws a glyph a little otherwise than the browser does.
-LEAST_OVERLAP = {24: 0.70, 48: 0.80}
+# The browser draws each picture at a whole pixel but a glyph at a quarter pixel. Without
+# offset pictures that costs a sixth to a quarter of the overlap at 24 pixels, where a
+# stroke is one or two pixels wide; with them, each letter stands at its quarter pixel.
+LEAST_OVERLAP = {"satz": {24: 0.70, 48: 0.80}, "versatz": {24: 0.80, 48: 0.80}}
 MID_GREY_LIMIT = 1.2
+LINES = ("plain", "satz", "versatz")
 
 # The browser's text drawn as the caster draws: unhinted, greyscale.
 FONTCONFIG = """<?xml version="1.0"?>
@@ -82,36 +84,50 @@ def main():
             font = f"schrift{index}{pathlib.Path(path).suffix}"
             shutil.copy(path, root / font)
             for size in SIZES:
-                folder = f"zeichen{index}-{size}"
-                subprocess.run([giessen, "--schrift", path, "--groesse", str(size),
-                                "--ordner", str(root / folder), "--zeichen", TEXT,
-                                "--dichten", "1,2"], check=True, stderr=subprocess.DEVNULL)
-                for satz in (False, True):
-                    options = ["--satz"] if satz else []
+                for offsets in (False, True):
+                    folder = f"zeichen{index}-{size}{'-v' if offsets else ''}"
+                    subprocess.run([giessen, "--schrift", path, "--groesse", str(size),
+                                    "--ordner", str(root / folder), "--zeichen", TEXT,
+                                    "--dichten", "1,2", *(["--versatz"] if offsets else [])],
+                                   check=True, stderr=subprocess.DEVNULL)
+                for line in LINES:
+                    folder = f"zeichen{index}-{size}{'-v' if line == 'versatz' else ''}"
+                    options = [] if line == "plain" else ["--satz"]
                     row = subprocess.run([setzen, "--ordner", folder, *options, TEXT],
                                          cwd=root, check=True, capture_output=True,
                                          text=True).stdout
-                    name = f"{folder}{'-satz' if satz else ''}.html"
+                    name = f"{folder}-{line}.html"
                     (root / name).write_text(satzmeasure.page(font, size, TEXT, row))
-                    pages.append((face, size, satz, name, baseline_of(root / folder)))
+                    pages.append((face, size, line, name, baseline_of(root / folder)))
 
-        # A folder whose 2x pictures lack one, checked on the web server.
-        subprocess.run([giessen, "--schrift", FACES["DejaVu Serif Italic"], "--ordner",
-                        str(root / "geprueft"), "--zeichen", "Ab", "--dichten", "1,2"],
-                       check=True, stderr=subprocess.DEVNULL)
+        # Folders whose 2x pictures lack one, checked on the web server; in the one with
+        # offsets, "b" of "Ab" stands a quarter pixel off.
+        for checked, options in (("geprueft", []), ("geprueft-v", ["--versatz"])):
+            subprocess.run([giessen, "--schrift", FACES["DejaVu Serif Italic"], "--ordner",
+                            str(root / checked), "--zeichen", "Ab", "--dichten", "1,2",
+                            *options], check=True, stderr=subprocess.DEVNULL)
         (root / "geprueft" / "2x" / "b.gif").unlink()
 
         port = pictureserver.start(str(root))
-        web = f"http://127.0.0.1:{port}/geprueft"
-        check = subprocess.run([setzen, "--pruefen", "--satz", "--ordner", web, "--satzdaten",
-                                str(root / "geprueft"), "Ab"], capture_output=True, text=True)
-        if (check.returncode, check.stdout) != (3, f"{web}/2x/b.gif\n"):
-            failures.append(f"--pruefen --satz on the web: status {check.returncode}, "
-                            f"{check.stdout!r} {check.stderr!r}")
-        print(f"{'face':24} {'px':>3} {'line':6} {'dpr':>3} {'text':>6} {'row':>6} "
+        for checked, missing in (("geprueft", "2x/b.gif"), ("geprueft-v", None)):
+            web = f"http://127.0.0.1:{port}/{checked}"
+            if missing is None:
+                named = subprocess.run([setzen, "--satz", "--ordner", checked, "Ab"], cwd=root,
+                                       check=True, capture_output=True, text=True).stdout
+                missing = named.split('srcset="')[-1].split('"')[0].split(" ")[0]
+                missing = missing.removeprefix(f"{checked}/")
+                (root / checked / missing).unlink()
+            check = subprocess.run([setzen, "--pruefen", "--satz", "--ordner", web,
+                                    "--satzdaten", str(root / checked), "Ab"],
+                                   capture_output=True, text=True)
+            if (check.returncode, check.stdout) != (3, f"{web}/{missing}\n"):
+                failures.append(f"--pruefen --satz on the web: status {check.returncode}, "
+                                f"{check.stdout!r} {check.stderr!r}, not {missing}")
+        print(f"{'face':24} {'px':>3} {'line':7} {'dpr':>3} {'text':>6} {'row':>6} "
               f"{'width':>7} {'IoU':>5} {'grey text':>9} {'grey row':>8}")
         with browser.Chromium() as chromium:
-            for face, size, satz, name, baseline in pages:
+            for face, size, line, name, baseline in pages:
+                satz = line != "plain"
                 for scale in (1, 2):
                     tab = satzmeasure.Tab(chromium, scale)
                     try:
@@ -120,18 +136,18 @@ def main():
                         figures = satzmeasure.compare(tab, baseline)
                     finally:
                         tab.close()
-                    print(f"{face:24} {size:3} {'satz' if satz else 'plain':6} {scale:3} "
+                    print(f"{face:24} {size:3} {line:7} {scale:3} "
                           f"{figures['text_width']:6.1f} {figures['row_width']:6.1f} "
                           f"{figures['width_ratio'] - 1:+7.1%} {figures['iou']:5.2f} "
                           f"{figures['text_mid_grey']:9.2f} {figures['row_mid_grey']:8.2f}",
                           flush=True)
                     if not satz:
                         continue
-                    what = f"{face} {size} px, device scale factor {scale}"
+                    what = f"{face} {size} px, {line}, device scale factor {scale}"
                     if abs(figures["width_ratio"] - 1) > WIDTH_TOLERANCE:
                         failures.append(f"{what}: row {figures['row_width']} px wide, text "
                                         f"{figures['text_width']} px")
-                    if scale == 1 and figures["iou"] < LEAST_OVERLAP[size]:
+                    if scale == 1 and figures["iou"] < LEAST_OVERLAP[line][size]:
                         failures.append(f"{what}: ink overlaps the text's by {figures['iou']:.2f}")
                     if scale == 2:
                         if figures["row_mid_grey"] > MID_GREY_LIMIT * figures["text_mid_grey"]:

@@ -132,8 +132,21 @@ void appendMargin(std::string &out, long steps)
 // A vector store's worth of bytes at any place: one move on processors that have it.
 using Chunk [[gnu::vector_size(strideGranule), gnu::may_alias, gnu::aligned(1)]] = char;
 
-// Copies the piece of each pair of the text as a whole block of `Block` bytes, which the
-// compiler turns into a few vector moves; the next piece starts where this one ends.
+// Copies one piece as a whole block of `Block` bytes, which the compiler turns into a few
+// vector moves; a stride without a block of its own is copied as it is.
+template <std::size_t Block>
+[[gnu::always_inline]] inline void copyPiece(char *at, const char *source, std::size_t stride)
+{
+    if constexpr (Block == 0) {
+        std::memcpy(at, source, stride);
+    } else {
+        for (std::size_t chunk = 0; chunk < Block; chunk += sizeof(Chunk))
+            *reinterpret_cast<Chunk *>(at + chunk) =
+                *reinterpret_cast<const Chunk *>(source + chunk);
+    }
+}
+
+// Copies the piece of each pair of the text; the next piece starts where this one ends.
 // Stops before a pair whose piece is not made yet, and returns how far it came.
 template <std::size_t Block>
 [[gnu::always_inline]] inline std::size_t putBlocks(char *&out, std::string_view text,
@@ -148,14 +161,7 @@ template <std::size_t Block>
                     static_cast<unsigned char>(text[i])];
         if (piece == 0)
             break;
-        if constexpr (Block == 0) {
-            std::memcpy(at, store + (piece >> 32), stride);
-        } else {
-            const char *source = store + (piece >> 32);
-            for (std::size_t chunk = 0; chunk < Block; chunk += sizeof(Chunk))
-                *reinterpret_cast<Chunk *>(at + chunk) =
-                    *reinterpret_cast<const Chunk *>(source + chunk);
-        }
+        copyPiece<Block>(at, store + (piece >> 32), stride);
         at += std::uint32_t(piece);
     }
     out = at;
@@ -202,14 +208,7 @@ putOffsetBlocks(char *&out, std::string_view text, std::size_t from, unsigned &w
         const std::uint64_t piece = pieceOf[std::size_t(block - 1) * grid + step];
         if (piece == 0)
             break;
-        if constexpr (Block == 0) {
-            std::memcpy(at, store + (piece >> 32), stride);
-        } else {
-            const char *source = store + (piece >> 32);
-            for (std::size_t chunk = 0; chunk < Block; chunk += sizeof(Chunk))
-                *reinterpret_cast<Chunk *>(at + chunk) =
-                    *reinterpret_cast<const Chunk *>(source + chunk);
-        }
+        copyPiece<Block>(at, store + (piece >> 32), stride);
         at += piece & 0xFFFFFF;
         step = unsigned(piece >> 24) & 0xFF;
     }

@@ -85,19 +85,34 @@ bool onX11KeyboardScheme()
     return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
 }
 
+// As Qt's line edit edits: its history notes the caret, and Backspace and Delete each join
+// their own runs.
+constexpr TextControl::Rules lineRules{
+    .separatesSteps = true,
+    .backspace = TextEngine::Kind::Backspace,
+    .deletion = TextEngine::Kind::Delete,
+    .selectionRemoval = TextEngine::Kind::SelectionRemoval,
+    .typingOverSelection = TextEngine::Kind::Typing,
+    .selectsWordToDelete = true,
+    .emptyPasteRemovesSelection = true,
+    .inputRemovesSelection = true,
+};
+
 } // namespace
 
 struct TEdit::Private
 {
-    explicit Private(TextEngine::Observer &observer) : m_engine(observer, TextStore::Form::Utf16) {}
+    Private(TextEngine::Observer &observer, TextControl::Field &field)
+        : m_engine(observer, TextStore::Form::Utf16), m_control(m_engine, field, lineRules)
+    {
+    }
 
     TextEngine m_engine;
+    TextControl m_control;
     qsizetype m_lastCursor = 0;
     // What an edit removes, taken for a screen reader before it goes.
     QString m_toldRemoval;
     CharacterRule m_rule;
-
-    Preedit m_preedit;
 
     QTextLayout m_layout;
     qsizetype m_windowStart = 0;
@@ -161,7 +176,9 @@ const TextStore &TEdit::store() const
 }
 
 TEdit::TEdit(QWidget *parent)
-    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
+    : TCustomEdit(parent),
+      d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
+                                  static_cast<TextControl::Field &>(*this)))
 {
     d->m_layout.setCacheEnabled(true);
     setCursor(Qt::IBeamCursor);
@@ -184,7 +201,7 @@ void TEdit::setCharacterRule(CharacterRule rule)
 // Every piece of text that comes in passes here, whether typed, pasted, dropped or set.
 // The text already in the field holds no line break and follows the rule, so the piece
 // alone decides.
-QString TEdit::fitting(const QString &text) const
+QString TEdit::fitted(const QString &text) const
 {
     const bool misfits = d->m_rule.firstMisfit && d->m_rule.firstMisfit(text) >= 0;
     if (!misfits && !text.contains(u'\r') && !text.contains(u'\n'))
@@ -208,7 +225,7 @@ QString TEdit::selectedText() const
 void TEdit::setText(const QString &text)
 {
     commitPreedit();
-    const QString fitted = fitting(text);
+    const QString fitted = this->fitted(text);
     const bool changed = fitted != this->text();
     const bool hadSelection = hasSelectedText();
     if (changed)
@@ -231,14 +248,14 @@ void TEdit::clear()
         return;
     d->m_engine.setSelection(0, store().size());
     d->m_engine.separate();
-    edit(0, store().size(), QString(), Kind::Other, false);
+    d->m_control.edit(0, store().size(), QString(), Kind::Other, false);
     d->m_engine.separate();
 }
 
 void TEdit::setCursorPosition(int position)
 {
     if (position <= store().size())
-        moveCursor(std::max(0, position), false);
+        moveCaret(std::max(0, position), false);
 }
 
 void TEdit::setSelection(int start, int length)
@@ -264,7 +281,7 @@ void TEdit::setSelection(int start, int length)
 void TEdit::selectAll()
 {
     d->m_engine.setCaret(0);
-    moveCursor(store().size(), true);
+    moveCaret(store().size(), true);
 }
 
 void TEdit::deselect()
@@ -277,68 +294,39 @@ void TEdit::deselect()
 
 void TEdit::insert(const QString &text)
 {
-    if (hasSelectedText())
-        d->m_engine.separate();
-    edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), text, Kind::Typing);
+    d->m_control.insert(text);
 }
 
 void TEdit::undo()
 {
-    commitPreedit();
-    if (!d->m_engine.isUndoAvailable())
-        return;
-    d->m_engine.undo();
-    d->m_engine.separate();
-    textHasChanged(true);
-    updateAfterSelectionChange();
+    d->m_control.undo();
 }
 
 void TEdit::redo()
 {
-    commitPreedit();
-    if (!d->m_engine.isRedoAvailable())
-        return;
-    const bool hadSelection = hasSelectedText();
-    d->m_engine.redo();
-    d->m_engine.separate();
-    textHasChanged(true);
-    if (hadSelection || hasSelectedText())
-        updateAfterSelectionChange();
+    d->m_control.redo();
 }
 
 void TEdit::cut()
 {
-    if (hasSelectedText()) {
-        copy();
-        del();
-    }
+    d->m_control.cut();
 }
 
 void TEdit::copy() const
 {
-    copy(QClipboard::Clipboard);
-}
-
-void TEdit::copy(QClipboard::Mode mode) const
-{
-    const QString selected = selectedText();
-    if (!selected.isEmpty())
-        QGuiApplication::clipboard()->setText(selected, mode);
+    d->m_control.copy();
 }
 
 void TEdit::paste()
 {
-    paste(QClipboard::Clipboard);
+    d->m_control.paste();
 }
 
-void TEdit::paste(QClipboard::Mode mode)
+QMimeData *TEdit::offered(qsizetype from, qsizetype to, QClipboard::Mode)
 {
-    const QString clip = QGuiApplication::clipboard()->text(mode);
-    if (clip.isEmpty() && !hasSelectedText())
-        return;
-    d->m_engine.separate();
-    edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), clip, Kind::Other);
-    d->m_engine.separate();
+    auto *data = new QMimeData;
+    data->setText(store().mid(from, to - from));
+    return data;
 }
 
 void TEdit::aboutToChange(qsizetype position, qsizetype removed)
@@ -381,24 +369,11 @@ void TEdit::textReset(qsizetype removed, qsizetype inserted)
     textReplaced(0, removed, inserted);
 }
 
-void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind, bool edited)
+void TEdit::changed(bool edited, bool selectionMoved)
 {
-    commitPreedit();
-    const QString inserted = fitting(incoming);
-    if (from == to && inserted.isEmpty())
-        return;
-    const bool hadSelection = hasSelectedText();
-    d->m_engine.replace(from, to, inserted, kind);
-    d->m_engine.setCaret(from + inserted.size());
     textHasChanged(edited);
-    if (hadSelection)
+    if (selectionMoved)
         updateAfterSelectionChange();
-}
-
-void TEdit::removeSelection(Kind kind)
-{
-    if (hasSelectedText())
-        edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), QString(), kind);
 }
 
 void TEdit::textHasChanged(bool edited)
@@ -429,7 +404,7 @@ void TEdit::emitCursorPositionChanged()
 
 void TEdit::updateAfterSelectionChange()
 {
-    if (d->m_preedit.text.isEmpty()) {
+    if (d->m_control.preedit().text.isEmpty()) {
         QStyleOptionFrame option;
         initStyleOption(&option);
         setCursorVisible(
@@ -445,7 +420,7 @@ void TEdit::updateAfterSelectionChange()
                                         d->m_engine.position());
 }
 
-void TEdit::moveCursor(qsizetype position, bool mark)
+void TEdit::moveCaret(qsizetype position, bool mark)
 {
     commitPreedit();
     position = std::clamp<qsizetype>(position, 0, store().size());
@@ -465,12 +440,12 @@ void TEdit::cursorForward(bool mark, int steps)
         position = nextPosition(position, QTextLayout::SkipCharacters);
     for (; steps < 0; ++steps)
         position = previousPosition(position, QTextLayout::SkipCharacters);
-    moveCursor(position, mark);
+    moveCaret(position, mark);
 }
 
 void TEdit::cursorWord(bool mark, bool forward)
 {
-    moveCursor(forward ? nextPosition(d->m_engine.position(), QTextLayout::SkipWords)
+    moveCaret(forward ? nextPosition(d->m_engine.position(), QTextLayout::SkipWords)
                        : previousPosition(d->m_engine.position(), QTextLayout::SkipWords),
                mark);
 }
@@ -482,21 +457,21 @@ bool TEdit::moveByKey(CaretKey key)
     switch (key.move) {
     case CaretMove::StartOfLine:
     case CaretMove::StartOfBlock:
-        moveCursor(0, key.select);
+        moveCaret(0, key.select);
         return true;
     case CaretMove::EndOfLine:
     case CaretMove::EndOfBlock:
-        moveCursor(store().size(), key.select);
+        moveCaret(store().size(), key.select);
         return true;
     case CaretMove::NextCharacter:
         if (!key.select && hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(d->m_engine.selectionEnd(), false);
+            moveCaret(d->m_engine.selectionEnd(), false);
         else
             cursorForward(key.select, 1);
         return true;
     case CaretMove::PreviousCharacter:
         if (!key.select && hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(d->m_engine.selectionStart(), false);
+            moveCaret(d->m_engine.selectionStart(), false);
         else
             cursorForward(key.select, -1);
         return true;
@@ -513,60 +488,16 @@ void TEdit::selectWordAt(qsizetype position)
 {
     const qsizetype next = std::min(position + 1, store().size());
     const qsizetype start = previousPosition(next, QTextLayout::SkipWords);
-    moveCursor(start, false);
+    moveCaret(start, false);
     qsizetype end = nextPosition(start, QTextLayout::SkipWords);
     while (end > position && QChar(store().at(end - 1)).isSpace())
         --end;
-    moveCursor(end, true);
+    moveCaret(end, true);
 }
 
-void TEdit::backspace()
+qsizetype TEdit::step(qsizetype position, int direction, QTextLayout::CursorMode mode)
 {
-    if (hasSelectedText()) {
-        removeSelection(Kind::SelectionRemoval);
-    } else if (d->m_engine.position() > 0) {
-        edit(reachOf(Deletion::CharacterBefore), d->m_engine.position(), QString(),
-             Kind::Backspace);
-    }
-}
-
-void TEdit::del()
-{
-    if (hasSelectedText())
-        removeSelection(Kind::SelectionRemoval);
-    else if (d->m_engine.position() < store().size())
-        edit(d->m_engine.position(), reachOf(Deletion::CharacterAfter), QString(), Kind::Delete);
-}
-
-// A word is selected first, as Qt's line edit does, so that it is told as a selection.
-void TEdit::deleteBy(Deletion deletion)
-{
-    switch (deletion) {
-    case Deletion::CharacterBefore:
-        backspace();
-        break;
-    case Deletion::CharacterAfter:
-        del();
-        break;
-    case Deletion::WordBefore:
-    case Deletion::WordAfter:
-        if (!hasSelectedText())
-            moveCursor(reachOf(deletion), true);
-        if (hasSelectedText())
-            del();
-        break;
-    case Deletion::None:
-        break;
-    }
-}
-
-qsizetype TEdit::reachOf(Deletion deletion) const
-{
-    return deletionReach(store(), deletion, d->m_engine.position(),
-                         [this](qsizetype position, int direction, QTextLayout::CursorMode mode) {
-                             return direction > 0 ? nextPosition(position, mode)
-                                                  : previousPosition(position, mode);
-                         });
+    return direction > 0 ? nextPosition(position, mode) : previousPosition(position, mode);
 }
 
 void TEdit::deleteSelected()
@@ -574,20 +505,16 @@ void TEdit::deleteSelected()
     if (!hasSelectedText())
         return;
     QGuiApplication::inputMethod()->reset();
-    removeSelection(Kind::Other);
-    d->m_engine.separate();
+    d->m_control.removeSelection();
 }
 
 void TEdit::commitPreedit()
 {
-    if (d->m_preedit.text.isEmpty())
+    if (d->m_control.preedit().text.isEmpty())
         return;
     QGuiApplication::inputMethod()->commit();
-    if (d->m_preedit.text.isEmpty())
+    if (!d->m_control.dropPreedit())
         return;
-    d->m_preedit.text.clear();
-    d->m_preedit.cursor = 0;
-    d->m_preedit.formats.clear();
     d->m_layoutValid = false;
     update();
 }
@@ -644,7 +571,7 @@ bool TEdit::event(QEvent *event)
         restartBlinking();
         break;
     case QEvent::ContextMenu:
-        if (!d->m_preedit.text.isEmpty())
+        if (!d->m_control.preedit().text.isEmpty())
             return true;
         break;
     case QEvent::WindowActivate:
@@ -680,28 +607,25 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         const bool selectionPaste = onX11KeyboardScheme() &&
                                     event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
                                     event->key() == Qt::Key_Insert;
-        paste(selectionPaste ? QClipboard::Selection : QClipboard::Clipboard);
+        d->m_control.paste(selectionPaste ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (command != EditCommand::None) {
         runEditCommand(*this, command);
     } else if (event == QKeySequence::DeleteEndOfLine) {
         setSelection(int(d->m_engine.position()), int(store().size()));
-        copy();
-        del();
+        d->m_control.cut();
     } else if (moveByKey(caretKey(event))) {
     } else if (const Deletion deletion = ::deletion(event); deletion != Deletion::None) {
-        deleteBy(deletion);
+        d->m_control.deleteBy(deletion);
     } else if (event == QKeySequence::DeleteCompleteLine) {
         setSelection(0, int(store().size()));
-        copy();
-        del();
+        d->m_control.cut();
     } else if (event->key() == Qt::Key_Backspace) {
         // Held with other keys than Shift, as in Qt's line edit: with Ctrl the word before.
-        if (event->modifiers() & Qt::ControlModifier) {
+        if (event->modifiers() & Qt::ControlModifier)
             cursorWord(true, false);
-            del();
-        } else {
-            backspace();
-        }
+        d->m_control.deleteBy(event->modifiers() & Qt::ControlModifier
+                                  ? Deletion::CharacterAfter
+                                  : Deletion::CharacterBefore);
     } else {
         unknown = true;
     }
@@ -712,8 +636,8 @@ void TEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
         insert(event->text());
-    } else if (QGuiApplication::clipboard()->supportsSelection()) {
-        copy(QClipboard::Selection);
+    } else {
+        d->m_control.offerSelection();
     }
     event->accept();
     restartBlinking();
@@ -721,23 +645,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    const bool takesInput = !event->commitString().isEmpty() ||
-                            event->preeditString() != d->m_preedit.text ||
-                            event->replacementLength() > 0;
-    // The preedit is shown, not part of the text, until the input method commits it.
-    d->m_preedit.text.clear();
-    if (takesInput && hasSelectedText()) {
-        d->m_engine.separate();
-        edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), QString(), Kind::Typing);
-    }
-    const qsizetype from = std::clamp<qsizetype>(d->m_engine.position() + event->replacementStart(),
-                                                 0, store().size());
-    const qsizetype to =
-        std::min<qsizetype>(from + std::max(0, event->replacementLength()), store().size());
-    if (from != to || !event->commitString().isEmpty()) {
-        edit(from, to, event->commitString(), Kind::Typing);
-    }
-
+    d->m_control.inputMethod(event);
     bool selectionChange = false;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type != QInputMethodEvent::Selection)
@@ -752,7 +660,6 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
         }
     }
 
-    d->m_preedit.read(event);
     d->m_layoutValid = false;
     update();
     emitCursorPositionChanged();
@@ -817,7 +724,7 @@ void TEdit::startCaret()
     setBlinking(true);
     QStyleOptionFrame option;
     initStyleOption(&option);
-    if ((!hasSelectedText() && d->m_preedit.text.isEmpty()) ||
+    if ((!hasSelectedText() && d->m_control.preedit().text.isEmpty()) ||
         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
         setCursorVisible(true);
 }
@@ -861,7 +768,7 @@ void TEdit::mousePressEvent(QMouseEvent *event)
         selectAll();
         return;
     }
-    moveCursor(positionAt(point.x()), event->modifiers() & Qt::ShiftModifier);
+    moveCaret(positionAt(point.x()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent *event)
@@ -872,21 +779,21 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     // Dragged far enough up or down, the selection reaches the line's start or end.
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     if (threshold > 0 && point.y() > d->m_mousePressPoint.y() + threshold)
-        moveCursor(store().size(), true);
+        moveCaret(store().size(), true);
     else if (threshold > 0 && point.y() + threshold < d->m_mousePressPoint.y())
-        moveCursor(0, true);
+        moveCaret(0, true);
     else
-        moveCursor(positionAt(point.x()), true);
+        moveCaret(positionAt(point.x()), true);
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (QGuiApplication::clipboard()->supportsSelection()) {
         if (event->button() == Qt::LeftButton) {
-            copy(QClipboard::Selection);
+            d->m_control.offerSelection();
         } else if (event->button() == Qt::MiddleButton) {
             deselect();
-            paste(QClipboard::Selection);
+            d->m_control.paste(QClipboard::Selection);
         }
     }
 }
@@ -953,7 +860,7 @@ void TEdit::dragMoveEvent(QDragMoveEvent *event)
     if (!event->mimeData()->hasFormat(QStringLiteral("text/plain")))
         return;
     event->acceptProposedAction();
-    moveCursor(positionAt(event->position().toPoint().x()), false);
+    moveCaret(positionAt(event->position().toPoint().x()), false);
     d->m_cursorVisible = true;
     update();
 }
@@ -974,7 +881,7 @@ void TEdit::dropEvent(QDropEvent *event)
         update();
         return;
     }
-    moveCursor(positionAt(event->position().toPoint().x()), false);
+    moveCaret(positionAt(event->position().toPoint().x()), false);
     d->m_cursorVisible = false;
     event->acceptProposedAction();
     insert(dropped);
@@ -1096,8 +1003,8 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     d->m_layout.setTextOption(option);
     const int preeditAt = int(d->m_engine.position() - start);
-    d->m_layout.setPreeditArea(d->m_preedit.text.isEmpty() ? -1 : preeditAt, d->m_preedit.text);
-    QList<QTextLayout::FormatRange> formats = d->m_preedit.formats;
+    d->m_layout.setPreeditArea(d->m_control.preedit().text.isEmpty() ? -1 : preeditAt, d->m_control.preedit().text);
+    QList<QTextLayout::FormatRange> formats = d->m_control.preedit().formats;
     for (QTextLayout::FormatRange &range : formats)
         range.start += preeditAt;
     d->m_layout.setFormats(formats);
@@ -1213,7 +1120,7 @@ qsizetype TEdit::positionAt(int x, QTextLine::CursorPosition betweenOrOn) const
 
 int TEdit::layoutCursor() const
 {
-    return int(windowPosition(d->m_engine.position())) + std::max(0, d->m_preedit.cursor);
+    return int(windowPosition(d->m_engine.position())) + std::max(0, d->m_control.preedit().cursor);
 }
 
 // The caret's rectangle with room for its anti-aliased edges, as Qt's line edit takes it.
@@ -1226,7 +1133,7 @@ QRect TEdit::rectAround(qsizetype position) const
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
     const int x = qRound(line.cursorToX(
         int(windowPosition(position)) +
-        (position == d->m_engine.position() ? std::max(0, d->m_preedit.cursor) : 0)));
+        (position == d->m_engine.position() ? std::max(0, d->m_control.preedit().cursor) : 0)));
     constexpr int before = 5;
     constexpr int beside = 9;
     return QRect(x - before, 0, cursorWidth + beside, qRound(line.height()) + 1)
@@ -1271,7 +1178,7 @@ void TEdit::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     if (!d->m_textHeight) {
         const QString laidOut = store().mid(d->m_windowStart, d->m_windowEnd - d->m_windowStart);
-        d->m_textHeight = metrics.boundingRect(laidOut + d->m_preedit.text).height();
+        d->m_textHeight = metrics.boundingRect(laidOut + d->m_control.preedit().text).height();
     }
     const int textHeight = std::max(*d->m_textHeight, metrics.height());
     d->m_vscroll = contents.y() + (contents.height() - textHeight + 1) / 2;
@@ -1294,7 +1201,7 @@ void TEdit::paintEvent(QPaintEvent *)
         selections.append(selection);
     }
     d->m_layout.draw(&painter, topLeft, selections, contents);
-    if (d->m_cursorVisible && d->m_caret.isLit() && !d->m_preedit.caretHidden)
+    if (d->m_cursorVisible && d->m_caret.isLit() && !d->m_control.preedit().caretHidden)
         d->m_layout.drawCursor(&painter, topLeft, layoutCursor(),
                                style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }

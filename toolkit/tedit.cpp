@@ -7,7 +7,6 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
-#include "toolkit/typedtext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,25 +84,12 @@ bool onX11KeyboardScheme()
     return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
 }
 
-// As Qt's line edit edits: its history notes the caret, and Backspace and Delete each join
-// their own runs.
-constexpr TextControl::Rules lineRules{
-    .separatesSteps = true,
-    .backspace = TextEngine::Kind::Backspace,
-    .deletion = TextEngine::Kind::Delete,
-    .selectionRemoval = TextEngine::Kind::SelectionRemoval,
-    .typingOverSelection = TextEngine::Kind::Typing,
-    .selectsWordToDelete = true,
-    .emptyPasteRemovesSelection = true,
-    .inputRemovesSelection = true,
-};
-
 } // namespace
 
 struct TEdit::Private
 {
     Private(TextEngine::Observer &observer, TextControl::Field &field)
-        : m_engine(observer, TextStore::Form::Utf16), m_control(m_engine, field, lineRules)
+        : m_engine(observer, TextStore::Form::Utf16), m_control(m_engine, field, lineEditRules)
     {
     }
 
@@ -631,11 +617,10 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     }
 
     if (unknown) {
-        if (!isTypedText(event)) {
+        if (!d->m_control.type(event)) {
             event->ignore();
             return;
         }
-        insert(event->text());
     } else {
         d->m_control.offerSelection();
     }

@@ -4,9 +4,11 @@
 #include "toolkit/textcontrol.h"
 
 #include "toolkit/editkeys.h"
+#include "toolkit/typedtext.h"
 
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include <algorithm>
@@ -47,6 +49,19 @@ void TextControl::insert(const QString &text, Kind kind)
             kind = m_rules.typingOverSelection;
     }
     edit(m_engine.selectionStart(), m_engine.selectionEnd(), text, kind);
+}
+
+bool TextControl::typesText(const QKeyEvent *event) const
+{
+    return isTypedText(event, m_rules.takesTabs);
+}
+
+bool TextControl::type(const QKeyEvent *event)
+{
+    if (!typesText(event))
+        return false;
+    insert(event->text());
+    return true;
 }
 
 void TextControl::deleteBy(Deletion deletion)

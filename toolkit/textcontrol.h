@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 class QInputMethodEvent;
+class QKeyEvent;
 class QMimeData;
 enum class Deletion;
 
@@ -73,6 +74,8 @@ public:
         // An input method's first composing, or its commit, takes a selection out before
         // its replacement, as in Qt's line edit; Qt's text control replaces the selection.
         bool inputRemovesSelection = false;
+        // A tab is typed text, as in Qt's plain text edit.
+        bool takesTabs = false;
     };
 
     TextControl(TextEngine &engine, Field &field, Rules rules)
@@ -90,6 +93,9 @@ public:
     // Typed text, or with another kind text of a step of its own, in place of the
     // selection.
     void insert(const QString &text, Kind kind = Kind::Typing);
+    // Whether a key's text goes in, by the typed-text rule; type() puts it in.
+    bool typesText(const QKeyEvent *event) const;
+    bool type(const QKeyEvent *event);
     void deleteBy(Deletion deletion);
     // The selection, removed by a key or cut, or by a command as one step of its own.
     void removeSelectionByKey();
@@ -117,3 +123,20 @@ private:
     const Rules m_rules;
     Preedit m_preedit;
 };
+
+// As Qt's line edit edits: its history notes the caret, Backspace and Delete each join runs
+// of their own, and a selection goes before what replaces it.
+inline constexpr TextControl::Rules lineEditRules{
+    .separatesSteps = true,
+    .backspace = TextEngine::Kind::Backspace,
+    .deletion = TextEngine::Kind::Delete,
+    .selectionRemoval = TextEngine::Kind::SelectionRemoval,
+    .typingOverSelection = TextEngine::Kind::Typing,
+    .selectsWordToDelete = true,
+    .emptyPasteRemovesSelection = true,
+    .inputRemovesSelection = true,
+    .takesTabs = false,
+};
+
+// As Qt's plain text edit edits: its document joins edits by their places alone.
+inline constexpr TextControl::Rules plainTextRules{.takesTabs = true};

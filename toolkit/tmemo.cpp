@@ -9,7 +9,6 @@
 #include "toolkit/editmenu.h"
 #include "toolkit/selectiondata.h"
 #include "toolkit/textreach.h"
-#include "toolkit/typedtext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -70,9 +69,6 @@ bool isWordSeparator(QChar c)
     return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
 }
 
-// As Qt's text control edits: its document joins the edits by their places alone.
-constexpr TextControl::Rules paneRules{};
-
 } // namespace
 
 TMemoLines::Line::operator std::string() const
@@ -103,7 +99,7 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
 struct TMemo::Private
 {
     Private(TextEngine::Observer &observer, TextControl::Field &field)
-        : m_engine(observer), m_control(m_engine, field, paneRules)
+        : m_engine(observer), m_control(m_engine, field, plainTextRules)
     {
     }
 
@@ -1109,7 +1105,7 @@ bool TMemo::event(QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (editCommand(key) != EditCommand::None ||
             matchesAny(key, {QKeySequence::Delete, QKeySequence::Backspace}) ||
-            isTypedText(key, true)) {
+            d->m_control.typesText(key)) {
             event->accept();
             return true;
         }
@@ -1147,10 +1143,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         d->m_control.insert(QString(QChar::LineSeparator), Kind::Other);
         return done();
     }
-    if (isTypedText(event, true)) {
-        d->m_control.insert(event->text());
+    if (d->m_control.type(event))
         return done();
-    }
     event->ignore();
 }
 

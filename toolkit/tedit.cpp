@@ -419,16 +419,6 @@ void TEdit::moveCaret(qsizetype position, bool mark)
     emitCursorPositionChanged();
 }
 
-void TEdit::cursorForward(bool mark, int steps)
-{
-    qsizetype position = d->m_engine.position();
-    for (; steps > 0; --steps)
-        position = nextPosition(position, QTextLayout::SkipCharacters);
-    for (; steps < 0; ++steps)
-        position = previousPosition(position, QTextLayout::SkipCharacters);
-    moveCaret(position, mark);
-}
-
 void TEdit::cursorWord(bool mark, bool forward)
 {
     moveCaret(forward ? nextPosition(d->m_engine.position(), QTextLayout::SkipWords)
@@ -440,6 +430,10 @@ void TEdit::cursorWord(bool mark, bool forward)
 // keyboard scheme, as in Qt's line edit.
 bool TEdit::moveByKey(CaretKey key)
 {
+    if (const std::optional<qsizetype> target = d->m_control.stepTarget(key, onX11KeyboardScheme())) {
+        moveCaret(*target, key.select);
+        return true;
+    }
     switch (key.move) {
     case CaretMove::StartOfLine:
     case CaretMove::StartOfBlock:
@@ -448,22 +442,6 @@ bool TEdit::moveByKey(CaretKey key)
     case CaretMove::EndOfLine:
     case CaretMove::EndOfBlock:
         moveCaret(store().size(), key.select);
-        return true;
-    case CaretMove::NextCharacter:
-        if (!key.select && hasSelectedText() && onX11KeyboardScheme())
-            moveCaret(d->m_engine.selectionEnd(), false);
-        else
-            cursorForward(key.select, 1);
-        return true;
-    case CaretMove::PreviousCharacter:
-        if (!key.select && hasSelectedText() && onX11KeyboardScheme())
-            moveCaret(d->m_engine.selectionStart(), false);
-        else
-            cursorForward(key.select, -1);
-        return true;
-    case CaretMove::NextWord:
-    case CaretMove::PreviousWord:
-        cursorWord(key.select, key.move == CaretMove::NextWord);
         return true;
     default:
         return false;
@@ -663,43 +641,24 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     const qsizetype to =
         whole ? store().size()
               : std::min(d->m_engine.position() + wholeLayoutLength / 2, store().size());
-    const auto told = [&](qsizetype position) {
-        return QVariant(int(std::clamp(position, from, to) - from));
-    };
-    const qsizetype anchor = d->m_engine.anchor();
     switch (query) {
-    case Qt::ImEnabled:
-        return true;
     case Qt::ImReadOnly:
         return false;
-    case Qt::ImTextBeforeCursor:
-        return QVariant(store().mid(from, d->m_engine.position() - from));
-    case Qt::ImTextAfterCursor:
-        return QVariant(store().mid(d->m_engine.position(), to - d->m_engine.position()));
     case Qt::ImAbsolutePosition:
         return QVariant(int(d->m_engine.position()));
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
-        return rectAround(anchor);
+        return rectAround(d->m_engine.anchor());
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return told(d->m_engine.position());
-    case Qt::ImSurroundingText:
-        return QVariant(store().mid(from, to - from));
-    case Qt::ImCurrentSelection: {
-        const qsizetype start = std::clamp(d->m_engine.selectionStart(), from, to);
-        return QVariant(
-            store().mid(start, std::clamp(d->m_engine.selectionEnd(), from, to) - start));
-    }
     case Qt::ImMaximumTextLength:
         return QVariant(std::numeric_limits<int>::max());
-    case Qt::ImAnchorPosition:
-        return told(anchor);
     default:
-        return TCustomEdit::inputMethodQuery(query);
+        break;
     }
+    const QVariant told = d->m_control.inputMethodQuery(query, from, to);
+    return told.isValid() ? told : TCustomEdit::inputMethodQuery(query);
 }
 
 // As Qt's line edit: the caret blinks with the focus, and shows over a selection only where

@@ -142,7 +142,6 @@ private:
     void textReset(qsizetype removed, qsizetype inserted) override;
 
     void moveCaret(qsizetype position, bool mark) override;
-    void cursorForward(bool mark, int steps);
     void cursorWord(bool mark, bool forward);
     bool moveByKey(CaretKey key);
     void selectWordAt(qsizetype position);

@@ -163,6 +163,54 @@ bool TextControl::paste(QClipboard::Mode mode)
     return true;
 }
 
+QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query, qsizetype from,
+                                       qsizetype to) const
+{
+    const TextStore &text = m_engine.text();
+    const qsizetype position = m_engine.position();
+    const auto told = [&](qsizetype at) { return QVariant(int(std::clamp(at, from, to) - from)); };
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorPosition:
+        return told(position);
+    case Qt::ImAnchorPosition:
+        return told(m_engine.anchor());
+    case Qt::ImSurroundingText:
+        return QVariant(text.mid(from, to - from));
+    case Qt::ImCurrentSelection: {
+        const qsizetype start = std::clamp(m_engine.selectionStart(), from, to);
+        return QVariant(text.mid(start, std::clamp(m_engine.selectionEnd(), from, to) - start));
+    }
+    case Qt::ImTextBeforeCursor:
+        return QVariant(text.mid(from, position - from));
+    case Qt::ImTextAfterCursor:
+        return QVariant(text.mid(position, to - position));
+    default:
+        return QVariant();
+    }
+}
+
+std::optional<qsizetype> TextControl::stepTarget(CaretKey key, bool toEdge)
+{
+    const qsizetype position = m_engine.position();
+    const bool collapses = toEdge && !key.select && m_engine.hasSelection();
+    switch (key.move) {
+    case CaretMove::NextCharacter:
+        return collapses ? m_engine.selectionEnd()
+                         : m_field.step(position, 1, QTextLayout::SkipCharacters);
+    case CaretMove::PreviousCharacter:
+        return collapses ? m_engine.selectionStart()
+                         : m_field.step(position, -1, QTextLayout::SkipCharacters);
+    case CaretMove::NextWord:
+        return m_field.step(position, 1, QTextLayout::SkipWords);
+    case CaretMove::PreviousWord:
+        return m_field.step(position, -1, QTextLayout::SkipWords);
+    default:
+        return std::nullopt;
+    }
+}
+
 // The composition is shown, not part of the text, until the input method commits it.
 void TextControl::inputMethod(const QInputMethodEvent *event)
 {

@@ -10,11 +10,15 @@
 #include <QString>
 #include <QStringView>
 #include <QTextLayout>
+#include <QVariant>
+
+#include <optional>
 
 class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
 enum class Deletion;
+struct CaretKey;
 
 // The editing both fields do, carried out on their engine as Qt's line control and text
 // control carry it out under its editors: typing and the typed-text rule, deleting, an
@@ -114,6 +118,14 @@ public:
 
     // An input method's commit, and the composition it brings.
     void inputMethod(const QInputMethodEvent *event);
+    // An input method's questions about the text, answered from the stretch [from, to)
+    // around the caret that the field tells; nothing for the others.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query, qsizetype from, qsizetype to) const;
+
+    // Where a move by a character or a word takes the caret, by the field's steps; nothing
+    // for the moves of the field's layout. Without `select`, a move by a character from a
+    // selection goes to its edge where `toEdge`.
+    std::optional<qsizetype> stepTarget(CaretKey key, bool toEdge);
 
 private:
     void separate();

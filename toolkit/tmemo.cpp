@@ -1032,13 +1032,14 @@ void TMemo::pageStep(int direction, bool select)
     d->m_pagePosition = cursorPosition();
 }
 
+// A selection collapses to its edge with Left and Right, as in Qt's plain text edit.
 bool TMemo::moveByKey(QKeyEvent *event)
 {
     const CaretMove move = caretKey(event).move;
     const bool select = event->modifiers() & Qt::ShiftModifier;
     const qsizetype position = cursorPosition();
 
-    qsizetype target = -1;
+    std::optional<qsizetype> target = d->m_control.stepTarget({move, select}, true);
     switch (move) {
     case CaretMove::None:
         return false;
@@ -1060,18 +1061,6 @@ bool TMemo::moveByKey(QKeyEvent *event)
         d->m_preferredX = x;
         return true;
     }
-    case CaretMove::NextCharacter:
-        target = !select && hasSelectedText() ? selectionEnd() : characterStep(position, 1);
-        break;
-    case CaretMove::PreviousCharacter:
-        target = !select && hasSelectedText() ? selectionStart() : characterStep(position, -1);
-        break;
-    case CaretMove::NextWord:
-        target = wordStep(position, 1);
-        break;
-    case CaretMove::PreviousWord:
-        target = wordStep(position, -1);
-        break;
     case CaretMove::StartOfDocument:
         target = 0;
         break;
@@ -1092,8 +1081,11 @@ bool TMemo::moveByKey(QKeyEvent *event)
         target = move == CaretMove::StartOfLine ? d->m_lines.start(*line) : lineEnd(*line);
         break;
     }
+    default:
+        // By a character or a word, the control's step.
+        break;
     }
-    moveCaret(target, select);
+    moveCaret(*target, select);
     d->m_preferredX = -1;
     return true;
 }
@@ -1425,39 +1417,19 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
 // Around the caret only: the paragraph may hold millions of characters.
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // Named apart, as a lambda below takes them.
-    const std::pair<qsizetype, qsizetype> around = paragraphAround(cursorPosition());
-    const qsizetype from = around.first;
-    const qsizetype to = around.second;
-    const auto inSurrounding = [&](qsizetype position) {
-        return int(std::clamp(position, from, to) - from);
-    };
     switch (query) {
-    case Qt::ImEnabled:
-        return true;
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return inSurrounding(cursorPosition());
-    case Qt::ImAnchorPosition:
-        return inSurrounding(anchor());
-    case Qt::ImSurroundingText:
-        return store().mid(from, to - from);
-    case Qt::ImCurrentSelection:
-        return store().mid(std::max(selectionStart(), from),
-                           std::max<qsizetype>(
-                               std::min(selectionEnd(), to) - std::max(selectionStart(), from), 0));
     case Qt::ImAbsolutePosition:
         return cursorPosition();
-    case Qt::ImTextBeforeCursor:
-        return store().mid(from, cursorPosition() - from);
-    case Qt::ImTextAfterCursor:
-        return store().mid(cursorPosition(), to - cursorPosition());
     case Qt::ImHints:
         return int(inputMethodHints());
     default:
-        return TCustomEdit::inputMethodQuery(query);
+        break;
     }
+    const auto [from, to] = paragraphAround(cursorPosition());
+    const QVariant told = d->m_control.inputMethodQuery(query, from, to);
+    return told.isValid() ? told : TCustomEdit::inputMethodQuery(query);
 }

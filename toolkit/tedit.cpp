@@ -162,9 +162,8 @@ const TextStore &TEdit::store() const
 }
 
 TEdit::TEdit(QWidget *parent)
-    : TCustomEdit(parent),
-      d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
-                                  static_cast<TextControl::Field &>(*this)))
+    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
+                                                       static_cast<TextControl::Field &>(*this)))
 {
     d->m_layout.setCacheEnabled(true);
     setCursor(Qt::IBeamCursor);
@@ -422,15 +421,16 @@ void TEdit::moveCaret(qsizetype position, bool mark)
 void TEdit::cursorWord(bool mark, bool forward)
 {
     moveCaret(forward ? nextPosition(d->m_engine.position(), QTextLayout::SkipWords)
-                       : previousPosition(d->m_engine.position(), QTextLayout::SkipWords),
-               mark);
+                      : previousPosition(d->m_engine.position(), QTextLayout::SkipWords),
+              mark);
 }
 
 // The line is its only block. Left and Right collapse a selection to its end only in X11's
 // keyboard scheme, as in Qt's line edit.
 bool TEdit::moveByKey(CaretKey key)
 {
-    if (const std::optional<qsizetype> target = d->m_control.stepTarget(key, onX11KeyboardScheme())) {
+    if (const std::optional<qsizetype> target =
+            d->m_control.stepTarget(key, onX11KeyboardScheme())) {
         moveCaret(*target, key.select);
         return true;
     }
@@ -585,11 +585,13 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         d->m_control.cut();
     } else if (event->key() == Qt::Key_Backspace) {
         // Held with other keys than Shift, as in Qt's line edit: with Ctrl the word before.
-        if (event->modifiers() & Qt::ControlModifier)
+        // Qt selects the word and deletes as Delete does.
+        if (event->modifiers() & Qt::ControlModifier) {
             cursorWord(true, false);
-        d->m_control.deleteBy(event->modifiers() & Qt::ControlModifier
-                                  ? Deletion::CharacterAfter
-                                  : Deletion::CharacterBefore);
+            d->m_control.deleteBy(Deletion::CharacterAfter);
+        } else {
+            d->m_control.deleteBy(Deletion::CharacterBefore);
+        }
     } else {
         unknown = true;
     }
@@ -947,7 +949,8 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     d->m_layout.setTextOption(option);
     const int preeditAt = int(d->m_engine.position() - start);
-    d->m_layout.setPreeditArea(d->m_control.preedit().text.isEmpty() ? -1 : preeditAt, d->m_control.preedit().text);
+    d->m_layout.setPreeditArea(d->m_control.preedit().text.isEmpty() ? -1 : preeditAt,
+                               d->m_control.preedit().text);
     QList<QTextLayout::FormatRange> formats = d->m_control.preedit().formats;
     for (QTextLayout::FormatRange &range : formats)
         range.start += preeditAt;

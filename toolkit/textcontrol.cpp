@@ -70,11 +70,11 @@ void TextControl::deleteBy(Deletion deletion)
         return;
     const qsizetype at = m_engine.position();
     const auto reach = [&] {
-        return deletionReach(m_engine.text(), deletion, at,
-                             [this](qsizetype position, int direction,
-                                    QTextLayout::CursorMode mode) {
-                                 return m_field.step(position, direction, mode);
-                             });
+        return deletionReach(
+            m_engine.text(), deletion, at,
+            [this](qsizetype position, int direction, QTextLayout::CursorMode mode) {
+                return m_field.step(position, direction, mode);
+            });
     };
     const bool word = deletion == Deletion::WordBefore || deletion == Deletion::WordAfter;
     if (word && m_rules.selectsWordToDelete) {

@@ -208,9 +208,8 @@ qreal TMemo::topOffset() const
 }
 
 TMemo::TMemo(QWidget *parent)
-    : TCustomEdit(parent),
-      d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
-                                  static_cast<TextControl::Field &>(*this)))
+    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
+                                                       static_cast<TextControl::Field &>(*this)))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -798,11 +797,6 @@ qsizetype TMemo::step(qsizetype position, int direction, QTextLayout::CursorMode
 qsizetype TMemo::characterStep(qsizetype position, int direction)
 {
     return step(position, direction, QTextLayout::SkipCharacters);
-}
-
-qsizetype TMemo::wordStep(qsizetype position, int direction)
-{
-    return step(position, direction, QTextLayout::SkipWords);
 }
 
 // The word under a position as a double click in Qt's editor selects it: from its start

@@ -198,7 +198,6 @@ private:
     bool moveByKey(QKeyEvent *event);
     qsizetype step(qsizetype position, int direction, QTextLayout::CursorMode mode) override;
     qsizetype characterStep(qsizetype position, int direction);
-    qsizetype wordStep(qsizetype position, int direction);
     const TextStore &heldText() const override { return store(); }
     QRect characterRect(qsizetype offset) override;
     qsizetype offsetAt(QPoint point) override;

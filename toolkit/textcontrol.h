@@ -101,8 +101,7 @@ public:
     bool typesText(const QKeyEvent *event) const;
     bool type(const QKeyEvent *event);
     void deleteBy(Deletion deletion);
-    // The selection, removed by a key or cut, or by a command as one step of its own.
-    void removeSelectionByKey();
+    // The selection, by a command, as one step of its own.
     void removeSelection();
 
     // Whether there was a step to undo or redo.
@@ -113,7 +112,7 @@ public:
     // What is selected goes to the X11 selection, where the platform has one.
     void offerSelection();
     void cut();
-    // Whether the clipboard brought anything.
+    // Whether it edited.
     bool paste(QClipboard::Mode mode = QClipboard::Clipboard);
 
     // An input method's commit, and the composition it brings.
@@ -129,6 +128,8 @@ public:
 
 private:
     void separate();
+    // The selection, removed by a key or cut.
+    void removeSelectionByKey();
 
     TextEngine &m_engine;
     Field &m_field;

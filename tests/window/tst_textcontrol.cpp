@@ -88,6 +88,7 @@ struct Press
 } // namespace
 
 Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(CaretKey)
 Q_DECLARE_METATYPE(std::vector<Press>)
 
 class TestTextControl : public QObject
@@ -102,6 +103,10 @@ private slots:
     void emptyPasteOverSelection();
     void inputMethodCommitOverSelection_data();
     void inputMethodCommitOverSelection();
+    void inputMethodAskedWithinStretch_data();
+    void inputMethodAskedWithinStretch();
+    void stepTargetOfMove_data();
+    void stepTargetOfMove();
 };
 
 void TestTextControl::pressesJoinByTheFieldsRules_data()
@@ -228,6 +233,67 @@ void TestTextControl::inputMethodCommitOverSelection()
     committed.setCommitString(QStringLiteral("X"), -1, 1);
     plain.control.inputMethod(&committed);
     QCOMPARE(plain.text(), text);
+}
+
+void TestTextControl::inputMethodAskedWithinStretch_data()
+{
+    QTest::addColumn<Qt::InputMethodQuery>("query");
+    QTest::addColumn<QVariant>("answer");
+    QTest::newRow("the caret, within the stretch") << Qt::ImCursorPosition << QVariant(2);
+    QTest::newRow("an anchor before the stretch, at its start")
+        << Qt::ImAnchorPosition << QVariant(0);
+    QTest::newRow("the stretch") << Qt::ImSurroundingText << QVariant(QStringLiteral("cdef"));
+    QTest::newRow("the selection, cut to the stretch")
+        << Qt::ImCurrentSelection << QVariant(QStringLiteral("cd"));
+    QTest::newRow("the text before the caret")
+        << Qt::ImTextBeforeCursor << QVariant(QStringLiteral("cd"));
+    QTest::newRow("the text after the caret")
+        << Qt::ImTextAfterCursor << QVariant(QStringLiteral("ef"));
+    QTest::newRow("the field's own question, unanswered") << Qt::ImFont << QVariant();
+}
+
+// "abcdef" with [1, 4) selected, the caret at 4, asked about the stretch [2, 6).
+void TestTextControl::inputMethodAskedWithinStretch()
+{
+    QFETCH(Qt::InputMethodQuery, query);
+    QFETCH(QVariant, answer);
+
+    PlainField plain(plainTextRules);
+    plain.engine.setText(QStringLiteral("abcdef"));
+    plain.engine.setSelection(1, 4);
+    QCOMPARE(plain.control.inputMethodQuery(query, 2, 6), answer);
+}
+
+void TestTextControl::stepTargetOfMove_data()
+{
+    QTest::addColumn<CaretKey>("key");
+    QTest::addColumn<bool>("toEdge");
+    QTest::addColumn<qsizetype>("target");
+    QTest::newRow("Right collapses a selection to its end")
+        << CaretKey{CaretMove::NextCharacter, false} << true << qsizetype(5);
+    QTest::newRow("Left collapses a selection to its start")
+        << CaretKey{CaretMove::PreviousCharacter, false} << true << qsizetype(2);
+    QTest::newRow("Right steps from the caret where a selection keeps no edge")
+        << CaretKey{CaretMove::NextCharacter, false} << false << qsizetype(3);
+    QTest::newRow("Shift+Right steps on from the caret")
+        << CaretKey{CaretMove::NextCharacter, true} << true << qsizetype(3);
+    QTest::newRow("a word back goes to the word's start")
+        << CaretKey{CaretMove::PreviousWord, false} << true << qsizetype(0);
+    QTest::newRow("a line is the field's own")
+        << CaretKey{CaretMove::NextLine, false} << true << qsizetype(-1);
+}
+
+// "ab cd ef" with [5, 2) selected, the caret at 2.
+void TestTextControl::stepTargetOfMove()
+{
+    QFETCH(CaretKey, key);
+    QFETCH(bool, toEdge);
+    QFETCH(qsizetype, target);
+
+    PlainField plain(plainTextRules);
+    plain.engine.setText(QStringLiteral("ab cd ef"));
+    plain.engine.setSelection(5, 2);
+    QCOMPARE(plain.control.stepTarget(key, toEdge).value_or(-1), target);
 }
 
 QTEST_MAIN(TestTextControl)

@@ -7,7 +7,6 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
-#include "toolkit/typedtext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -89,15 +88,17 @@ bool onX11KeyboardScheme()
 
 struct TEdit::Private
 {
-    explicit Private(TextEngine::Observer &observer) : m_engine(observer, TextStore::Form::Utf16) {}
+    Private(TextEngine::Observer &observer, TextControl::Field &field)
+        : m_engine(observer, TextStore::Form::Utf16), m_control(m_engine, field, lineEditRules)
+    {
+    }
 
     TextEngine m_engine;
+    TextControl m_control;
     qsizetype m_lastCursor = 0;
     // What an edit removes, taken for a screen reader before it goes.
     QString m_toldRemoval;
     CharacterRule m_rule;
-
-    Preedit m_preedit;
 
     QTextLayout m_layout;
     qsizetype m_windowStart = 0;
@@ -161,7 +162,8 @@ const TextStore &TEdit::store() const
 }
 
 TEdit::TEdit(QWidget *parent)
-    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
+    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
+                                                       static_cast<TextControl::Field &>(*this)))
 {
     d->m_layout.setCacheEnabled(true);
     setCursor(Qt::IBeamCursor);
@@ -184,7 +186,7 @@ void TEdit::setCharacterRule(CharacterRule rule)
 // Every piece of text that comes in passes here, whether typed, pasted, dropped or set.
 // The text already in the field holds no line break and follows the rule, so the piece
 // alone decides.
-QString TEdit::fitting(const QString &text) const
+QString TEdit::fitted(const QString &text) const
 {
     const bool misfits = d->m_rule.firstMisfit && d->m_rule.firstMisfit(text) >= 0;
     if (!misfits && !text.contains(u'\r') && !text.contains(u'\n'))
@@ -208,7 +210,7 @@ QString TEdit::selectedText() const
 void TEdit::setText(const QString &text)
 {
     commitPreedit();
-    const QString fitted = fitting(text);
+    const QString fitted = this->fitted(text);
     const bool changed = fitted != this->text();
     const bool hadSelection = hasSelectedText();
     if (changed)
@@ -231,14 +233,14 @@ void TEdit::clear()
         return;
     d->m_engine.setSelection(0, store().size());
     d->m_engine.separate();
-    edit(0, store().size(), QString(), Kind::Other, false);
+    d->m_control.edit(0, store().size(), QString(), Kind::Other, false);
     d->m_engine.separate();
 }
 
 void TEdit::setCursorPosition(int position)
 {
     if (position <= store().size())
-        moveCursor(std::max(0, position), false);
+        moveCaret(std::max(0, position), false);
 }
 
 void TEdit::setSelection(int start, int length)
@@ -264,7 +266,7 @@ void TEdit::setSelection(int start, int length)
 void TEdit::selectAll()
 {
     d->m_engine.setCaret(0);
-    moveCursor(store().size(), true);
+    moveCaret(store().size(), true);
 }
 
 void TEdit::deselect()
@@ -277,68 +279,39 @@ void TEdit::deselect()
 
 void TEdit::insert(const QString &text)
 {
-    if (hasSelectedText())
-        d->m_engine.separate();
-    edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), text, Kind::Typing);
+    d->m_control.insert(text);
 }
 
 void TEdit::undo()
 {
-    commitPreedit();
-    if (!d->m_engine.isUndoAvailable())
-        return;
-    d->m_engine.undo();
-    d->m_engine.separate();
-    textHasChanged(true);
-    updateAfterSelectionChange();
+    d->m_control.undo();
 }
 
 void TEdit::redo()
 {
-    commitPreedit();
-    if (!d->m_engine.isRedoAvailable())
-        return;
-    const bool hadSelection = hasSelectedText();
-    d->m_engine.redo();
-    d->m_engine.separate();
-    textHasChanged(true);
-    if (hadSelection || hasSelectedText())
-        updateAfterSelectionChange();
+    d->m_control.redo();
 }
 
 void TEdit::cut()
 {
-    if (hasSelectedText()) {
-        copy();
-        del();
-    }
+    d->m_control.cut();
 }
 
 void TEdit::copy() const
 {
-    copy(QClipboard::Clipboard);
-}
-
-void TEdit::copy(QClipboard::Mode mode) const
-{
-    const QString selected = selectedText();
-    if (!selected.isEmpty())
-        QGuiApplication::clipboard()->setText(selected, mode);
+    d->m_control.copy();
 }
 
 void TEdit::paste()
 {
-    paste(QClipboard::Clipboard);
+    d->m_control.paste();
 }
 
-void TEdit::paste(QClipboard::Mode mode)
+QMimeData *TEdit::offered(qsizetype from, qsizetype to, QClipboard::Mode)
 {
-    const QString clip = QGuiApplication::clipboard()->text(mode);
-    if (clip.isEmpty() && !hasSelectedText())
-        return;
-    d->m_engine.separate();
-    edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), clip, Kind::Other);
-    d->m_engine.separate();
+    auto *data = new QMimeData;
+    data->setText(store().mid(from, to - from));
+    return data;
 }
 
 void TEdit::aboutToChange(qsizetype position, qsizetype removed)
@@ -381,24 +354,11 @@ void TEdit::textReset(qsizetype removed, qsizetype inserted)
     textReplaced(0, removed, inserted);
 }
 
-void TEdit::edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind, bool edited)
+void TEdit::changed(bool edited, bool selectionMoved)
 {
-    commitPreedit();
-    const QString inserted = fitting(incoming);
-    if (from == to && inserted.isEmpty())
-        return;
-    const bool hadSelection = hasSelectedText();
-    d->m_engine.replace(from, to, inserted, kind);
-    d->m_engine.setCaret(from + inserted.size());
     textHasChanged(edited);
-    if (hadSelection)
+    if (selectionMoved)
         updateAfterSelectionChange();
-}
-
-void TEdit::removeSelection(Kind kind)
-{
-    if (hasSelectedText())
-        edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), QString(), kind);
 }
 
 void TEdit::textHasChanged(bool edited)
@@ -429,7 +389,7 @@ void TEdit::emitCursorPositionChanged()
 
 void TEdit::updateAfterSelectionChange()
 {
-    if (d->m_preedit.text.isEmpty()) {
+    if (d->m_control.preedit().text.isEmpty()) {
         QStyleOptionFrame option;
         initStyleOption(&option);
         setCursorVisible(
@@ -445,7 +405,7 @@ void TEdit::updateAfterSelectionChange()
                                         d->m_engine.position());
 }
 
-void TEdit::moveCursor(qsizetype position, bool mark)
+void TEdit::moveCaret(qsizetype position, bool mark)
 {
     commitPreedit();
     position = std::clamp<qsizetype>(position, 0, store().size());
@@ -458,51 +418,30 @@ void TEdit::moveCursor(qsizetype position, bool mark)
     emitCursorPositionChanged();
 }
 
-void TEdit::cursorForward(bool mark, int steps)
-{
-    qsizetype position = d->m_engine.position();
-    for (; steps > 0; --steps)
-        position = nextPosition(position, QTextLayout::SkipCharacters);
-    for (; steps < 0; ++steps)
-        position = previousPosition(position, QTextLayout::SkipCharacters);
-    moveCursor(position, mark);
-}
-
 void TEdit::cursorWord(bool mark, bool forward)
 {
-    moveCursor(forward ? nextPosition(d->m_engine.position(), QTextLayout::SkipWords)
-                       : previousPosition(d->m_engine.position(), QTextLayout::SkipWords),
-               mark);
+    moveCaret(forward ? nextPosition(d->m_engine.position(), QTextLayout::SkipWords)
+                      : previousPosition(d->m_engine.position(), QTextLayout::SkipWords),
+              mark);
 }
 
 // The line is its only block. Left and Right collapse a selection to its end only in X11's
 // keyboard scheme, as in Qt's line edit.
 bool TEdit::moveByKey(CaretKey key)
 {
+    if (const std::optional<qsizetype> target =
+            d->m_control.stepTarget(key, onX11KeyboardScheme())) {
+        moveCaret(*target, key.select);
+        return true;
+    }
     switch (key.move) {
     case CaretMove::StartOfLine:
     case CaretMove::StartOfBlock:
-        moveCursor(0, key.select);
+        moveCaret(0, key.select);
         return true;
     case CaretMove::EndOfLine:
     case CaretMove::EndOfBlock:
-        moveCursor(store().size(), key.select);
-        return true;
-    case CaretMove::NextCharacter:
-        if (!key.select && hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(d->m_engine.selectionEnd(), false);
-        else
-            cursorForward(key.select, 1);
-        return true;
-    case CaretMove::PreviousCharacter:
-        if (!key.select && hasSelectedText() && onX11KeyboardScheme())
-            moveCursor(d->m_engine.selectionStart(), false);
-        else
-            cursorForward(key.select, -1);
-        return true;
-    case CaretMove::NextWord:
-    case CaretMove::PreviousWord:
-        cursorWord(key.select, key.move == CaretMove::NextWord);
+        moveCaret(store().size(), key.select);
         return true;
     default:
         return false;
@@ -513,60 +452,16 @@ void TEdit::selectWordAt(qsizetype position)
 {
     const qsizetype next = std::min(position + 1, store().size());
     const qsizetype start = previousPosition(next, QTextLayout::SkipWords);
-    moveCursor(start, false);
+    moveCaret(start, false);
     qsizetype end = nextPosition(start, QTextLayout::SkipWords);
     while (end > position && QChar(store().at(end - 1)).isSpace())
         --end;
-    moveCursor(end, true);
+    moveCaret(end, true);
 }
 
-void TEdit::backspace()
+qsizetype TEdit::step(qsizetype position, int direction, QTextLayout::CursorMode mode)
 {
-    if (hasSelectedText()) {
-        removeSelection(Kind::SelectionRemoval);
-    } else if (d->m_engine.position() > 0) {
-        edit(reachOf(Deletion::CharacterBefore), d->m_engine.position(), QString(),
-             Kind::Backspace);
-    }
-}
-
-void TEdit::del()
-{
-    if (hasSelectedText())
-        removeSelection(Kind::SelectionRemoval);
-    else if (d->m_engine.position() < store().size())
-        edit(d->m_engine.position(), reachOf(Deletion::CharacterAfter), QString(), Kind::Delete);
-}
-
-// A word is selected first, as Qt's line edit does, so that it is told as a selection.
-void TEdit::deleteBy(Deletion deletion)
-{
-    switch (deletion) {
-    case Deletion::CharacterBefore:
-        backspace();
-        break;
-    case Deletion::CharacterAfter:
-        del();
-        break;
-    case Deletion::WordBefore:
-    case Deletion::WordAfter:
-        if (!hasSelectedText())
-            moveCursor(reachOf(deletion), true);
-        if (hasSelectedText())
-            del();
-        break;
-    case Deletion::None:
-        break;
-    }
-}
-
-qsizetype TEdit::reachOf(Deletion deletion) const
-{
-    return deletionReach(store(), deletion, d->m_engine.position(),
-                         [this](qsizetype position, int direction, QTextLayout::CursorMode mode) {
-                             return direction > 0 ? nextPosition(position, mode)
-                                                  : previousPosition(position, mode);
-                         });
+    return direction > 0 ? nextPosition(position, mode) : previousPosition(position, mode);
 }
 
 void TEdit::deleteSelected()
@@ -574,20 +469,16 @@ void TEdit::deleteSelected()
     if (!hasSelectedText())
         return;
     QGuiApplication::inputMethod()->reset();
-    removeSelection(Kind::Other);
-    d->m_engine.separate();
+    d->m_control.removeSelection();
 }
 
 void TEdit::commitPreedit()
 {
-    if (d->m_preedit.text.isEmpty())
+    if (d->m_control.preedit().text.isEmpty())
         return;
     QGuiApplication::inputMethod()->commit();
-    if (d->m_preedit.text.isEmpty())
+    if (!d->m_control.dropPreedit())
         return;
-    d->m_preedit.text.clear();
-    d->m_preedit.cursor = 0;
-    d->m_preedit.formats.clear();
     d->m_layoutValid = false;
     update();
 }
@@ -644,7 +535,7 @@ bool TEdit::event(QEvent *event)
         restartBlinking();
         break;
     case QEvent::ContextMenu:
-        if (!d->m_preedit.text.isEmpty())
+        if (!d->m_control.preedit().text.isEmpty())
             return true;
         break;
     case QEvent::WindowActivate:
@@ -680,40 +571,38 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         const bool selectionPaste = onX11KeyboardScheme() &&
                                     event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
                                     event->key() == Qt::Key_Insert;
-        paste(selectionPaste ? QClipboard::Selection : QClipboard::Clipboard);
+        d->m_control.paste(selectionPaste ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (command != EditCommand::None) {
         runEditCommand(*this, command);
     } else if (event == QKeySequence::DeleteEndOfLine) {
         setSelection(int(d->m_engine.position()), int(store().size()));
-        copy();
-        del();
+        d->m_control.cut();
     } else if (moveByKey(caretKey(event))) {
     } else if (const Deletion deletion = ::deletion(event); deletion != Deletion::None) {
-        deleteBy(deletion);
+        d->m_control.deleteBy(deletion);
     } else if (event == QKeySequence::DeleteCompleteLine) {
         setSelection(0, int(store().size()));
-        copy();
-        del();
+        d->m_control.cut();
     } else if (event->key() == Qt::Key_Backspace) {
         // Held with other keys than Shift, as in Qt's line edit: with Ctrl the word before.
+        // Qt selects the word and deletes as Delete does.
         if (event->modifiers() & Qt::ControlModifier) {
             cursorWord(true, false);
-            del();
+            d->m_control.deleteBy(Deletion::CharacterAfter);
         } else {
-            backspace();
+            d->m_control.deleteBy(Deletion::CharacterBefore);
         }
     } else {
         unknown = true;
     }
 
     if (unknown) {
-        if (!isTypedText(event)) {
+        if (!d->m_control.type(event)) {
             event->ignore();
             return;
         }
-        insert(event->text());
-    } else if (QGuiApplication::clipboard()->supportsSelection()) {
-        copy(QClipboard::Selection);
+    } else {
+        d->m_control.offerSelection();
     }
     event->accept();
     restartBlinking();
@@ -721,23 +610,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    const bool takesInput = !event->commitString().isEmpty() ||
-                            event->preeditString() != d->m_preedit.text ||
-                            event->replacementLength() > 0;
-    // The preedit is shown, not part of the text, until the input method commits it.
-    d->m_preedit.text.clear();
-    if (takesInput && hasSelectedText()) {
-        d->m_engine.separate();
-        edit(d->m_engine.selectionStart(), d->m_engine.selectionEnd(), QString(), Kind::Typing);
-    }
-    const qsizetype from = std::clamp<qsizetype>(d->m_engine.position() + event->replacementStart(),
-                                                 0, store().size());
-    const qsizetype to =
-        std::min<qsizetype>(from + std::max(0, event->replacementLength()), store().size());
-    if (from != to || !event->commitString().isEmpty()) {
-        edit(from, to, event->commitString(), Kind::Typing);
-    }
-
+    d->m_control.inputMethod(event);
     bool selectionChange = false;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type != QInputMethodEvent::Selection)
@@ -752,7 +625,6 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
         }
     }
 
-    d->m_preedit.read(event);
     d->m_layoutValid = false;
     update();
     emitCursorPositionChanged();
@@ -771,43 +643,24 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     const qsizetype to =
         whole ? store().size()
               : std::min(d->m_engine.position() + wholeLayoutLength / 2, store().size());
-    const auto told = [&](qsizetype position) {
-        return QVariant(int(std::clamp(position, from, to) - from));
-    };
-    const qsizetype anchor = d->m_engine.anchor();
     switch (query) {
-    case Qt::ImEnabled:
-        return true;
     case Qt::ImReadOnly:
         return false;
-    case Qt::ImTextBeforeCursor:
-        return QVariant(store().mid(from, d->m_engine.position() - from));
-    case Qt::ImTextAfterCursor:
-        return QVariant(store().mid(d->m_engine.position(), to - d->m_engine.position()));
     case Qt::ImAbsolutePosition:
         return QVariant(int(d->m_engine.position()));
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
-        return rectAround(anchor);
+        return rectAround(d->m_engine.anchor());
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return told(d->m_engine.position());
-    case Qt::ImSurroundingText:
-        return QVariant(store().mid(from, to - from));
-    case Qt::ImCurrentSelection: {
-        const qsizetype start = std::clamp(d->m_engine.selectionStart(), from, to);
-        return QVariant(
-            store().mid(start, std::clamp(d->m_engine.selectionEnd(), from, to) - start));
-    }
     case Qt::ImMaximumTextLength:
         return QVariant(std::numeric_limits<int>::max());
-    case Qt::ImAnchorPosition:
-        return told(anchor);
     default:
-        return TCustomEdit::inputMethodQuery(query);
+        break;
     }
+    const QVariant told = d->m_control.inputMethodQuery(query, from, to);
+    return told.isValid() ? told : TCustomEdit::inputMethodQuery(query);
 }
 
 // As Qt's line edit: the caret blinks with the focus, and shows over a selection only where
@@ -817,7 +670,7 @@ void TEdit::startCaret()
     setBlinking(true);
     QStyleOptionFrame option;
     initStyleOption(&option);
-    if ((!hasSelectedText() && d->m_preedit.text.isEmpty()) ||
+    if ((!hasSelectedText() && d->m_control.preedit().text.isEmpty()) ||
         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
         setCursorVisible(true);
 }
@@ -861,7 +714,7 @@ void TEdit::mousePressEvent(QMouseEvent *event)
         selectAll();
         return;
     }
-    moveCursor(positionAt(point.x()), event->modifiers() & Qt::ShiftModifier);
+    moveCaret(positionAt(point.x()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent *event)
@@ -872,21 +725,21 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     // Dragged far enough up or down, the selection reaches the line's start or end.
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     if (threshold > 0 && point.y() > d->m_mousePressPoint.y() + threshold)
-        moveCursor(store().size(), true);
+        moveCaret(store().size(), true);
     else if (threshold > 0 && point.y() + threshold < d->m_mousePressPoint.y())
-        moveCursor(0, true);
+        moveCaret(0, true);
     else
-        moveCursor(positionAt(point.x()), true);
+        moveCaret(positionAt(point.x()), true);
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (QGuiApplication::clipboard()->supportsSelection()) {
         if (event->button() == Qt::LeftButton) {
-            copy(QClipboard::Selection);
+            d->m_control.offerSelection();
         } else if (event->button() == Qt::MiddleButton) {
             deselect();
-            paste(QClipboard::Selection);
+            d->m_control.paste(QClipboard::Selection);
         }
     }
 }
@@ -953,7 +806,7 @@ void TEdit::dragMoveEvent(QDragMoveEvent *event)
     if (!event->mimeData()->hasFormat(QStringLiteral("text/plain")))
         return;
     event->acceptProposedAction();
-    moveCursor(positionAt(event->position().toPoint().x()), false);
+    moveCaret(positionAt(event->position().toPoint().x()), false);
     d->m_cursorVisible = true;
     update();
 }
@@ -974,7 +827,7 @@ void TEdit::dropEvent(QDropEvent *event)
         update();
         return;
     }
-    moveCursor(positionAt(event->position().toPoint().x()), false);
+    moveCaret(positionAt(event->position().toPoint().x()), false);
     d->m_cursorVisible = false;
     event->acceptProposedAction();
     insert(dropped);
@@ -1096,8 +949,9 @@ void TEdit::layOutWindow(qsizetype start, qsizetype end) const
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     d->m_layout.setTextOption(option);
     const int preeditAt = int(d->m_engine.position() - start);
-    d->m_layout.setPreeditArea(d->m_preedit.text.isEmpty() ? -1 : preeditAt, d->m_preedit.text);
-    QList<QTextLayout::FormatRange> formats = d->m_preedit.formats;
+    d->m_layout.setPreeditArea(d->m_control.preedit().text.isEmpty() ? -1 : preeditAt,
+                               d->m_control.preedit().text);
+    QList<QTextLayout::FormatRange> formats = d->m_control.preedit().formats;
     for (QTextLayout::FormatRange &range : formats)
         range.start += preeditAt;
     d->m_layout.setFormats(formats);
@@ -1213,7 +1067,7 @@ qsizetype TEdit::positionAt(int x, QTextLine::CursorPosition betweenOrOn) const
 
 int TEdit::layoutCursor() const
 {
-    return int(windowPosition(d->m_engine.position())) + std::max(0, d->m_preedit.cursor);
+    return int(windowPosition(d->m_engine.position())) + std::max(0, d->m_control.preedit().cursor);
 }
 
 // The caret's rectangle with room for its anti-aliased edges, as Qt's line edit takes it.
@@ -1226,7 +1080,7 @@ QRect TEdit::rectAround(qsizetype position) const
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
     const int x = qRound(line.cursorToX(
         int(windowPosition(position)) +
-        (position == d->m_engine.position() ? std::max(0, d->m_preedit.cursor) : 0)));
+        (position == d->m_engine.position() ? std::max(0, d->m_control.preedit().cursor) : 0)));
     constexpr int before = 5;
     constexpr int beside = 9;
     return QRect(x - before, 0, cursorWidth + beside, qRound(line.height()) + 1)
@@ -1271,7 +1125,7 @@ void TEdit::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     if (!d->m_textHeight) {
         const QString laidOut = store().mid(d->m_windowStart, d->m_windowEnd - d->m_windowStart);
-        d->m_textHeight = metrics.boundingRect(laidOut + d->m_preedit.text).height();
+        d->m_textHeight = metrics.boundingRect(laidOut + d->m_control.preedit().text).height();
     }
     const int textHeight = std::max(*d->m_textHeight, metrics.height());
     d->m_vscroll = contents.y() + (contents.height() - textHeight + 1) / 2;
@@ -1294,7 +1148,7 @@ void TEdit::paintEvent(QPaintEvent *)
         selections.append(selection);
     }
     d->m_layout.draw(&painter, topLeft, selections, contents);
-    if (d->m_cursorVisible && d->m_caret.isLit() && !d->m_preedit.caretHidden)
+    if (d->m_cursorVisible && d->m_caret.isLit() && !d->m_control.preedit().caretHidden)
         d->m_layout.drawCursor(&painter, topLeft, layoutCursor(),
                                style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }

@@ -5,8 +5,8 @@
 
 #include "toolkit/accessibility.h"
 #include "toolkit/caretblink.h"
-#include "toolkit/preedit.h"
 #include "toolkit/tcustomedit.h"
+#include "toolkit/textcontrol.h"
 #include "toolkit/textengine.h"
 
 #include <QBasicTimer>
@@ -22,8 +22,8 @@
 #include <vector>
 
 class QMenu;
+class QMimeData;
 class QStyleOptionFrame;
-enum class Deletion;
 struct CaretKey;
 
 // A single-line input field. A pasted line break turns into a blank, and the characters
@@ -34,7 +34,8 @@ struct CaretKey;
 // costs little more memory than the text itself.
 class TEdit : public TCustomEdit<QWidget>,
               public accessibility::TextField,
-              private TextEngine::Observer
+              private TextEngine::Observer,
+              private TextControl::Field
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
@@ -125,33 +126,26 @@ private:
     QRect contentsArea() const;
 
     const TextStore &store() const;
-    QString fitting(const QString &text) const;
     const TextStore &heldText() const override { return store(); }
     QRect characterRect(qsizetype offset) override;
     qsizetype offsetAt(QPoint point) override;
-    // Every edit of the text: through the field's rule, into the engine.
-    void edit(qsizetype from, qsizetype to, const QString &incoming, Kind kind, bool edited = true);
-    void removeSelection(Kind kind);
     void textHasChanged(bool edited);
+
+    QString fitted(const QString &text) const override;
+    qsizetype step(qsizetype position, int direction, QTextLayout::CursorMode mode) override;
+    QMimeData *offered(qsizetype from, qsizetype to, QClipboard::Mode mode) override;
+    void commitPreedit() override;
+    void changed(bool edited, bool selectionMoved) override;
 
     void aboutToChange(qsizetype position, qsizetype removed) override;
     void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted) override;
     void textReset(qsizetype removed, qsizetype inserted) override;
 
-    void moveCursor(qsizetype position, bool mark);
-    void cursorForward(bool mark, int steps);
+    void moveCaret(qsizetype position, bool mark) override;
     void cursorWord(bool mark, bool forward);
     bool moveByKey(CaretKey key);
     void selectWordAt(qsizetype position);
-    void backspace();
-    void del();
-    void deleteBy(Deletion deletion);
-    // From the caret, with the line's own steps.
-    qsizetype reachOf(Deletion deletion) const;
     void deleteSelected();
-    void paste(QClipboard::Mode mode);
-    void copy(QClipboard::Mode mode) const;
-    void commitPreedit();
     bool handleShortcutOverride(QKeyEvent *event);
     void emitCursorPositionChanged();
     void updateAfterSelectionChange();

@@ -9,7 +9,6 @@
 #include "toolkit/editmenu.h"
 #include "toolkit/selectiondata.h"
 #include "toolkit/textreach.h"
-#include "toolkit/typedtext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -99,9 +98,13 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
 
 struct TMemo::Private
 {
-    explicit Private(TextEngine::Observer &observer) : m_engine(observer) {}
+    Private(TextEngine::Observer &observer, TextControl::Field &field)
+        : m_engine(observer), m_control(m_engine, field, plainTextRules)
+    {
+    }
 
     TextEngine m_engine;
+    TextControl m_control;
     WrappedLines m_lines{m_engine.text()};
     // Where a screen reader was last told the caret and the selection are.
     qsizetype m_toldPosition = 0;
@@ -147,8 +150,6 @@ struct TMemo::Private
     QString m_dropText;
     // Near the view's edges a drag scrolls it, as in Qt's editor.
     DragScroll m_dragScroll;
-
-    Preedit m_preedit;
 };
 
 void TMemo::forgetHistory()
@@ -207,7 +208,8 @@ qreal TMemo::topOffset() const
 }
 
 TMemo::TMemo(QWidget *parent)
-    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this)))
+    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
+                                                       static_cast<TextControl::Field &>(*this)))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -265,7 +267,7 @@ void TMemo::selectAll()
 {
     d->m_engine.selectAll();
     updateView();
-    updateClipboardSelection();
+    d->m_control.offerSelection();
 }
 
 void TMemo::setCursorWidth(int width)
@@ -381,49 +383,51 @@ void TMemo::textReset(qsizetype removed, qsizetype inserted)
 
 void TMemo::undo()
 {
-    if (!d->m_engine.isUndoAvailable())
+    if (!d->m_control.undo())
         return;
-    d->m_engine.undo();
     ensureCaretVisible();
     tellCaret();
 }
 
 void TMemo::redo()
 {
-    if (!d->m_engine.isRedoAvailable())
+    if (!d->m_control.redo())
         return;
-    d->m_engine.redo();
     ensureCaretVisible();
     tellCaret();
 }
 
 void TMemo::copy()
 {
-    if (hasSelectedText()) {
-        QApplication::clipboard()->setMimeData(
-            new SelectionData(store().piece(selectionStart(), selectionEnd() - selectionStart())));
-    }
+    d->m_control.copy();
 }
 
 void TMemo::cut()
 {
-    if (!hasSelectedText())
-        return;
-    copy();
-    deleteSelection();
+    d->m_control.cut();
 }
 
 void TMemo::paste()
 {
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
-        return;
-    const QString text = data->text();
-    // As Qt's editors, an empty clipboard leaves the selection as it is.
-    if (text.isEmpty())
-        return;
-    insertTyped(text, Kind::Other);
-    ensureCaretVisible();
+    if (d->m_control.paste())
+        ensureCaretVisible();
+}
+
+// Every kind of line break is a paragraph's end.
+QString TMemo::fitted(const QString &text) const
+{
+    return withLineBreaks(text);
+}
+
+// The clipboard takes its own copy in the pane's form; the X11 selection refers to the
+// text until it changes.
+QMimeData *TMemo::offered(qsizetype from, qsizetype to, QClipboard::Mode mode)
+{
+    if (mode == QClipboard::Clipboard)
+        return new SelectionData(store().piece(from, to - from));
+    auto *data = new SelectionData(store(), from, to);
+    d->m_selectionData = data;
+    return data;
 }
 
 void TMemo::replace(qsizetype from, qsizetype to, const QString &text)
@@ -436,30 +440,7 @@ void TMemo::replace(qsizetype from, qsizetype to, const QString &text)
 
 void TMemo::deleteSelection()
 {
-    d->m_engine.removeSelection(Kind::Other);
-}
-
-void TMemo::deleteBy(Deletion deletion)
-{
-    if (hasSelectedText())
-        return deleteSelection();
-    const qsizetype at = cursorPosition();
-    if (deletion == Deletion::None || (deletesBefore(deletion) ? at == 0 : at == store().size()))
-        return;
-    const qsizetype other =
-        deletionReach(store(), deletion, at,
-                      [this](qsizetype position, int direction, QTextLayout::CursorMode mode) {
-                          return step(position, direction, mode);
-                      });
-    d->m_engine.replace(std::min(at, other), std::max(at, other), QStringView(), Kind::Deleting);
-}
-
-void TMemo::insertTyped(const QString &text, Kind kind)
-{
-    const QString inserted = withLineBreaks(text);
-    if (hasSelectedText())
-        kind = Kind::Other;
-    d->m_engine.replaceSelection(inserted, kind);
+    d->m_control.removeSelection();
 }
 
 QMenu *TMemo::createStandardContextMenu()
@@ -580,8 +561,8 @@ void TMemo::paintEvent(QPaintEvent *event)
         }
         const WrappedLines::Shown lines = d->m_lines.layOutShown(
             from, int(last - first + 1) + (from == shown[first].line ? 0 : 1), cursorPosition(),
-            d->m_preedit.text, d->m_preedit.formats);
-        const qsizetype length = lines.layout->text().size() - d->m_preedit.text.size();
+            d->m_control.preedit().text, d->m_control.preedit().formats);
+        const qsizetype length = lines.layout->text().size() - d->m_control.preedit().text.size();
         const QPointF origin(0, top);
 
         QList<QTextLayout::FormatRange> selections;
@@ -599,10 +580,10 @@ void TMemo::paintEvent(QPaintEvent *event)
         if ((d->m_caret.isLit() || dropCaret) && caret >= 0 &&
             (caret < length || (caret == length && lines.toParagraphEnd))) {
             int at = int(caret);
-            if (!d->m_preedit.text.isEmpty() && !dropCaret)
-                at = lines.layout->preeditAreaPosition() + d->m_preedit.cursor;
-            else if (!d->m_preedit.text.isEmpty() && d->m_dropPosition > cursorPosition())
-                at += int(d->m_preedit.text.size());
+            if (!d->m_control.preedit().text.isEmpty() && !dropCaret)
+                at = lines.layout->preeditAreaPosition() + d->m_control.preedit().cursor;
+            else if (!d->m_control.preedit().text.isEmpty() && d->m_dropPosition > cursorPosition())
+                at += int(d->m_control.preedit().text.size());
             lines.layout->drawCursor(&painter, origin, at, d->m_cursorWidth);
         }
         first = last + 1;
@@ -816,11 +797,6 @@ qsizetype TMemo::step(qsizetype position, int direction, QTextLayout::CursorMode
 qsizetype TMemo::characterStep(qsizetype position, int direction)
 {
     return step(position, direction, QTextLayout::SkipCharacters);
-}
-
-qsizetype TMemo::wordStep(qsizetype position, int direction)
-{
-    return step(position, direction, QTextLayout::SkipWords);
 }
 
 // The word under a position as a double click in Qt's editor selects it: from its start
@@ -1050,13 +1026,14 @@ void TMemo::pageStep(int direction, bool select)
     d->m_pagePosition = cursorPosition();
 }
 
+// A selection collapses to its edge with Left and Right, as in Qt's plain text edit.
 bool TMemo::moveByKey(QKeyEvent *event)
 {
     const CaretMove move = caretKey(event).move;
     const bool select = event->modifiers() & Qt::ShiftModifier;
     const qsizetype position = cursorPosition();
 
-    qsizetype target = -1;
+    std::optional<qsizetype> target = d->m_control.stepTarget({move, select}, true);
     switch (move) {
     case CaretMove::None:
         return false;
@@ -1078,18 +1055,6 @@ bool TMemo::moveByKey(QKeyEvent *event)
         d->m_preferredX = x;
         return true;
     }
-    case CaretMove::NextCharacter:
-        target = !select && hasSelectedText() ? selectionEnd() : characterStep(position, 1);
-        break;
-    case CaretMove::PreviousCharacter:
-        target = !select && hasSelectedText() ? selectionStart() : characterStep(position, -1);
-        break;
-    case CaretMove::NextWord:
-        target = wordStep(position, 1);
-        break;
-    case CaretMove::PreviousWord:
-        target = wordStep(position, -1);
-        break;
     case CaretMove::StartOfDocument:
         target = 0;
         break;
@@ -1110,8 +1075,11 @@ bool TMemo::moveByKey(QKeyEvent *event)
         target = move == CaretMove::StartOfLine ? d->m_lines.start(*line) : lineEnd(*line);
         break;
     }
+    default:
+        // By a character or a word, the control's step.
+        break;
     }
-    moveCaret(target, select);
+    moveCaret(*target, select);
     d->m_preferredX = -1;
     return true;
 }
@@ -1123,7 +1091,7 @@ bool TMemo::event(QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (editCommand(key) != EditCommand::None ||
             matchesAny(key, {QKeySequence::Delete, QKeySequence::Backspace}) ||
-            isTypedText(key, true)) {
+            d->m_control.typesText(key)) {
             event->accept();
             return true;
         }
@@ -1135,7 +1103,7 @@ void TMemo::keyPressEvent(QKeyEvent *event)
 {
     const auto done = [&] {
         event->accept();
-        updateClipboardSelection();
+        d->m_control.offerSelection();
         restartBlinking();
         ensureCaretVisible();
     };
@@ -1150,21 +1118,19 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         return done();
 
     if (const Deletion deletion = ::deletion(event); deletion != Deletion::None) {
-        deleteBy(deletion);
+        d->m_control.deleteBy(deletion);
         return done();
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)) {
-        insertTyped(QString(lineBreak), Kind::Other);
+        d->m_control.insert(QString(lineBreak), Kind::Other);
         return done();
     }
     if (event->matches(QKeySequence::InsertLineSeparator)) {
-        insertTyped(QString(QChar::LineSeparator), Kind::Other);
+        d->m_control.insert(QString(QChar::LineSeparator), Kind::Other);
         return done();
     }
-    if (isTypedText(event, true)) {
-        insertTyped(event->text(), Kind::Typing);
+    if (d->m_control.type(event))
         return done();
-    }
     event->ignore();
 }
 
@@ -1240,12 +1206,9 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
-        const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Selection);
         moveCaret(positionAt(event->position()), false);
-        if (data && data->hasText() && !data->text().isEmpty()) {
-            insertTyped(data->text(), Kind::Other);
+        if (d->m_control.paste(QClipboard::Selection))
             ensureCaretVisible();
-        }
         event->accept();
         return;
     }
@@ -1258,7 +1221,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::LeftButton && d->m_selecting) {
         d->m_selecting = false;
-        updateClipboardSelection();
+        d->m_control.offerSelection();
         event->accept();
         return;
     }
@@ -1280,7 +1243,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     d->m_mightStartDrag = false;
     d->m_tripleClickPoint = event->position().toPoint();
     d->m_tripleClick.start(QApplication::doubleClickInterval(), this);
-    updateClipboardSelection();
+    d->m_control.offerSelection();
     event->accept();
 }
 
@@ -1310,16 +1273,6 @@ void TMemo::wheelEvent(QWheelEvent *event)
     if (lines != 0)
         scrollLines(-lines);
     event->accept();
-}
-
-void TMemo::updateClipboardSelection()
-{
-    QClipboard *clipboard = QApplication::clipboard();
-    if (!hasSelectedText() || !clipboard->supportsSelection())
-        return;
-    auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
-    clipboard->setMimeData(data, QClipboard::Selection);
-    d->m_selectionData = data;
 }
 
 // As Qt's editor drags: the selection as it is held, converted only when a target asks,
@@ -1440,7 +1393,7 @@ void TMemo::dropEvent(QDropEvent *event)
     if (own)
         d->m_engine.replace(position, position, own->taken(), Kind::Other);
     else
-        insertTyped(text, Kind::Other);
+        d->m_control.insert(text, Kind::Other);
     if (joined)
         d->m_engine.joinWithPrevious();
     ensureCaretVisible();
@@ -1449,17 +1402,7 @@ void TMemo::dropEvent(QDropEvent *event)
 
 void TMemo::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        if (event->replacementLength() > 0 && !hasSelectedText()) {
-            const qsizetype from = std::clamp<qsizetype>(
-                cursorPosition() + event->replacementStart(), 0, store().size());
-            const qsizetype to =
-                std::min<qsizetype>(from + event->replacementLength(), store().size());
-            d->m_engine.setSelection(from, to);
-        }
-        insertTyped(event->commitString(), Kind::Typing);
-    }
-    d->m_preedit.read(event);
+    d->m_control.inputMethod(event);
     ensureCaretVisible();
     updateView();
     event->accept();
@@ -1468,39 +1411,19 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
 // Around the caret only: the paragraph may hold millions of characters.
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // Named apart, as a lambda below takes them.
-    const std::pair<qsizetype, qsizetype> around = paragraphAround(cursorPosition());
-    const qsizetype from = around.first;
-    const qsizetype to = around.second;
-    const auto inSurrounding = [&](qsizetype position) {
-        return int(std::clamp(position, from, to) - from);
-    };
     switch (query) {
-    case Qt::ImEnabled:
-        return true;
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return inSurrounding(cursorPosition());
-    case Qt::ImAnchorPosition:
-        return inSurrounding(anchor());
-    case Qt::ImSurroundingText:
-        return store().mid(from, to - from);
-    case Qt::ImCurrentSelection:
-        return store().mid(std::max(selectionStart(), from),
-                           std::max<qsizetype>(
-                               std::min(selectionEnd(), to) - std::max(selectionStart(), from), 0));
     case Qt::ImAbsolutePosition:
         return cursorPosition();
-    case Qt::ImTextBeforeCursor:
-        return store().mid(from, cursorPosition() - from);
-    case Qt::ImTextAfterCursor:
-        return store().mid(cursorPosition(), to - cursorPosition());
     case Qt::ImHints:
         return int(inputMethodHints());
     default:
-        return TCustomEdit::inputMethodQuery(query);
+        break;
     }
+    const auto [from, to] = paragraphAround(cursorPosition());
+    const QVariant told = d->m_control.inputMethodQuery(query, from, to);
+    return told.isValid() ? told : TCustomEdit::inputMethodQuery(query);
 }

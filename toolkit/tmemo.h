@@ -6,8 +6,8 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/caretblink.h"
 #include "toolkit/dragscroll.h"
-#include "toolkit/preedit.h"
 #include "toolkit/tcustomedit.h"
+#include "toolkit/textcontrol.h"
 #include "toolkit/textengine.h"
 #include "toolkit/textstore.h"
 #include "toolkit/wrappedlines.h"
@@ -26,7 +26,6 @@
 
 class QMenu;
 class TMemo;
-enum class Deletion;
 
 // The lines of a memo as it shows them: a line ends at a line break or where the text
 // wraps. A line is read and replaced in code page 1252.
@@ -72,7 +71,8 @@ private:
 // in Qt's plain text edit.
 class TMemo : public TCustomEdit<QAbstractScrollArea>,
               public accessibility::WrappedTextField,
-              private TextEngine::Observer
+              private TextEngine::Observer,
+              private TextControl::Field
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -177,8 +177,9 @@ private:
     const TextStore &store() const;
     void setAnchor(qsizetype anchor);
     void replaceText(qsizetype from, qsizetype to, std::string_view text, Kind kind);
-    void insertTyped(const QString &text, Kind kind);
-    void deleteBy(Deletion deletion);
+
+    QString fitted(const QString &text) const override;
+    QMimeData *offered(qsizetype from, qsizetype to, QClipboard::Mode mode) override;
 
     void aboutToChange(qsizetype position, qsizetype removed) override;
     void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted) override;
@@ -193,11 +194,10 @@ private:
     qreal caretX(Line line, qsizetype position);
     qsizetype positionInLine(Line line, qreal x);
 
-    void moveCaret(qsizetype position, bool select);
+    void moveCaret(qsizetype position, bool select) override;
     bool moveByKey(QKeyEvent *event);
-    qsizetype step(qsizetype position, int direction, QTextLayout::CursorMode mode);
+    qsizetype step(qsizetype position, int direction, QTextLayout::CursorMode mode) override;
     qsizetype characterStep(qsizetype position, int direction);
-    qsizetype wordStep(qsizetype position, int direction);
     const TextStore &heldText() const override { return store(); }
     QRect characterRect(qsizetype offset) override;
     qsizetype offsetAt(QPoint point) override;
@@ -222,7 +222,6 @@ private:
     void setDropCaret(qsizetype position);
 
     void restartBlinking();
-    void updateClipboardSelection();
     void updateView();
     void tellCaret();
 

@@ -33,7 +33,8 @@ pass "in the task bar's and the pager's list"
 
 # Active at start, and the keys go into Edit2, whose whole text they replace: the line the
 # main switch composes then links to what was typed.
-wait_until 20 is_active || fail "not active at start; active is $(active_window)"
+wait_until 20 is_active ||
+    fail "not active at start; active is $(active_window); $wm said: $(tail -n 20 "$work/$wm.log")"
 xdotool type --delay 20 'fokus'
 # Window-relative point inside BitBtn1, at (744, 24) 113 x 161.
 xdotool mousemove --window "$window" 800 100 click 1

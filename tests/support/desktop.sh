@@ -20,12 +20,24 @@ readonly caption_pattern='^RUVO - virtuelle zeilengussmaschine $'
 work=$(mktemp -d)
 pids=()
 
+# stop PID: asks the process to end, and ends it outright when it has not within 5 s, as
+# a window manager busy quitting through its session bus sometimes does not.
+stop() {
+    local pid=$1
+    kill "$pid" 2>/dev/null || return 0
+    (
+        sleep 5 </dev/null >/dev/null 2>&1
+        kill -KILL "$pid" 2>/dev/null && echo "note: process $pid ignored SIGTERM" >&2
+    ) &
+    local watchdog=$!
+    wait "$pid" 2>/dev/null || true
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
+}
+
 cleanup() {
-    local pid
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        stop "${pids[i]}"
     done
     # What the session bus started goes with it, and may still be writing its settings.
     local try
@@ -77,7 +89,7 @@ start_desktop() {
     unset WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
     unset DBUS_SESSION_BUS_ADDRESS
 
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     wait_until 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(cat "$work/display")"
@@ -100,6 +112,31 @@ start_desktop() {
     "${command[@]}" >"$work/$wm.log" 2>&1 &
     pids+=($!)
     wait_until 20 wmctrl -m || fail "$wm did not start: $(tail -n 20 "$work/$wm.log")"
+    # xfwm4 names itself before it has read its settings and taken over the windows there
+    # are; a window mapped in between is taken as one that was there before it, and is not
+    # made active. Once it answers a request, it is past that.
+    if [ "$wm" = xfwm4 ]; then
+        wait_until 20 answers_requests || fail "$wm answers no request: $(tail -n 20 "$work/$wm.log")"
+    fi
+}
+
+desktop_count() {
+    xprop -root _NET_NUMBER_OF_DESKTOPS | awk '{ print $3 }'
+}
+
+has_desktops() {
+    [ "$(desktop_count)" = "$1" ]
+}
+
+# Asks the window manager for one desktop more and then for as many as before.
+answers_requests() {
+    local count
+    count=$(desktop_count)
+    [ -n "$count" ] || return 1
+    wmctrl -n $((count + 1))
+    wait_until 5 has_desktops $((count + 1)) || return 1
+    wmctrl -n "$count"
+    wait_until 5 has_desktops "$count"
 }
 
 window_id() {

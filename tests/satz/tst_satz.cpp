@@ -273,7 +273,7 @@ void TestSatz::addsToTheMetricsOfAFolder()
     QVERIFY(before.kerning.contains(QStringLiteral("acap vcap")));
     QVERIFY(!cast(QStringLiteral("added"), {"--zeichen", "To"}).isEmpty());
     const Metrics after = readMetrics(folder);
-    for (const QString &name : {"acap", "vcap", "tcap", "o"})
+    for (const QString name : {"acap", "vcap", "tcap", "o"})
         QVERIFY2(after.pictures.contains(name), qPrintable(name));
     QCOMPARE(after.kerning.value(QStringLiteral("acap vcap")),
              before.kerning.value(QStringLiteral("acap vcap")));

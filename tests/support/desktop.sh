@@ -116,7 +116,10 @@ start_desktop() {
     # are; a window mapped in between is taken as one that was there before it, and is not
     # made active. Once it answers a request, it is past that.
     if [ "$wm" = xfwm4 ]; then
-        wait_until 20 answers_requests || fail "$wm answers no request: $(tail -n 20 "$work/$wm.log")"
+        local desktops
+        desktops=$(desktop_count)
+        wait_until 20 answers_requests "$desktops" ||
+            fail "$wm answers no request: $(tail -n 20 "$work/$wm.log")"
     fi
 }
 
@@ -128,10 +131,10 @@ has_desktops() {
     [ "$(desktop_count)" = "$1" ]
 }
 
-# Asks the window manager for one desktop more and then for as many as before.
+# answers_requests COUNT: asks the window manager for one desktop more than COUNT, then for
+# COUNT again, so that a second try ends where the first began.
 answers_requests() {
-    local count
-    count=$(desktop_count)
+    local count=${1:-$(desktop_count)}
     [ -n "$count" ] || return 1
     wmctrl -n $((count + 1))
     wait_until 5 has_desktops $((count + 1)) || return 1

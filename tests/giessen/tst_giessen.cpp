@@ -315,12 +315,18 @@ ProgramRun runWithBytes(const QString &words, const QString &top)
                       {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + words, giessen, top});
 }
 
+QByteArray metricsTextOf(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/satzdaten.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // What a run killed while writing leaves: hidden temporary files of pictures and of the
 // metrics file.
 bool isLeftover(const QString &name)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^\.(.+\.gif|satzdaten\.txt)\.[A-Za-z0-9]{6}$)"));
+        QStringLiteral(R"(^\.(.+\.gif|satzdaten\.txt)\.ruvo-giessen-[A-Za-z0-9]{6}$)"));
     return pattern.match(name).hasMatch();
 }
 
@@ -709,33 +715,65 @@ void TestGiessen::leavesOutWhatTheFontLacks()
 
 void TestGiessen::keepsExistingPictures_data()
 {
+    QTest::addColumn<bool>("castBefore"); // the folder's picture is this cast's own
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
     QTest::addColumn<bool>("replaced");
 
-    QTest::newRow("kept without --ueberschreiben") << QStringList{} << false;
-    QTest::newRow("replaced with --ueberschreiben") << QStringList{"--ueberschreiben"} << true;
+    QTest::newRow("own picture kept") << true << QStringList{} << 0 << false;
+    QTest::newRow("own picture replaced with --ueberschreiben")
+        << true << QStringList{"--ueberschreiben"} << 0 << true;
+    // The metrics would describe a picture the cast did not make.
+    QTest::newRow("foreign picture refused") << false << QStringList{} << 2 << false;
+    QTest::newRow("foreign picture replaced with --ueberschreiben")
+        << false << QStringList{"--ueberschreiben"} << 0 << true;
 }
 
 void TestGiessen::keepsExistingPictures()
 {
+    QFETCH(bool, castBefore);
     QFETCH(QStringList, options);
+    QFETCH(int, status);
     QFETCH(bool, replaced);
 
     const QString target = folder(QStringLiteral("existing-") + QTest::currentDataTag());
     QVERIFY(QDir().mkpath(target));
-    const QByteArray own = "das eigene Bild";
     QFile mine(inFolder(target, QStringLiteral("acap.gif")));
-    QVERIFY(mine.open(QIODevice::WriteOnly));
-    mine.write(own);
+    if (castBefore) {
+        QCOMPARE(runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "A"})
+                     .status,
+                 0);
+    } else {
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("das eigene Bild");
+        mine.close();
+    }
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    const QByteArray before = mine.readAll();
     mine.close();
+    QFile metrics(inFolder(target, QStringLiteral("satzdaten.txt")));
+    const QByteArray metricsBefore = metrics.open(QIODevice::ReadOnly) ? metrics.readAll() : "";
+    metrics.close();
 
     const ProgramRun run = runProgram(
         giessen, QStringList{"--schrift", family, "--ordner", target, "--zeichen", "Ab"} + options);
-    QCOMPARE(run.status, 0);
-    QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("Ab")));
-    QVERIFY(readPicture(inFolder(target, QStringLiteral("b.gif"))).decoded);
+    QCOMPARE(run.status, status);
     QVERIFY(mine.open(QIODevice::ReadOnly));
     const QByteArray now = mine.readAll();
+    if (status != 0) {
+        // Refused before anything is written: the folder is as it was.
+        QCOMPARE(now, before);
+        QCOMPARE(entriesOf(target), QSet<QString>{QStringLiteral("acap.gif")});
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("ruvo-giessen: 1 Bild in „%1“ („%1/acap.gif“) stammt nicht aus "
+                                "diesem Guss, und die Satzdaten sagen nicht, woraus: sie "
+                                "beschriebe keine Satzdaten dieses Gusses. Gießen Sie in einen "
+                                "anderen Ordner, oder gießen Sie mit --ueberschreiben neu.\n")
+                     .arg(target));
+        return;
+    }
+    QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("Ab")));
+    QVERIFY(readPicture(inFolder(target, QStringLiteral("b.gif"))).decoded);
     if (replaced) {
         QVERIFY(readPicture(mine.fileName()).decoded);
         QCOMPARE(QString::fromUtf8(run.err),
@@ -743,13 +781,25 @@ void TestGiessen::keepsExistingPictures()
                                 "ausgelassen, 0 mit Warnung.\n")
                      .arg(target));
     } else {
-        QCOMPARE(now, own);
+        QCOMPARE(now, before);
         QCOMPARE(QString::fromUtf8(run.err),
                  QStringLiteral("ruvo-giessen: „A“ (U+0041) behalten: „%1/acap.gif“ gibt es schon "
                                 "(--ueberschreiben ersetzt es).\n"
                                 "ruvo-giessen: 1 Bild in „%1“ gegossen, 1 behalten, 0 "
                                 "ausgelassen, 0 mit Warnung.\n")
                      .arg(target));
+        // The kept picture's metrics stay as they were.
+        QVERIFY(metrics.open(QIODevice::ReadOnly));
+        const QByteArray metricsNow = metrics.readAll();
+        const auto entryOf = [](const QByteArray &text) {
+            for (const QByteArray &line : text.split('\n')) {
+                if (line.startsWith("zeichen acap "))
+                    return line;
+            }
+            return QByteArray();
+        };
+        QVERIFY(!entryOf(metricsBefore).isEmpty());
+        QCOMPARE(entryOf(metricsNow), entryOf(metricsBefore));
     }
 }
 
@@ -817,9 +867,12 @@ void TestGiessen::refusesUnwritableTarget()
     QCOMPARE(run.status, 4);
     QCOMPARE(run.out, QByteArray());
     if (QFileInfo(target).isDir()) {
-        QSet<QString> expected = fileNamesOf(written);
+        // What was written is recorded as the work of a cast that did not finish.
+        QSet<QString> expected = castFolderOf(written);
         if (name == QStringLiteral("taken"))
             expected.insert(QStringLiteral("b.gif"));
+        if (!written.isEmpty())
+            QVERIFY(metricsTextOf(target).contains("\nunfertig\n"));
         QCOMPARE(entriesOf(target), expected);
         for (const QChar character : written)
             QVERIFY(readPicture(inFolder(target, fileNameOf(character))).decoded);
@@ -841,8 +894,11 @@ void TestGiessen::interruptedRunLeavesNoHalfPicture()
     QVERIFY(!entries.isEmpty());
     for (const QString &name : entries) {
         QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
-        QVERIFY2(readPicture(inFolder(target, name)).decoded, qPrintable(name));
+        if (name != QStringLiteral("satzdaten.txt"))
+            QVERIFY2(readPicture(inFolder(target, name)).decoded, qPrintable(name));
     }
+    // The metrics say that the folder is not done, so that no later cast takes it on trust.
+    QVERIFY(metricsTextOf(target).contains("\nunfertig\n"));
 }
 
 void TestGiessen::clearsWhatAKilledRunLeft_data()
@@ -871,17 +927,23 @@ void TestGiessen::clearsWhatAKilledRunLeft()
 
     // What such runs left, caught in the act: a picture half written and one just begun;
     // and hidden files that are not the caster's.
-    QMap<QString, QByteArray> left = {{QStringLiteral(".&.gif.6qXOFl"), "GIF89a\x10"},
-                                      {QStringLiteral(".quote.gif.Uy7EMB"), {}}};
+    QMap<QString, QByteArray> left = {
+        {QStringLiteral(".&.gif.ruvo-giessen-6qXOFl"), "GIF89a\x10"},
+        {QStringLiteral(".quote.gif.ruvo-giessen-Uy7EMB"), {}}};
     if (metricsHalfWritten)
-        left.insert(QStringLiteral(".satzdaten.txt.p4Rz0c"), "ruvo-satzdaten 1\npixel");
+        left.insert(QStringLiteral(".satzdaten.txt.ruvo-giessen-p4Rz0c"), "ruvo-satzdaten 1\npixel");
     for (auto file = left.begin(); file != left.end(); ++file) {
         QFile leftover(inFolder(target, file.key()));
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write(file.value());
     }
-    const QStringList foreign = {QStringLiteral(".htaccess"), QStringLiteral(".a.gif.short"),
-                                 QStringLiteral(".notes.txt.6qXOFl")};
+    // Hidden files of the user's, named like a picture or the metrics and six characters.
+    const QStringList foreign = {
+        QStringLiteral(".htaccess"),          QStringLiteral(".a.gif.short"),
+        QStringLiteral(".notes.txt.6qXOFl"),  QStringLiteral(".satzdaten.txt.sicher"),
+        QStringLiteral(".acap.gif.backup"),   QStringLiteral(".a.gif.kopie1"),
+        QStringLiteral(".a.gif.ruvo-giessen-kurz"),
+        QStringLiteral(".notes.txt.ruvo-giessen-6qXOFl")};
     for (const QString &name : foreign)
         QVERIFY(QFile(inFolder(target, name)).open(QIODevice::WriteOnly));
     QSet<QString> leftovers;
@@ -896,11 +958,12 @@ void TestGiessen::clearsWhatAKilledRunLeft()
         QVERIFY(lock >= 0);
         QCOMPARE(::flock(lock, LOCK_SH), 0);
     }
-    const ProgramRun run =
-        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
+    // At the killed run's size: the same cast, which finishes what that one began.
+    const ProgramRun run = runProgram(
+        giessen, {"--schrift", family, "--ordner", target, "--groesse", "1500", "--zeichen", "a"});
     if (lock >= 0)
         ::close(lock);
-    QCOMPARE(run.status, 0);
+    QCOMPARE(run.status, anotherRunCasting ? 4 : 0);
     const QSet<QString> entries = entriesOf(target);
     for (const QString &name : foreign)
         QVERIFY2(entries.contains(name), qPrintable(name));
@@ -909,9 +972,14 @@ void TestGiessen::clearsWhatAKilledRunLeft()
                        "entfernt.\n")
             .arg(leftovers.size());
     if (anotherRunCasting) {
-        // They may be that run's pictures in the making.
+        // They may be that run's pictures in the making; and no two casts write at once.
         QVERIFY(entries.contains(leftovers));
-        QVERIFY2(!run.err.contains("entfernt"), run.err.constData());
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("ruvo-giessen: In „%1“ gießt gerade ein anderer Lauf von "
+                                "ruvo-giessen; zwei Güsse zugleich gäben Bilder und Satzdaten, "
+                                "die nicht zueinander passen. Bitte gießen Sie, wenn er fertig "
+                                "ist.\n")
+                     .arg(target));
     } else {
         QVERIFY(!entries.intersects(leftovers));
         QVERIFY2(QString::fromUtf8(run.err).startsWith(removedLine), run.err.constData());

@@ -45,6 +45,11 @@ QString metricsPath(const QString &folder)
     return (folder.endsWith(u'/') ? folder : folder + u'/') + QString::fromLatin1(metricsFileName);
 }
 
+QString visible(const QString &text)
+{
+    return QString::fromStdString(visibleText(text.toStdString(), 400));
+}
+
 Failure noMetrics(const QString &problem)
 {
     return {exitBadCall, QStringLiteral("%1: %2\n").arg(QString::fromLatin1(programName), problem)};
@@ -53,26 +58,25 @@ Failure noMetrics(const QString &problem)
 std::optional<FolderMetrics> readMetrics(const QString &folder, bool needed)
 {
     const QString path = metricsPath(folder);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!needed && !QFileInfo::exists(path))
+    MetricsFileReading reading = readMetricsFile(QFile::encodeName(path).toStdString());
+    switch (reading.outcome) {
+    case MetricsFileReading::Outcome::read:
+        return std::move(reading.metrics);
+    case MetricsFileReading::Outcome::missing:
+        if (!needed)
             return std::nullopt;
-        throw noMetrics(
-            QFileInfo::exists(path)
-                ? QStringLiteral("Die Satzdaten „%1“ lassen sich nicht lesen: %2.")
-                      .arg(path, file.errorString())
-                : QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
-                                 "ruvo-giessen schreibt sie mit jedem Guss.")
-                      .arg(folder, QString::fromLatin1(metricsFileName)));
+        throw noMetrics(QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
+                                       "ruvo-giessen schreibt sie mit jedem Guss.")
+                            .arg(visible(folder), QString::fromLatin1(metricsFileName)));
+    case MetricsFileReading::Outcome::refused:
+        break;
     }
-    const QByteArray text = file.readAll();
-    const MetricsReading reading =
-        parseMetrics(std::string_view(text.constData(), std::size_t(text.size())));
-    if (!reading.metrics) {
-        throw noMetrics(QStringLiteral("„%1“ sind keine lesbaren Satzdaten: %2.")
-                            .arg(path, QString::fromStdString(reading.problem)));
+    if (reading.error != 0) {
+        throw noMetrics(QStringLiteral("Die Satzdaten „%1“ lassen sich nicht lesen: %2.")
+                            .arg(visible(path), systemErrorText(reading.error)));
     }
-    return reading.metrics;
+    throw noMetrics(QStringLiteral("„%1“ sind keine lesbaren Satzdaten: %2.")
+                        .arg(visible(path), QString::fromStdString(reading.problem)));
 }
 
 // A srcset splits its addresses from their densities at blanks, so blanks in an address
@@ -243,10 +247,23 @@ SatzMetrics readSatzMetrics(const QString &folder)
 {
     const QString inside = folder.endsWith(u'/') ? folder : folder + u'/';
     SatzMetrics metrics{*readMetrics(folder, true), {}, {}};
+    // A folder beside the line's own pictures that another cast made would set them apart.
+    const auto checkSameCast = [&](const QString &other, const FolderMetrics &found) {
+        if (!metrics.base.origin.empty() && !found.origin.empty() &&
+            !sameCast(metrics.base.origin, found.origin)) {
+            throw noMetrics(QStringLiteral("Die Bilder in „%1“ stammen aus einem anderen Guss als "
+                                           "die in „%2“ (so sagen ihre Satzdaten); eine Zeile aus "
+                                           "beiden passte nicht zusammen. Gießen Sie „%2“ mit "
+                                           "--ueberschreiben neu.")
+                                .arg(visible(other), visible(folder)));
+        }
+    };
     for (const int density : densities) {
         const QString denser = inside + QStringLiteral("%1x").arg(density);
-        if (std::optional<FolderMetrics> found = readMetrics(denser, false))
+        if (std::optional<FolderMetrics> found = readMetrics(denser, false)) {
+            checkSameCast(denser, *found);
             metrics.denser.emplace_back(density, std::move(*found));
+        }
     }
     for (int step = 1; step < offsetSteps; ++step) {
         const QString offset = inside + QString::fromStdString(offsetFolderName(step));
@@ -255,6 +272,7 @@ SatzMetrics readSatzMetrics(const QString &folder)
             break;
         }
         SatzMetrics found = readSatzMetrics(offset);
+        checkSameCast(offset, found.base);
         found.offsets.clear();
         metrics.offsets.push_back(std::move(found));
     }

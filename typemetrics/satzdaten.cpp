@@ -69,12 +69,11 @@ std::optional<double> numberOf(std::string_view field)
 }
 
 // A whole number of pixels, as the header's heights are.
-std::optional<int> wholeOf(std::optional<double> number)
+std::optional<double> wholeOf(std::optional<double> number)
 {
-    if (!number || *number != std::floor(*number) ||
-        std::abs(*number) > MetricsLimits::largestPicture)
+    if (!number || *number != std::floor(*number))
         return std::nullopt;
-    return int(*number);
+    return number;
 }
 
 } // namespace
@@ -123,6 +122,20 @@ std::string recordValue(std::string_view value)
         }
     }
     return written;
+}
+
+bool sameCast(const CastRecord &one, const CastRecord &other)
+{
+    const auto common = [](const CastRecord &record) {
+        std::vector<std::pair<std::string, std::string>> kept;
+        for (const auto &entry : record) {
+            if (entry.first != "dichte" && entry.first != "versatz")
+                kept.push_back(entry);
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    };
+    return common(one) == common(other);
 }
 
 int PictureMetrics::width() const
@@ -253,18 +266,18 @@ MetricsReading parseMetrics(std::string_view text)
         } else if (fields[0] == "grundlinie" || fields[0] == "hoehe") {
             if (!sized)
                 return wrong("vor der Pixelgröße");
-            const std::optional<int> value = wholeOf(numberOf(fields[1]));
+            const std::optional<double> value = wholeOf(numberOf(fields[1]));
             if (!value)
                 return wrong("„" + visibleText(fields[1], 40) + "“ ist keine ganze Pixelzahl");
-            if (fields[0] == "hoehe") {
-                if (*value < 1 || *value > reach())
-                    return wrong(outOfReach(fields[1]));
-                metrics.height = *value;
+            const bool isHeight = fields[0] == "hoehe";
+            if (*value < (isHeight ? 1 : 0) ||
+                *value > std::min(reach(), double(MetricsLimits::largestPicture)))
+                return wrong(outOfReach(fields[1]));
+            if (isHeight) {
+                metrics.height = int(*value);
                 heightGiven = true;
             } else {
-                if (*value < 0 || *value > reach())
-                    return wrong(outOfReach(fields[1]));
-                metrics.baseline = *value;
+                metrics.baseline = int(*value);
             }
         } else if (fields[0] == "guss" && fields.size() >= 3) {
             const std::size_t valueStart = fields[0].size() + fields[1].size() + 2;

@@ -78,6 +78,10 @@ using CastRecord = std::vector<std::pair<std::string, std::string>>;
 // percent-encoded, so that the value stays on its line and shows as it is.
 std::string recordValue(std::string_view value);
 
+// Whether two folders' records say their pictures come from one cast: the same in
+// everything but the density and offset, which each folder of a cast has its own.
+bool sameCast(const CastRecord &one, const CastRecord &other);
+
 class FolderMetrics
 {
 public:

@@ -7,10 +7,12 @@
 
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -307,6 +309,82 @@ QByteArray damagedDejaVuSans(const QString &path)
     return font;
 }
 
+QByteArray metricsTextOf(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/satzdaten.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What is wrong with the folder's metrics as a description of its pictures: every picture
+// as high as the metrics say and as wide as its entry, and no entry without its picture;
+// empty when they agree.
+QString howMetricsLie(const QString &folder)
+{
+    int height = 0;
+    QHash<QString, int> widths;
+    for (const QByteArray &line : metricsTextOf(folder).split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields[0] == "hoehe" && fields.size() == 2)
+            height = fields[1].toInt();
+        if (fields[0] == "unfertig")
+            return QStringLiteral("unfinished");
+        if (fields[0] == "zeichen" && fields.size() == 5) {
+            widths.insert(QString::fromUtf8(fields[1]),
+                          int(std::lround(fields[2].toDouble() + fields[3].toDouble() +
+                                          fields[4].toDouble())));
+        }
+    }
+    qsizetype pictures = 0;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.gif")}, QDir::Files)) {
+        ++pictures;
+        const Picture picture = readPicture(inFolder(folder, name));
+        const QString character = name.chopped(4);
+        if (!widths.contains(character))
+            return name + QStringLiteral(" has no metrics");
+        if (picture.height != height || picture.width != widths.value(character)) {
+            return QStringLiteral("%1 is %2 x %3, the metrics say %4 x %5")
+                .arg(name)
+                .arg(picture.width)
+                .arg(picture.height)
+                .arg(widths.value(character))
+                .arg(height);
+        }
+    }
+    if (widths.size() != pictures)
+        return QStringLiteral("%1 entries for %2 pictures").arg(widths.size()).arg(pictures);
+    return {};
+}
+
+// Whatever the folder holds, byte for byte and link for link, to tell that it stayed.
+QMap<QString, QByteArray> contentsOf(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
+        QFile file(entry.filePath());
+        if (entry.isSymLink())
+            contents.insert(entry.filePath(), "-> " + QFile::encodeName(entry.symLinkTarget()));
+        else if (entry.isFile() && entry.size() < (1 << 20) && file.open(QIODevice::ReadOnly))
+            contents.insert(entry.filePath(), file.readAll());
+        else
+            contents.insert(entry.filePath(), "size " + QByteArray::number(entry.size()));
+    }
+    return contents;
+}
+
+// A run that, should it read without bound, ends at a limit of memory rather than take
+// the machine's; the sanitizers' shadow memory needs more address space than any limit.
+ProgramRun runWithinMemory(const QString &program, const QStringList &arguments)
+{
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        return runProgram(program, arguments);
+    return runProgram(QStringLiteral("prlimit"),
+                      QStringList{QStringLiteral("--as=2000000000"), QStringLiteral("--"), program} +
+                          arguments);
+}
+
 // Runs the caster through bash, whose $'\xff' gives arguments bytes that are not UTF-8;
 // $1 in `words` is `top`.
 ProgramRun runWithBytes(const QString &words, const QString &top)
@@ -315,11 +393,6 @@ ProgramRun runWithBytes(const QString &words, const QString &top)
                       {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + words, giessen, top});
 }
 
-QByteArray metricsTextOf(const QString &folder)
-{
-    QFile file(folder + QStringLiteral("/satzdaten.txt"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What a run killed while writing leaves: hidden temporary files of pictures and of the
 // metrics file.
@@ -355,6 +428,13 @@ private slots:
     void refusesUnwritableTarget_data();
     void refusesUnwritableTarget();
     void interruptedRunLeavesNoHalfPicture();
+    void refusesToMixCasts_data();
+    void refusesToMixCasts();
+    void keepsCastsApart();
+    void keepsMetricsItCannotRead_data();
+    void keepsMetricsItCannotRead();
+    void refusesLinkedSubfolders_data();
+    void refusesLinkedSubfolders();
     void clearsWhatAKilledRunLeft_data();
     void clearsWhatAKilledRunLeft();
     void refusesCharacterOutsideCodePage_data();
@@ -897,8 +977,191 @@ void TestGiessen::interruptedRunLeavesNoHalfPicture()
         if (name != QStringLiteral("satzdaten.txt"))
             QVERIFY2(readPicture(inFolder(target, name)).decoded, qPrintable(name));
     }
-    // The metrics say that the folder is not done, so that no later cast takes it on trust.
+    // The metrics say that the folder is not done, so that no later cast takes it on trust:
+    // another font is refused, and the same cast finishes it, every picture described.
     QVERIFY(metricsTextOf(target).contains("\nunfertig\n"));
+    const QMap<QString, QByteArray> before = contentsOf(target);
+    const ProgramRun other = runProgram(giessen, {"--schrift", QStringLiteral("DejaVu Serif"),
+                                                  "--ordner", target, "--groesse", "100"});
+    QCOMPARE(other.status, 2);
+    QVERIFY2(other.err.contains("„DejaVu Sans“"), other.err.constData());
+    QCOMPARE(contentsOf(target), before);
+    const ProgramRun same =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--groesse", "700"});
+    QCOMPARE(same.status, 0);
+    QCOMPARE(howMetricsLie(target), QString());
+}
+
+void TestGiessen::refusesToMixCasts_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("named"); // what the refusal says of the folder's cast
+
+    QTest::newRow("another font") << QStringList{"--schrift", "DejaVu Serif"}
+                                  << "Schrift „DejaVu Sans“";
+    QTest::newRow("another size") << QStringList{"--groesse", "60"} << "Größe „24“";
+    QTest::newRow("another colour") << QStringList{"--farbe", "navy"} << "Farbe „#000000“";
+    QTest::newRow("another ground")
+        << QStringList{"--hintergrund", "white"} << "Hintergrund „transparent“";
+}
+
+void TestGiessen::refusesToMixCasts()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, named);
+    const QString target = folder(QStringLiteral("mixed-") + QTest::currentDataTag());
+    const QStringList first{"--schrift", family, "--ordner", target, "--groesse", "24"};
+    QCOMPARE(runProgram(giessen, first + QStringList{"--zeichen", "abc", "--dichten", "1,2"}).status,
+             0);
+    const QMap<QString, QByteArray> before = contentsOf(target);
+
+    // Later options win: the same call with one setting changed.
+    const QStringList again = first + QStringList{"--zeichen", "ab", "--dichten", "1,2"} + options;
+    const ProgramRun refused = runProgram(giessen, again);
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(QString::fromUtf8(refused.err)
+                 .startsWith(QStringLiteral("ruvo-giessen: Die Bilder in „%1“ sind gegossen mit ")
+                                 .arg(target)),
+             refused.err.constData());
+    QVERIFY2(QString::fromUtf8(refused.err).contains(named), refused.err.constData());
+    QVERIFY2(refused.err.contains("--ueberschreiben"), refused.err.constData());
+    QCOMPARE(contentsOf(target), before);
+
+    // Recast whole: "c", not asked for, too, in both densities.
+    const ProgramRun recast = runProgram(giessen, again + QStringList{"--ueberschreiben"});
+    QCOMPARE(recast.status, 0);
+    QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("abc")) + QSet{QStringLiteral("2x")});
+    QCOMPARE(howMetricsLie(target), QString());
+    QCOMPARE(howMetricsLie(inFolder(target, QStringLiteral("2x"))), QString());
+    QVERIFY(contentsOf(target).value(inFolder(target, QStringLiteral("c.gif"))) !=
+            before.value(inFolder(target, QStringLiteral("c.gif"))));
+}
+
+void TestGiessen::keepsCastsApart()
+{
+    const QString target = folder(QStringLiteral("at-once"));
+    QProcess first;
+    first.start(giessen, {"--schrift", family, "--ordner", target, "--groesse", "1500"});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(entriesOf(target).size() >= 3, 60000);
+    const ProgramRun second =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--groesse", "100"});
+    QCOMPARE(second.status, 4);
+    QVERIFY2(second.err.contains("gießt gerade ein anderer Lauf"), second.err.constData());
+    QVERIFY(first.waitForFinished(120000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(howMetricsLie(target), QString());
+}
+
+void TestGiessen::keepsMetricsItCannotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("why"); // after "lassen sich nicht fortschreiben: "
+
+    QTest::newRow("damaged entry")
+        << "file" << QByteArray("ruvo-satzdaten 1\npixelgroesse 48\ngrundlinie 45\nhoehe 57\n"
+                                "zeichen a 27 1 1\nzeichen b 1O.5 0 0\n")
+        << "Zeile 6 („zeichen b 1O.5 0 0“): unlesbares Zeichen.";
+    QTest::newRow("a file of the user's") << "file" << QByteArray("Meine Notizen\n")
+                                          << "Zeile 1: keine Satzdaten von ruvo-giessen.";
+    QTest::newRow("link to an endless device")
+        << "link /dev/zero" << QByteArray()
+        << "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
+           "Datei des Ordners selbst.";
+    QTest::newRow("named pipe") << "fifo" << QByteArray()
+                                << "die Datei ist ein Gerät oder eine benannte Pipe, keine "
+                                   "gewöhnliche Datei.";
+    QTest::newRow("sparse file of 2 GB")
+        << "sparse" << QByteArray()
+        << "die Datei ist größer als die 8 MiB, die Satzdaten höchstens haben.";
+    QTest::newRow("folder of that name") << "folder" << QByteArray() << "die Datei ist ein Ordner.";
+    QTest::newRow("unreadable file") << "unreadable" << QByteArray("ruvo-satzdaten 1\n")
+                                     << "keine Berechtigung.";
+}
+
+void TestGiessen::keepsMetricsItCannotRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, why);
+    const QString target = folder(QStringLiteral("unread-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(target));
+    const QString path = inFolder(target, QStringLiteral("satzdaten.txt"));
+    const QByteArray pathName = QFile::encodeName(path);
+    if (kind.startsWith(QStringLiteral("link "))) {
+        QVERIFY(QFile::link(kind.mid(5), path));
+    } else if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(pathName.constData(), 0644), 0);
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        if (kind == QStringLiteral("sparse"))
+            QVERIFY(file.resize(qint64(2) << 30));
+        file.close();
+        if (kind == QStringLiteral("unreadable")) {
+            QVERIFY(QFile::setPermissions(path, {}));
+            if (QFile(path).open(QIODevice::ReadOnly))
+                QSKIP("This user reads a file without read permission.");
+        }
+    }
+    const QMap<QString, QByteArray> before = contentsOf(target);
+    const ProgramRun run =
+        runWithinMemory(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-giessen: Die Satzdaten „%1“ lassen sich nicht fortschreiben: %2 "
+                            "ruvo-giessen ersetzt sie nicht; sie bleiben, wie sie sind. Bitte "
+                            "berichtigen oder entfernen Sie die Datei.\n")
+                 .arg(path, why));
+    QCOMPARE(run.status, 4);
+    QCOMPARE(contentsOf(target), before);
+}
+
+void TestGiessen::refusesLinkedSubfolders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("link"); // a link to another folder, or else a file
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("2x a link") << "2x" << true << QStringList{"--dichten", "1,2"}
+                               << "ist eine symbolische Verknüpfung";
+    QTest::newRow("3x a file") << "3x" << false << QStringList{"--dichten", "1,3"}
+                               << "ist kein Ordner";
+    QTest::newRow("v2 a link") << "v2" << true << QStringList{"--versatz"}
+                               << "ist eine symbolische Verknüpfung";
+}
+
+void TestGiessen::refusesLinkedSubfolders()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, link);
+    QFETCH(QStringList, options);
+    QFETCH(QString, what);
+    const QString target = folder(QStringLiteral("linked-") + QTest::currentDataTag());
+    const QString elsewhere = folder(QStringLiteral("elsewhere-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile(inFolder(elsewhere, QStringLiteral(".a.gif.ruvo-giessen-Ab12Cd")))
+                .open(QIODevice::WriteOnly));
+    if (link)
+        QVERIFY(QFile::link(elsewhere, inFolder(target, name)));
+    else
+        QVERIFY(QFile(inFolder(target, name)).open(QIODevice::WriteOnly));
+    const QMap<QString, QByteArray> before = contentsOf(elsewhere);
+
+    const ProgramRun run = runProgram(
+        giessen, QStringList{"--schrift", family, "--ordner", target, "--zeichen", "a"} + options);
+    QCOMPARE(run.status, 4);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-giessen: „%1“ %2; ruvo-giessen gießt nur in einen Ordner, der im "
+                            "Zeichenordner selbst liegt, und folgt keiner Verknüpfung.\n")
+                 .arg(inFolder(target, name), what));
+    QCOMPARE(contentsOf(elsewhere), before);
 }
 
 void TestGiessen::clearsWhatAKilledRunLeft_data()

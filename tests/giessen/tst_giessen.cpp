@@ -890,9 +890,10 @@ void TestGiessen::refusesUnwritableTarget_data()
     QTest::addColumn<QString>("message"); // %1: the target folder
     QTest::addColumn<QString>("written"); // the characters whose pictures are whole
 
+    // The first file a cast writes is the record of what it casts.
     QTest::newRow("folder that cannot be written")
         << "read-only" << QStringList{}
-        << "ruvo-giessen: „%1/a.gif“ lässt sich nicht schreiben: keine Berechtigung.\n"
+        << "ruvo-giessen: „%1/satzdaten.txt“ lässt sich nicht schreiben: keine Berechtigung.\n"
         << "";
     QTest::newRow("folder whose parent is a file")
         << "a-file/zeichen" << QStringList{}
@@ -1111,6 +1112,7 @@ void TestGiessen::keepsMetricsItCannotRead()
     const QMap<QString, QByteArray> before = contentsOf(target);
     const ProgramRun run =
         runWithinMemory(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
+    const QMap<QString, QByteArray> after = contentsOf(target);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(QString::fromUtf8(run.err),
              QStringLiteral("ruvo-giessen: Die Satzdaten „%1“ lassen sich nicht fortschreiben: %2 "
@@ -1118,7 +1120,7 @@ void TestGiessen::keepsMetricsItCannotRead()
                             "berichtigen oder entfernen Sie die Datei.\n")
                  .arg(path, why));
     QCOMPARE(run.status, 4);
-    QCOMPARE(contentsOf(target), before);
+    QCOMPARE(after, before);
 }
 
 void TestGiessen::refusesLinkedSubfolders_data()

@@ -57,8 +57,12 @@ public:
     void line(const QString &text)
     {
         clearProgress();
-        writeToStandardError(QStringLiteral("%1: %2\n").arg(program, text));
+        if (!writeToStandardError(QStringLiteral("%1: %2\n").arg(program, text)))
+            m_lost = true;
     }
+
+    // A report that did not reach its reader is no report of success.
+    bool lost() const { return m_lost; }
 
     void clearProgress()
     {
@@ -71,6 +75,7 @@ private:
     qsizetype m_total;
     bool m_terminal;
     bool m_progressShown = false;
+    bool m_lost = false;
 };
 
 struct Counts
@@ -272,6 +277,8 @@ ExitStatus castFolder(const Settings &settings)
     }
     metrics.write();
     report.line(summary(counts, settings.ordner));
+    if (report.lost())
+        return exitReadWriteError;
     // A text asked for these characters; its line would miss their pictures.
     return settings.zeichen && counts.leftOut > 0 ? exitPicturesMissing : exitDone;
 }

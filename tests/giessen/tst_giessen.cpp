@@ -435,6 +435,8 @@ private slots:
     void keepsMetricsItCannotRead();
     void refusesLinkedSubfolders_data();
     void refusesLinkedSubfolders();
+    void failsWhenTheReportIsLost_data();
+    void failsWhenTheReportIsLost();
     void clearsWhatAKilledRunLeft_data();
     void clearsWhatAKilledRunLeft();
     void refusesCharacterOutsideCodePage_data();
@@ -1121,6 +1123,25 @@ void TestGiessen::keepsMetricsItCannotRead()
                  .arg(path, why));
     QCOMPARE(run.status, 4);
     QCOMPARE(after, before);
+}
+
+void TestGiessen::failsWhenTheReportIsLost_data()
+{
+    QTest::addColumn<QString>("redirection");
+    QTest::newRow("standard error on a full device") << "2>/dev/full";
+    QTest::newRow("standard error closed") << "2>&-";
+}
+
+void TestGiessen::failsWhenTheReportIsLost()
+{
+    QFETCH(QString, redirection);
+    const QString target = QStringLiteral("lost-") + QTest::currentDataTag();
+    const ProgramRun run = runWithBytes(
+        QStringLiteral("--schrift \"%1\" --ordner \"$1/%2\" --zeichen a %3")
+            .arg(family, target, redirection),
+        m_top.path());
+    QCOMPARE(run.status, 4);
+    QVERIFY(readPicture(inFolder(folder(target), QStringLiteral("a.gif"))).decoded);
 }
 
 void TestGiessen::refusesLinkedSubfolders_data()

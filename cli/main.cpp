@@ -8,6 +8,7 @@
 #include "cli/commandline.h"
 #include "cli/encodedline.h"
 #include "cli/foldercheck.h"
+#include "cli/picturetrouble.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/satzline.h"
@@ -215,6 +216,9 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     std::vector<PictureCheck> checks;
     for (std::size_t i = 0; i < folders.size(); ++i)
         checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded);
+    const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
+    if (!folderTrouble.isEmpty())
+        output.writeLine(QStringView(folderTrouble));
     forEachText(settings, output, [&](std::string_view text) {
         const std::vector<std::string> named = namedIn(folders, metrics, text);
         for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -222,7 +226,7 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
                 output.writeLine(QStringView(line));
         }
     });
-    bool anyMissing = false;
+    bool anyMissing = !folderTrouble.isEmpty();
     for (const PictureCheck &check : checks)
         anyMissing = anyMissing || check.anyMissing();
     return anyMissing ? exitPicturesMissing : exitDone;

@@ -129,6 +129,16 @@ void TestCli::initTestCase()
     QCOMPARE(
         ::symlink("nirgends.gif", QFile::encodeName(folder.filePath(QStringLiteral("point.gif")))),
         0);
+    // Links to a picture and to a device; folders whose names a browser reads otherwise.
+    QVERIFY(top.mkpath(QStringLiteral("verknuepft")));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("a.gif")),
+                        top.filePath(QStringLiteral("verknuepft/a.gif"))));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), top.filePath(QStringLiteral("verknuepft/b.gif"))));
+    for (const char *name : {"z#1", "z?1", "z%31"}) {
+        QVERIFY(top.mkpath(QString::fromLatin1(name)));
+        QVERIFY(QFile(top.filePath(QString::fromLatin1(name) + QStringLiteral("/a.gif")))
+                    .open(QIODevice::WriteOnly));
+    }
 
     // A terminal in Latin-1, made from the system's locale sources where they are at hand.
     const QString locales = top.filePath(QStringLiteral("locales"));
@@ -412,8 +422,38 @@ void TestCli::checksFolder_data()
     const QStringList check = {"--pruefen", "--ordner", "zeichen"};
     QTest::newRow("all pictures present")
         << check + QStringList{"ab", "ba"} << QByteArray() << QByteArray() << "" << 0;
-    QTest::newRow("a pipe and a dangling link count by name, unopened")
-        << check + QStringList{"ß !."} << QByteArray() << QByteArray() << "" << 0;
+    // Neither is opened, so neither hangs the check; but no browser loads them.
+    QTest::newRow("a pipe and a dangling link are no pictures")
+        << check + QStringList{"ß !."} << QByteArray()
+        << QByteArray("zeichen/exclam.gif\tlädt kein Browser: eine benannte Pipe, keine Datei\n"
+                      "zeichen/point.gif\tlädt kein Browser: eine Verknüpfung ins Leere\n")
+        << "" << 3;
+    QTest::newRow("a link to a picture is one")
+        << QStringList{"--pruefen", "--ordner", "verknuepft", "a"} << QByteArray() << QByteArray()
+        << "" << 0;
+    QTest::newRow("a link to a device is none")
+        << QStringList{"--pruefen", "--ordner", "verknuepft", "b"} << QByteArray()
+        << QByteArray("verknuepft/b.gif\tlädt kein Browser: eine Verknüpfung auf ein Gerät\n")
+        << "" << 3;
+    for (const char *name : {"z#1", "z?1", "z%31"}) {
+        const QString folderName = QString::fromLatin1(name);
+        const char special = name[1];
+        QTest::addRow("folder name with %c", special)
+            << QStringList{"--pruefen", "--ordner", folderName, "a"} << QByteArray()
+            << (QStringLiteral("Ordner „%1“: kein Bild darin zeigt ein Browser, denn ").arg(folderName) +
+                QString::fromUtf8(special == '#'   ? "der Browser liest alles ab „#“ als Sprungmarke"
+                                  : special == '?' ? "der Browser liest alles ab „?“ als Anfrage an "
+                                                     "den Server"
+                                                   : "der Browser liest „%“ mit zwei Hexziffern als "
+                                                     "ein anderes Zeichen, und strenge Webserver "
+                                                     "lehnen es ohne sie ab") +
+                QStringLiteral(" (mit --kodieren zeigt er sie)\n"))
+                   .toUtf8()
+            << "" << 3;
+        QTest::addRow("folder name with %c, encoded", special)
+            << QStringList{"--pruefen", "--kodieren", "--ordner", folderName, "a"} << QByteArray()
+            << QByteArray() << "" << 0;
+    }
     QTest::newRow("missing pictures in order of first use, each once")
         << check + QStringList{"xay", "yzx"} << QByteArray()
         << QByteArray("zeichen/x.gif\nzeichen/y.gif\nzeichen/z.gif\n") << "" << 3;

@@ -234,9 +234,7 @@ void TestCli::composesEveryInputLine_data()
                                                              << QStringList{"Ab"};
     QTest::newRow("byte order mark alone is no input")
         << QByteArray("\xEF\xBB\xBF") << QStringList{};
-    QTest::newRow("NUL byte is a character")
-        << QByteArray("a\0b\n", 4)
-        << QStringList{QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    QTest::newRow("tab is a character") << QByteArray("a\tb\n") << QStringList{"a\tb"};
     QTest::newRow("umlauts and euro in UTF-8")
         << QByteArray("Tür\n€Öl\n") << QStringList{"Tür", "€Öl"};
 
@@ -383,6 +381,25 @@ void TestCli::refusesCharacter_data()
     QTest::newRow("character in the link")
         << QStringList{"--link", "x→y", "a"} << QByteArray() << QByteArray()
         << "ruvo-setzen: --link, Spalte 2: „→“ (U+2192) gibt es in Codepage 1252 nicht.\n";
+    QTest::newRow("line break in the link")
+        << QStringList{"--link", "x\ny", "a"} << QByteArray() << QByteArray()
+        << "ruvo-setzen: --link, Spalte 2: ein Zeilenumbruch, der die eine HTML-Zeile in zwei "
+           "teilte.\n";
+    // No picture, and written raw into the line: refused, by code point, as others are.
+    const QString control =
+        QStringLiteral(" ist ein Steuerzeichen: es hat kein Bild und stünde unsichtbar in der "
+                       "Zeile.\n");
+    QTest::newRow("NUL in an input line")
+        << QStringList{} << QByteArray("ok\na\0b\n", 8) << line("", "", "ok")
+        << "ruvo-setzen: Eingabezeile 2, Spalte 2: U+0000" + control;
+    QTest::newRow("0x01 in a text") << QStringList{"a\x01"} << QByteArray() << QByteArray()
+                                    << "ruvo-setzen: Text-Argument 1, Spalte 2: U+0001" + control;
+    QTest::newRow("DEL in an input line")
+        << QStringList{} << QByteArray("\x7F") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 1: U+007F" + control;
+    QTest::newRow("escape in the folder")
+        << QStringList{"--ordner", "z\x1B[2J", "a"} << QByteArray() << QByteArray()
+        << "ruvo-setzen: --ordner, Spalte 2: U+001B" + control;
 }
 
 void TestCli::refusesCharacter()

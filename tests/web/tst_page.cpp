@@ -172,9 +172,11 @@ void TestPage::keepsTheLineAroundTheAlternatives()
     QFETCH(QString, link);
 
     // Every character that a line of input can hold, the long glyph names among them.
+    // Every character a text may hold: the controls but the tab have no picture and are
+    // refused.
     QString text;
     for (int byte = 1; byte < 256; ++byte) {
-        if (byte != '\n' && byte != '\r')
+        if ((byte >= 0x20 && byte != 0x7F) || byte == '\t')
             text += codepage::toUnicode(std::string(1, char(byte)));
     }
     const ProgramRun result =
@@ -312,9 +314,11 @@ void TestPage::encodesAddresses()
 
 void TestPage::encodesEveryCharacterAsItIsMeant()
 {
+    // Every character a text may hold: the controls but the tab have no picture and are
+    // refused.
     QString text;
     for (int byte = 1; byte < 256; ++byte) {
-        if (byte != '\n' && byte != '\r')
+        if ((byte >= 0x20 && byte != 0x7F) || byte == '\t')
             text += codepage::toUnicode(std::string(1, char(byte)));
     }
     const ProgramRun plain = run({"--ordner", "zeichen"}, (text + u'\n').toUtf8());

@@ -79,14 +79,9 @@ void composeLines(const Settings &settings, Output &output)
             satz.write(output, text, settings.textAlternative,
                        settings.textAlternative ? escapedAlternative(text) : std::string());
         });
-    } else if (settings.textAlternative && settings.encoded) {
-        EncodedLines lines(ordner, link);
-        forEachText(settings, output,
-                    [&](std::string_view text) { output.writeLine(lines.line(text)); });
     } else if (settings.textAlternative) {
-        forEachText(settings, output, [&](std::string_view text) {
-            output.writeLine(lineWithTextAlternative(ordner, link, text));
-        });
+        EncodedLines lines(ordner, link, settings.encoded);
+        forEachText(settings, output, [&](std::string_view text) { lines.write(output, text); });
     } else {
         output.composeWith(ordner, link, settings.encoded);
         forEachText(settings, output,

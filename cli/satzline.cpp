@@ -698,9 +698,9 @@ char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
     return out;
 }
 
-char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAlternative)
+char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAlternative,
+                               unsigned &within)
 {
-    unsigned within = 0; // the first picture stands at its place, at 0
     for (std::size_t i = 1; i < text.size();) {
         const OffsetPieces &pieces = m_offsetPieces[withAlternative];
         i = putOffsetPairBlocks(out, text, i, within, pieces.blockOf.data(), pieces.pieceOf.data(),
@@ -733,7 +733,7 @@ void SatzLine::write(Output &output, std::string_view text, bool withAlternative
                              m_closing.size() + 1;
     char *const start = output.room(room);
     if (start == nullptr) {
-        output.writeEncodedLine(line(text, withAlternative, alternative));
+        writeInParts(output, text, withAlternative, alternative);
         return;
     }
     char *out = put(start, m_opening);
@@ -748,9 +748,43 @@ void SatzLine::write(Output &output, std::string_view text, bool withAlternative
         out = put(out, first.tagSize);
     }
     out = put(out, first.denser);
+    unsigned within = 0; // the first picture stands at its place, at 0
     out = m_offsetPictures.empty() ? putPairs(out, text, withAlternative)
-                                   : putOffsetPairs(out, text, withAlternative);
+                                   : putOffsetPairs(out, text, withAlternative, within);
     out = put(out, m_closing);
     *out++ = '\n';
     output.wrote(std::size_t(out - start));
+}
+
+void SatzLine::writeInParts(Output &output, std::string_view text, bool withAlternative,
+                            std::string_view alternative)
+{
+    // Refused before anything is written, as a line made whole would be.
+    for (const char character : text)
+        checkKnown(character);
+    const Picture &first = m_pictures[static_cast<unsigned char>(text[0])];
+    output.writeEncodedPart(m_opening);
+    if (withAlternative) {
+        output.writeEncodedPart(first.tag);
+        output.writeEncodedPart(alternativeHead);
+        output.writePart(alternative);
+        output.writeEncodedPart("\"");
+        output.writeEncodedPart(first.size);
+    } else {
+        output.writeEncodedPart(first.tagSize);
+    }
+    output.writeEncodedPart(first.denser);
+    // The pairs in slices that each fit the output's buffer, however wide their pieces grow.
+    const std::size_t slice = std::max<std::size_t>(1, Output::roomAlways / m_widestStride);
+    unsigned within = 0;
+    for (std::size_t from = 1; from < text.size(); from += slice) {
+        const std::string_view pairs = text.substr(from - 1, slice + 1);
+        char *const start = output.room((pairs.size() - 1) * m_widestStride);
+        char *const end = m_offsetPictures.empty()
+                              ? putPairs(start, pairs, withAlternative)
+                              : putOffsetPairs(start, pairs, withAlternative, within);
+        output.wrote(std::size_t(end - start));
+    }
+    output.writeEncodedPart(m_closing);
+    output.writeEncodedPart("\n");
 }

@@ -1409,6 +1409,9 @@ void TestGiessen::takesEveryListedFamily()
         if (run.status == 0)
             QVERIFY2(readPicture(inFolder(target, QStringLiteral("acap.gif"))).decoded,
                      qPrintable(name));
+        else if (run.status == 3) // a font of another script, without Latin letters
+            QVERIFY2(err.contains(QStringLiteral("hat kein Zeichen dafür")),
+                     qPrintable(name + u' ' + err));
         else
             QVERIFY2(run.status == 2 && (err.contains(QStringLiteral("ist eine Bitmap-Schrift")) ||
                                          err.contains(QStringLiteral("ist eine Farbschrift"))),

@@ -73,8 +73,9 @@ std::optional<std::string_view> unloadable(DIR *directory, const dirent *entry)
     }
     struct stat target;
     if (::fstatat(::dirfd(directory), entry->d_name, &target, 0) != 0)
-        return entry->d_type == DT_LNK ? std::optional<std::string_view>("eine Verknüpfung ins Leere")
-                                       : std::nullopt;
+        return entry->d_type == DT_LNK
+                   ? std::optional<std::string_view>("eine Verknüpfung ins Leere")
+                   : std::nullopt;
     if (S_ISREG(target.st_mode))
         return std::nullopt;
     if (S_ISDIR(target.st_mode))
@@ -237,8 +238,9 @@ QStringList PictureCheck::missingPictures(std::string_view text)
             continue;
         m_anyMissing = true;
 
-        QString line = visibleText(codepage::toUnicode(
-            m_encoded ? encodedPicturePath(m_ordner, character) : picturePath(m_ordner, character)));
+        QString line =
+            visibleText(codepage::toUnicode(m_encoded ? encodedPicturePath(m_ordner, character)
+                                                      : picturePath(m_ordner, character)));
         if (const std::optional<std::string_view> why = m_listing.whyUnloadable(name)) {
             lines += line + QStringLiteral("\tlädt kein Browser: ") +
                      QString::fromUtf8(why->data(), qsizetype(why->size()));

@@ -65,9 +65,10 @@ std::optional<FolderMetrics> readMetrics(const QString &folder, bool needed)
     case MetricsFileReading::Outcome::missing:
         if (!needed)
             return std::nullopt;
-        throw noMetrics(QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
-                                       "ruvo-giessen schreibt sie mit jedem Guss.")
-                            .arg(visible(folder), QString::fromLatin1(metricsFileName)));
+        throw noMetrics(
+            QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
+                           "ruvo-giessen schreibt sie mit jedem Guss.")
+                .arg(visible(folder), QString::fromLatin1(metricsFileName)));
     case MetricsFileReading::Outcome::refused:
         break;
     }

@@ -85,8 +85,7 @@ private:
     void appendOnOffsets(std::string_view text, bool withAlternative);
     char *putPairs(char *out, std::string_view text, bool withAlternative);
     // `within`: where in its pixel the picture before the text's second one belongs.
-    char *putOffsetPairs(char *out, std::string_view text, bool withAlternative,
-                         unsigned &within);
+    char *putOffsetPairs(char *out, std::string_view text, bool withAlternative, unsigned &within);
     void writeInParts(Output &output, std::string_view text, bool withAlternative,
                       std::string_view alternative);
     long pairMargin(char before, char character) const;

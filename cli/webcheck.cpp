@@ -279,8 +279,9 @@ QString transportProblem(const Probe &probe, CURLcode result)
     const std::string &url = probe.visited.back();
     const QString proxy = proxyFor(url);
     // libcurl's own words are English: they follow the German text, marked as its.
-    const QString detail = QStringLiteral("libcurl: „%1“").arg(
-        probe.error[0] ? fromUtf8(probe.error) : fromUtf8(curl_easy_strerror(result)));
+    const QString detail =
+        QStringLiteral("libcurl: „%1“")
+            .arg(probe.error[0] ? fromUtf8(probe.error) : fromUtf8(curl_easy_strerror(result)));
     switch (result) {
     case CURLE_COULDNT_RESOLVE_PROXY:
         return QStringLiteral("Den Rechner des Proxys „%1“ findet das Netz nicht.").arg(proxy);
@@ -307,7 +308,8 @@ QString transportProblem(const Probe &probe, CURLcode result)
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
         if (!proxy.isEmpty() && probe.statusLine.empty())
-            return QStringLiteral("Über den Proxy „%1“ ist der Webserver „%2“ nicht zu fragen (%3).")
+            return QStringLiteral(
+                       "Über den Proxy „%1“ ist der Webserver „%2“ nicht zu fragen (%3).")
                 .arg(proxy, server(url), detail);
         return QStringLiteral("Der Webserver „%1“ bricht die Verbindung ab.").arg(server(url));
     case CURLE_WEIRD_SERVER_REPLY:

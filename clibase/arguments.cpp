@@ -53,11 +53,11 @@ QString visibleText(QStringView text, qsizetype limit)
         }
         const char16_t unit = text[i].unicode();
         if (unit < 0x20 || unit == 0x7F)
-            shown += QStringLiteral("\\x") +
-                     QString::number(unit, 16).rightJustified(2, u'0').toUpper();
+            shown +=
+                QStringLiteral("\\x") + QString::number(unit, 16).rightJustified(2, u'0').toUpper();
         else if (unit >= 0x80 && unit <= 0x9F)
-            shown += QStringLiteral("\\u") +
-                     QString::number(unit, 16).rightJustified(4, u'0').toUpper();
+            shown +=
+                QStringLiteral("\\u") + QString::number(unit, 16).rightJustified(4, u'0').toUpper();
         else
             shown += text[i];
     }

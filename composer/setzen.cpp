@@ -416,7 +416,7 @@ struct PieceComposer::Tables
     std::string m_ordner;                 // the folder the tags are made for
     bool m_tagsReady = false;
     bool m_encodedAddresses = false; // the folder's part of each address encoded too
-    std::string m_tagHead; // "<img src=\"", the folder and "/", in their forms
+    std::string m_tagHead;           // "<img src=\"", the folder and "/", in their forms
     std::string m_tagEnd;
     TagBlocks m_tags;
 

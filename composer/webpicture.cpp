@@ -106,8 +106,8 @@ std::string encodedFolder(std::string_view folder)
     std::string encoded;
     for (std::size_t i = 0; i < folder.size(); ++i) {
         const auto value = static_cast<unsigned char>(folder[i]);
-        const bool escape = value == '%' && i + 2 < folder.size() &&
-                            isHexDigit(folder[i + 1]) && isHexDigit(folder[i + 2]);
+        const bool escape = value == '%' && i + 2 < folder.size() && isHexDigit(folder[i + 1]) &&
+                            isHexDigit(folder[i + 2]);
         if (value == '/' || (address && (escape || value == '[' || value == ']')))
             encoded += char(value);
         else
@@ -154,6 +154,6 @@ std::string encodedPicturePath(std::string_view ordner, char character)
     const std::string line = picturePath(ordner, character);
     const std::string name = pictureFileName(character);
     const std::string_view ending = std::string_view(name).substr(glyphName(character).size());
-    return encodedFolder(line.substr(0, line.size() - name.size())) +
-           encodedGlyphName(character) + std::string(ending);
+    return encodedFolder(line.substr(0, line.size() - name.size())) + encodedGlyphName(character) +
+           std::string(ending);
 }

@@ -27,18 +27,18 @@ public:
     {
         for (int step = 0; step < offsets; ++step) {
             const QString base =
-                step == 0 ? ordner
-                          : PictureFolder::pathIn(ordner,
-                                                  QString::fromStdString(offsetFolderName(step)));
+                step == 0
+                    ? ordner
+                    : PictureFolder::pathIn(ordner, QString::fromStdString(offsetFolderName(step)));
             for (const int density : densities) {
                 const QString path =
                     density == 1 ? base
                                  : PictureFolder::pathIn(base, QStringLiteral("%1x").arg(density));
-                m_folders.emplace(std::pair(step, density),
-                                  std::make_unique<PictureFolder>(
-                                      path, step == 0 && density == 1
-                                                ? PictureFolder::Place::given
-                                                : PictureFolder::Place::within));
+                m_folders.emplace(
+                    std::pair(step, density),
+                    std::make_unique<PictureFolder>(path, step == 0 && density == 1
+                                                              ? PictureFolder::Place::given
+                                                              : PictureFolder::Place::within));
             }
         }
     }

@@ -47,8 +47,8 @@ bool isTemporaryName(const QByteArray &name)
 {
     const qsizetype nameEnd = name.size() - randomPart - temporaryMark.size();
     if (!name.startsWith('.') || nameEnd <= 1 ||
-        name.mid(nameEnd, temporaryMark.size()) != QByteArrayView(temporaryMark.data(),
-                                                                  temporaryMark.size()))
+        name.mid(nameEnd, temporaryMark.size()) !=
+            QByteArrayView(temporaryMark.data(), temporaryMark.size()))
         return false;
     for (qsizetype i = nameEnd + temporaryMark.size(); i < name.size(); ++i) {
         const char c = name[i];

@@ -120,7 +120,8 @@ std::string charactersToCast(const std::string &asked, const DensityFolders &fol
             continue;
         // From the blank on: the control characters have no pictures.
         for (int byte = ' '; byte < 256; ++byte) {
-            if (byte != 0x7F && folders.at(density, step).holds(codepage::toUnicode(pictureFileName(char(byte)))))
+            if (byte != 0x7F &&
+                folders.at(density, step).holds(codepage::toUnicode(pictureFileName(char(byte)))))
                 chosen[std::size_t(byte)] = true;
         }
     }
@@ -136,9 +137,9 @@ std::string charactersToCast(const std::string &asked, const DensityFolders &fol
 
 ExitStatus castFolder(const Settings &settings)
 {
-    const std::string asked =
-        settings.zeichen ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
-                         : castableCharacters();
+    const std::string asked = settings.zeichen
+                                  ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
+                                  : castableCharacters();
     const Typeface font(settings.schrift, settings.groesse);
     const DensityFolders folders(settings.ordner, settings.dichten,
                                  settings.versatz ? offsetSteps : 1);
@@ -184,8 +185,9 @@ ExitStatus castFolder(const Settings &settings)
             if (metrics.standing(density, step) == MetricsRecord::Standing::ours ||
                 settings.ueberschreiben || !target.holds(fileName))
                 continue;
-            const bool same = castable(character, unicode) &&
-                              target.holdsExactly(fileName, pictureOf(unicode.front(), density, step));
+            const bool same =
+                castable(character, unicode) &&
+                target.holdsExactly(fileName, pictureOf(unicode.front(), density, step));
             sameAsCast[{character, density, step}] = same;
             if (!same && metrics.standing(density, step) == MetricsRecord::Standing::unproven)
                 foreign += target.pathOf(fileName);
@@ -203,7 +205,8 @@ ExitStatus castFolder(const Settings &settings)
                 .arg(foreign.size() == 1 ? QStringLiteral("Bild") : QStringLiteral("Bilder"),
                      settings.ordner,
                      foreign.size() > 3
-                         ? QStringLiteral("„%1“ …").arg(foreign.mid(0, 3).join(QStringLiteral("“, „")))
+                         ? QStringLiteral("„%1“ …").arg(
+                               foreign.mid(0, 3).join(QStringLiteral("“, „")))
                          : QStringLiteral("„%1“").arg(foreign.join(QStringLiteral("“, „"))),
                      foreign.size() == 1 ? QStringLiteral("t") : QStringLiteral("en"))};
     }
@@ -239,8 +242,8 @@ ExitStatus castFolder(const Settings &settings)
                 QStringLiteral("%1 behalten: „%2“ gibt es schon (--ueberschreiben ersetzt es).")
                     .arg(name, path);
             const auto compared = sameAsCast.find({character, density, step});
-            const bool replace = settings.ueberschreiben ||
-                                 (compared != sameAsCast.end() && !compared->second);
+            const bool replace =
+                settings.ueberschreiben || (compared != sameAsCast.end() && !compared->second);
             if (!replace && target.holds(fileName)) {
                 report.line(keptLine);
                 metrics.kept(character, density, step);

@@ -79,9 +79,7 @@ QString unicodeOf(const std::set<char> &characters)
 
 CastRecord castRecordOf(const Settings &settings, const Typeface &typeface)
 {
-    const auto value = [](const QString &text) {
-        return recordValue(text.toUtf8().toStdString());
-    };
+    const auto value = [](const QString &text) { return recordValue(text.toUtf8().toStdString()); };
     return {
         {"schrift", value(typeface.font().familyName())},
         {"schnitt", value(typeface.font().styleName())},
@@ -107,8 +105,8 @@ void MetricsRecord::addFolder(int density, const PictureFolder &folder, int step
     CastRecord origin = m_origin;
     origin.emplace_back("dichte", std::to_string(density));
     origin.emplace_back("versatz", std::to_string(step) + '/' + std::to_string(offsetSteps));
-    m_folders[{step, density}] = {&folder, found.value_or(FolderMetrics{}), found.has_value(),
-                                  std::move(origin), {}};
+    m_folders[{step, density}] = {
+        &folder, found.value_or(FolderMetrics{}), found.has_value(), std::move(origin), {}};
 }
 
 MetricsRecord::Standing MetricsRecord::standing(int density, int step) const

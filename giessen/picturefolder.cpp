@@ -143,10 +143,9 @@ void PictureFolder::makeWithin()
         return;
     }
     if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
-        throw Failure{
-            exitReadWriteError,
-            QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
-                .arg(QString::fromLatin1(programName), m_path, systemErrorText(errno))};
+        throw Failure{exitReadWriteError,
+                      QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
+                          .arg(QString::fromLatin1(programName), m_path, systemErrorText(errno))};
     }
 }
 

@@ -249,8 +249,8 @@ MetricsReading parseMetrics(std::string_view text)
                 return std::nullopt;
             return found->second;
         };
-        const bool header = fields[0] == "pixelgroesse" || fields[0] == "grundlinie" ||
-                            fields[0] == "hoehe";
+        const bool header =
+            fields[0] == "pixelgroesse" || fields[0] == "grundlinie" || fields[0] == "hoehe";
         if (header && fields.size() != 2)
             return wrong("unlesbare Angabe");
         if (fields[0] == "pixelgroesse") {
@@ -343,8 +343,9 @@ MetricsFileReading readMetricsFile(const std::string &path)
         }
         reading.outcome = MetricsFileReading::Outcome::refused;
         if (errno == ELOOP)
-            reading.problem = "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo "
-                              "nur aus einer Datei des Ordners selbst";
+            reading.problem =
+                "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo "
+                "nur aus einer Datei des Ordners selbst";
         else
             reading.error = errno;
         return reading;
@@ -361,13 +362,15 @@ MetricsFileReading readMetricsFile(const std::string &path)
         return reading;
     }
     if (!S_ISREG(file.st_mode)) {
-        reading.problem = S_ISDIR(file.st_mode)
-                              ? "die Datei ist ein Ordner"
-                              : "die Datei ist ein Gerät oder eine benannte Pipe, keine gewöhnliche Datei";
+        reading.problem =
+            S_ISDIR(file.st_mode)
+                ? "die Datei ist ein Ordner"
+                : "die Datei ist ein Gerät oder eine benannte Pipe, keine gewöhnliche Datei";
         return reading;
     }
     const auto tooLarge = [&reading] {
-        reading.problem = "die Datei ist größer als die " + std::to_string(MetricsLimits::largestFile >> 20) +
+        reading.problem = "die Datei ist größer als die " +
+                          std::to_string(MetricsLimits::largestFile >> 20) +
                           " MiB, die Satzdaten höchstens haben";
         return reading;
     };

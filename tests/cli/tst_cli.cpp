@@ -133,7 +133,8 @@ void TestCli::initTestCase()
     QVERIFY(top.mkpath(QStringLiteral("verknuepft")));
     QVERIFY(QFile::link(folder.filePath(QStringLiteral("a.gif")),
                         top.filePath(QStringLiteral("verknuepft/a.gif"))));
-    QVERIFY(QFile::link(QStringLiteral("/dev/null"), top.filePath(QStringLiteral("verknuepft/b.gif"))));
+    QVERIFY(
+        QFile::link(QStringLiteral("/dev/null"), top.filePath(QStringLiteral("verknuepft/b.gif"))));
     for (const char *name : {"z#1", "z?1", "z%31"}) {
         QVERIFY(top.mkpath(QString::fromLatin1(name)));
         QVERIFY(QFile(top.filePath(QString::fromLatin1(name) + QStringLiteral("/a.gif")))
@@ -450,20 +451,22 @@ void TestCli::checksFolder_data()
         << "" << 0;
     QTest::newRow("a link to a device is none")
         << QStringList{"--pruefen", "--ordner", "verknuepft", "b"} << QByteArray()
-        << QByteArray("verknuepft/b.gif\tlädt kein Browser: eine Verknüpfung auf ein Gerät\n")
-        << "" << 3;
+        << QByteArray("verknuepft/b.gif\tlädt kein Browser: eine Verknüpfung auf ein Gerät\n") << ""
+        << 3;
     for (const char *name : {"z#1", "z?1", "z%31"}) {
         const QString folderName = QString::fromLatin1(name);
         const char special = name[1];
         QTest::addRow("folder name with %c", special)
             << QStringList{"--pruefen", "--ordner", folderName, "a"} << QByteArray()
-            << (QStringLiteral("Ordner „%1“: kein Bild darin zeigt ein Browser, denn ").arg(folderName) +
-                QString::fromUtf8(special == '#'   ? "der Browser liest alles ab „#“ als Sprungmarke"
-                                  : special == '?' ? "der Browser liest alles ab „?“ als Anfrage an "
-                                                     "den Server"
-                                                   : "der Browser liest „%“ mit zwei Hexziffern als "
-                                                     "ein anderes Zeichen, und strenge Webserver "
-                                                     "lehnen es ohne sie ab") +
+            << (QStringLiteral("Ordner „%1“: kein Bild darin zeigt ein Browser, denn ")
+                    .arg(folderName) +
+                QString::fromUtf8(special == '#' ? "der Browser liest alles ab „#“ als Sprungmarke"
+                                  : special == '?'
+                                      ? "der Browser liest alles ab „?“ als Anfrage an "
+                                        "den Server"
+                                      : "der Browser liest „%“ mit zwei Hexziffern als "
+                                        "ein anderes Zeichen, und strenge Webserver "
+                                        "lehnen es ohne sie ab") +
                 QStringLiteral(" (mit --kodieren zeigt er sie)\n"))
                    .toUtf8()
             << "" << 3;

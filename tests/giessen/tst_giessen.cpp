@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
+#include "hostilefiles.h"
 #include "programrun.h"
 #include "ruvoversion.h"
 
@@ -359,7 +360,8 @@ QString howMetricsLie(const QString &folder)
 QMap<QString, QByteArray> contentsOf(const QString &folder)
 {
     QMap<QString, QByteArray> contents;
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QFileInfo entry = entries.nextFileInfo();
@@ -374,17 +376,6 @@ QMap<QString, QByteArray> contentsOf(const QString &folder)
     return contents;
 }
 
-// A run that, should it read without bound, ends at a limit of memory rather than take
-// the machine's; the sanitizers' shadow memory needs more address space than any limit.
-ProgramRun runWithinMemory(const QString &program, const QStringList &arguments)
-{
-    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
-        return runProgram(program, arguments);
-    return runProgram(QStringLiteral("prlimit"),
-                      QStringList{QStringLiteral("--as=2000000000"), QStringLiteral("--"), program} +
-                          arguments);
-}
-
 // Runs the caster through bash, whose $'\xff' gives arguments bytes that are not UTF-8;
 // $1 in `words` is `top`.
 ProgramRun runWithBytes(const QString &words, const QString &top)
@@ -392,7 +383,6 @@ ProgramRun runWithBytes(const QString &words, const QString &top)
     return runProgram(QStringLiteral("bash"),
                       {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + words, giessen, top});
 }
-
 
 // What a run killed while writing leaves: hidden temporary files of pictures and of the
 // metrics file.
@@ -822,9 +812,9 @@ void TestGiessen::keepsExistingPictures()
     QVERIFY(QDir().mkpath(target));
     QFile mine(inFolder(target, QStringLiteral("acap.gif")));
     if (castBefore) {
-        QCOMPARE(runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "A"})
-                     .status,
-                 0);
+        QCOMPARE(
+            runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "A"}).status,
+            0);
     } else {
         QVERIFY(mine.open(QIODevice::WriteOnly));
         mine.write("das eigene Bild");
@@ -1014,18 +1004,19 @@ void TestGiessen::refusesToMixCasts()
     QFETCH(QString, named);
     const QString target = folder(QStringLiteral("mixed-") + QTest::currentDataTag());
     const QStringList first{"--schrift", family, "--ordner", target, "--groesse", "24"};
-    QCOMPARE(runProgram(giessen, first + QStringList{"--zeichen", "abc", "--dichten", "1,2"}).status,
-             0);
+    QCOMPARE(
+        runProgram(giessen, first + QStringList{"--zeichen", "abc", "--dichten", "1,2"}).status, 0);
     const QMap<QString, QByteArray> before = contentsOf(target);
 
     // Later options win: the same call with one setting changed.
     const QStringList again = first + QStringList{"--zeichen", "ab", "--dichten", "1,2"} + options;
     const ProgramRun refused = runProgram(giessen, again);
     QCOMPARE(refused.status, 2);
-    QVERIFY2(QString::fromUtf8(refused.err)
-                 .startsWith(QStringLiteral("ruvo-giessen: Die Bilder in „%1“ sind gegossen mit ")
-                                 .arg(target)),
-             refused.err.constData());
+    QVERIFY2(
+        QString::fromUtf8(refused.err)
+            .startsWith(
+                QStringLiteral("ruvo-giessen: Die Bilder in „%1“ sind gegossen mit ").arg(target)),
+        refused.err.constData());
     QVERIFY2(QString::fromUtf8(refused.err).contains(named), refused.err.constData());
     QVERIFY2(refused.err.contains("--ueberschreiben"), refused.err.constData());
     QCOMPARE(contentsOf(target), before);
@@ -1063,11 +1054,12 @@ void TestGiessen::keepsMetricsItCannotRead_data()
     QTest::addColumn<QString>("why"); // after "lassen sich nicht fortschreiben: "
 
     QTest::newRow("damaged entry")
-        << "file" << QByteArray("ruvo-satzdaten 1\npixelgroesse 48\ngrundlinie 45\nhoehe 57\n"
-                                "zeichen a 27 1 1\nzeichen b 1O.5 0 0\n")
+        << "file"
+        << QByteArray("ruvo-satzdaten 1\npixelgroesse 48\ngrundlinie 45\nhoehe 57\n"
+                      "zeichen a 27 1 1\nzeichen b 1O.5 0 0\n")
         << "Zeile 6 („zeichen b 1O.5 0 0“): unlesbares Zeichen.";
-    QTest::newRow("a file of the user's") << "file" << QByteArray("Meine Notizen\n")
-                                          << "Zeile 1: keine Satzdaten von ruvo-giessen.";
+    QTest::newRow("a file of the user's")
+        << "file" << QByteArray("Meine Notizen\n") << "Zeile 1: keine Satzdaten von ruvo-giessen.";
     QTest::newRow("link to an endless device")
         << "link /dev/zero" << QByteArray()
         << "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
@@ -1079,8 +1071,8 @@ void TestGiessen::keepsMetricsItCannotRead_data()
         << "sparse" << QByteArray()
         << "die Datei ist größer als die 8 MiB, die Satzdaten höchstens haben.";
     QTest::newRow("folder of that name") << "folder" << QByteArray() << "die Datei ist ein Ordner.";
-    QTest::newRow("unreadable file") << "unreadable" << QByteArray("ruvo-satzdaten 1\n")
-                                     << "keine Berechtigung.";
+    QTest::newRow("unreadable file")
+        << "unreadable" << QByteArray("ruvo-satzdaten 1\n") << "keine Berechtigung.";
 }
 
 void TestGiessen::keepsMetricsItCannotRead()
@@ -1091,26 +1083,9 @@ void TestGiessen::keepsMetricsItCannotRead()
     const QString target = folder(QStringLiteral("unread-") + QTest::currentDataTag());
     QVERIFY(QDir().mkpath(target));
     const QString path = inFolder(target, QStringLiteral("satzdaten.txt"));
-    const QByteArray pathName = QFile::encodeName(path);
-    if (kind.startsWith(QStringLiteral("link "))) {
-        QVERIFY(QFile::link(kind.mid(5), path));
-    } else if (kind == QStringLiteral("fifo")) {
-        QCOMPARE(::mkfifo(pathName.constData(), 0644), 0);
-    } else if (kind == QStringLiteral("folder")) {
-        QVERIFY(QDir().mkpath(path));
-    } else {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        if (kind == QStringLiteral("sparse"))
-            QVERIFY(file.resize(qint64(2) << 30));
-        file.close();
-        if (kind == QStringLiteral("unreadable")) {
-            QVERIFY(QFile::setPermissions(path, {}));
-            if (QFile(path).open(QIODevice::ReadOnly))
-                QSKIP("This user reads a file without read permission.");
-        }
-    }
+    QVERIFY(placeHostileFile(path, kind, text));
+    if (kind == QStringLiteral("unreadable") && QFile(path).open(QIODevice::ReadOnly))
+        QSKIP("This user reads a file without read permission.");
     const QMap<QString, QByteArray> before = contentsOf(target);
     const ProgramRun run =
         runWithinMemory(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
@@ -1136,10 +1111,10 @@ void TestGiessen::failsWhenTheReportIsLost()
 {
     QFETCH(QString, redirection);
     const QString target = QStringLiteral("lost-") + QTest::currentDataTag();
-    const ProgramRun run = runWithBytes(
-        QStringLiteral("--schrift \"%1\" --ordner \"$1/%2\" --zeichen a %3")
-            .arg(family, target, redirection),
-        m_top.path());
+    const ProgramRun run =
+        runWithBytes(QStringLiteral("--schrift \"%1\" --ordner \"$1/%2\" --zeichen a %3")
+                         .arg(family, target, redirection),
+                     m_top.path());
     QCOMPARE(run.status, 4);
     QVERIFY(readPicture(inFolder(folder(target), QStringLiteral("a.gif"))).decoded);
 }
@@ -1213,23 +1188,25 @@ void TestGiessen::clearsWhatAKilledRunLeft()
 
     // What such runs left, caught in the act: a picture half written and one just begun;
     // and hidden files that are not the caster's.
-    QMap<QString, QByteArray> left = {
-        {QStringLiteral(".&.gif.ruvo-giessen-6qXOFl"), "GIF89a\x10"},
-        {QStringLiteral(".quote.gif.ruvo-giessen-Uy7EMB"), {}}};
+    QMap<QString, QByteArray> left = {{QStringLiteral(".&.gif.ruvo-giessen-6qXOFl"), "GIF89a\x10"},
+                                      {QStringLiteral(".quote.gif.ruvo-giessen-Uy7EMB"), {}}};
     if (metricsHalfWritten)
-        left.insert(QStringLiteral(".satzdaten.txt.ruvo-giessen-p4Rz0c"), "ruvo-satzdaten 1\npixel");
+        left.insert(QStringLiteral(".satzdaten.txt.ruvo-giessen-p4Rz0c"),
+                    "ruvo-satzdaten 1\npixel");
     for (auto file = left.begin(); file != left.end(); ++file) {
         QFile leftover(inFolder(target, file.key()));
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write(file.value());
     }
     // Hidden files of the user's, named like a picture or the metrics and six characters.
-    const QStringList foreign = {
-        QStringLiteral(".htaccess"),          QStringLiteral(".a.gif.short"),
-        QStringLiteral(".notes.txt.6qXOFl"),  QStringLiteral(".satzdaten.txt.sicher"),
-        QStringLiteral(".acap.gif.backup"),   QStringLiteral(".a.gif.kopie1"),
-        QStringLiteral(".a.gif.ruvo-giessen-kurz"),
-        QStringLiteral(".notes.txt.ruvo-giessen-6qXOFl")};
+    const QStringList foreign = {QStringLiteral(".htaccess"),
+                                 QStringLiteral(".a.gif.short"),
+                                 QStringLiteral(".notes.txt.6qXOFl"),
+                                 QStringLiteral(".satzdaten.txt.sicher"),
+                                 QStringLiteral(".acap.gif.backup"),
+                                 QStringLiteral(".a.gif.kopie1"),
+                                 QStringLiteral(".a.gif.ruvo-giessen-kurz"),
+                                 QStringLiteral(".notes.txt.ruvo-giessen-6qXOFl")};
     for (const QString &name : foreign)
         QVERIFY(QFile(inFolder(target, name)).open(QIODevice::WriteOnly));
     QSet<QString> leftovers;

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "hostilefiles.h"
 #include "programrun.h"
 
 #include <QFile>
@@ -658,32 +659,17 @@ void TestSatz::refusesHostileMetrics()
     QFETCH(QString, kind);
     QFETCH(QByteArray, entries);
     QFETCH(QString, why);
-    const QString name = QStringLiteral("feindlich-%1").arg(QTest::currentDataTag()).replace(u' ', u'-');
+    const QString name =
+        QStringLiteral("feindlich-%1").arg(QTest::currentDataTag()).replace(u' ', u'-');
     QVERIFY(QDir(m_top.path()).mkpath(name));
     const QString path = m_top.filePath(name + QStringLiteral("/satzdaten.txt"));
-    if (kind.startsWith(QStringLiteral("link "))) {
-        QVERIFY(QFile::link(kind.mid(5), path));
-    } else if (kind == QStringLiteral("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-    } else {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("ruvo-satzdaten 1\npixelgroesse 24\ngrundlinie 20\n");
-        file.write(kind == QStringLiteral("height 1e10") ? "hoehe 1e10\n" : "hoehe 29\n");
-        file.write(entries);
-        if (kind == QStringLiteral("sparse"))
-            QVERIFY(file.resize(qint64(2) << 30));
-    }
-    // Should it read without bound, the run ends at a limit of memory, not the machine's;
-    // the sanitizers' shadow memory needs more address space than any such limit.
-    const QStringList arguments{"--satz", "--ordner", name, "aa"};
+    const QByteArray header = "ruvo-satzdaten 1\npixelgroesse 24\ngrundlinie 20\n";
+    QVERIFY(placeHostileFile(
+        path, kind,
+        header + (kind == QStringLiteral("height 1e10") ? "hoehe 1e10\n" : "hoehe 29\n") +
+            entries));
     const ProgramRun run =
-        qEnvironmentVariableIsSet("ASAN_OPTIONS")
-            ? runProgram(setzen, arguments, m_top.path())
-            : runProgram(QStringLiteral("prlimit"),
-                         QStringList{QStringLiteral("--as=2000000000"), QStringLiteral("--"), setzen} +
-                             arguments,
-                         m_top.path());
+        runWithinMemory(setzen, {"--satz", "--ordner", name, "aa"}, m_top.path());
     QCOMPARE(QString::fromUtf8(run.err),
              QStringLiteral("ruvo-setzen: „%1/satzdaten.txt“ sind keine lesbaren Satzdaten: %2\n")
                  .arg(name, why));

@@ -439,10 +439,14 @@ void TestWebCheck::showsServerTextsVisibly_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("carrier"); // the part of the message that carries the text
-    QTest::newRow("reason phrase") << "escgrund" << "403 Verboten ";
-    QTest::newRow("Retry-After") << "escwarten" << "nach „120";
-    QTest::newRow("Location") << "escziel" << "ftp://127.0.0.1/";
-    QTest::newRow("Content-Type") << "esctyp" << "text/html";
+    QTest::newRow("reason phrase") << "escgrund"
+                                   << "403 Verboten ";
+    QTest::newRow("Retry-After") << "escwarten"
+                                 << "nach „120";
+    QTest::newRow("Location") << "escziel"
+                              << "ftp://127.0.0.1/";
+    QTest::newRow("Content-Type") << "esctyp"
+                                  << "text/html";
 }
 
 void TestWebCheck::showsServerTextsVisibly()

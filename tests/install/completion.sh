@@ -76,7 +76,8 @@ expect "every option of ruvo-giessen's help" --schrift --ordner --groesse --farb
 # The help's example continues on a line that starts with --ordner: still a folder.
 complete_line "$giessen" --ordner ze
 expect "a folder for ruvo-giessen's --ordner" zeichen zeilen
-family=$(fc-list : family | tr ',' '\n' | grep -m 1 '^DejaVu Sans')
+# Read to the end: a grep that stopped at the first would end the list's writers early.
+family=$(fc-list : family | tr ',' '\n' | grep '^DejaVu Sans' | sed -n 1p)
 [ -n "$family" ] || fail "fontconfig knows no DejaVu Sans face"
 complete_line "$giessen" --schrift 'DejaVu\ S'
 printf '%s\n' "${COMPREPLY[@]}" | grep -qxF "$family" ||

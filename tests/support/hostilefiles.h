@@ -40,8 +40,8 @@ inline ProgramRun runWithinMemory(const QString &program, const QStringList &arg
 {
     if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
         return runProgram(program, arguments, workingDirectory);
-    return runProgram(QStringLiteral("prlimit"),
-                      QStringList{QStringLiteral("--as=2000000000"), QStringLiteral("--"), program} +
-                          arguments,
-                      workingDirectory);
+    return runProgram(
+        QStringLiteral("prlimit"),
+        QStringList{QStringLiteral("--as=2000000000"), QStringLiteral("--"), program} + arguments,
+        workingDirectory);
 }

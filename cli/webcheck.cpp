@@ -731,7 +731,11 @@ QStringList WebFolderCheck::run()
             throw checkFailure(QStringLiteral("Die Webadresse „%1“ nennt keinen gültigen Port "
                                               "(1 bis 65535).")
                                    .arg(folder));
-        if (parsed == CURLUE_NO_HOST || parsed == CURLUE_BAD_HOSTNAME)
+        // libcurl takes "https:///a.gif" for the host "a.gif": an empty host is told here.
+        const qsizetype hostStart = folder.indexOf(QStringLiteral("://")) + 3;
+        const bool noHost = hostStart < 3 || hostStart == folder.size() ||
+                            QStringLiteral("/?#").contains(folder[hostStart]);
+        if (noHost || parsed == CURLUE_NO_HOST || parsed == CURLUE_BAD_HOSTNAME)
             throw checkFailure(
                 QStringLiteral("Die Webadresse „%1“ nennt keinen gültigen Rechner.").arg(folder));
         if (parsed != CURLUE_OK)

@@ -400,6 +400,13 @@ void TestWebCheck::failsOnceForAServerItCannotAsk_data()
     QTest::newRow("no host")
         << QStringList{"--ordner", "http://:%1/zeichen", "a"}
         << "Die Webadresse „http://:%1/zeichen“ nennt keinen gültigen Rechner.\n";
+    // Not the picture's name taken for the host.
+    QTest::newRow("nothing after the scheme")
+        << QStringList{"--ordner", "https://", "a"}
+        << "Die Webadresse „https://“ nennt keinen gültigen Rechner.\n";
+    QTest::newRow("a path without a host")
+        << QStringList{"--ordner", "http:///zeichen", "a"}
+        << "Die Webadresse „http:///zeichen“ nennt keinen gültigen Rechner.\n";
     QTest::newRow("other scheme")
         << QStringList{"--ordner", "ftp://127.0.0.1/zeichen", "a"}
         << "--pruefen prüft Ordner auf diesem Rechner und Webordner mit http:// oder https://; "

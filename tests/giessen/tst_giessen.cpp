@@ -431,6 +431,8 @@ private slots:
     void clearsWhatAKilledRunLeft();
     void refusesCharacterOutsideCodePage_data();
     void refusesCharacterOutsideCodePage();
+    void refusesFontFilesItCannotRead_data();
+    void refusesFontFilesItCannotRead();
     void refusesFontsWithoutOutlines_data();
     void refusesFontsWithoutOutlines();
     void findsFamiliesByTheirListedNames_data();
@@ -1276,6 +1278,36 @@ void TestGiessen::refusesCharacterOutsideCodePage()
              QStringLiteral("ruvo-giessen: --zeichen, %1 gibt es in Codepage 1252 nicht.\n")
                  .arg(problem));
     QCOMPARE(run.status, 1);
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestGiessen::refusesFontFilesItCannotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem"); // after the file's name
+    QTest::newRow("named pipe") << "fifo"
+                                << "lässt sich nicht lesen.";
+    QTest::newRow("link to an endless device") << "link /dev/zero"
+                                               << "lässt sich nicht lesen.";
+    QTest::newRow("sparse file of 2 GB that starts as TrueType")
+        << "sparse"
+        << "ist größer als 256 MiB; so groß ist keine Schrift.";
+}
+
+void TestGiessen::refusesFontFilesItCannotRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    const QString path =
+        folder(QStringLiteral("font-") + QTest::currentDataTag()).replace(u' ', u'-') +
+        QStringLiteral(".ttf");
+    QVERIFY(placeHostileFile(path, kind, QByteArray("\x00\x01\x00\x00", 4)));
+    const QString target = folder(QStringLiteral("from-unread-font"));
+    const ProgramRun run =
+        runWithinMemory(giessen, {"--schrift", path, "--ordner", target, "--zeichen", "a"});
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-giessen: Die Schriftdatei „%1“ %2\n").arg(path, problem));
+    QCOMPARE(run.status, 2);
     QVERIFY(!QFileInfo::exists(target));
 }
 

@@ -105,18 +105,28 @@ void MetricsRecord::addFolder(int density, const PictureFolder &folder, int step
     CastRecord origin = m_origin;
     origin.emplace_back("dichte", std::to_string(density));
     origin.emplace_back("versatz", std::to_string(step) + '/' + std::to_string(offsetSteps));
-    m_folders[{step, density}] = {
-        &folder, found.value_or(FolderMetrics{}), found.has_value(), std::move(origin), {}};
+    Folder &entry = m_folders[{step, density}];
+    entry = {&folder,
+             found.value_or(FolderMetrics{}),
+             found.has_value(),
+             std::move(origin),
+             {},
+             Standing::unproven,
+             {}};
+    entry.recorded = entry.metrics.origin;
+    if (found && !entry.recorded.empty()) {
+        entry.standing = !sameOrigin(entry.recorded, entry.origin) ? Standing::other
+                         : entry.metrics.unfinished                ? Standing::resumed
+                                                                   : Standing::ours;
+    }
+    // Only what a finished record of this cast describes is kept; the rest is measured anew.
+    if (entry.standing != Standing::ours)
+        entry.metrics = FolderMetrics{};
 }
 
 MetricsRecord::Standing MetricsRecord::standing(int density, int step) const
 {
-    const Folder &folder = m_folders.at({step, density});
-    if (!folder.found || folder.metrics.origin.empty())
-        return Standing::unproven;
-    if (!sameOrigin(folder.metrics.origin, folder.origin))
-        return Standing::other;
-    return folder.metrics.unfinished ? Standing::resumed : Standing::ours;
+    return m_folders.at({step, density}).standing;
 }
 
 QString MetricsRecord::otherCast() const
@@ -128,16 +138,16 @@ QString MetricsRecord::otherCast() const
         QStringList now;
         const CastRecord &origin = folder.origin;
         for (const auto &[name, value] : origin) {
-            if (valueOf(folder.metrics.origin, name) != valueOf(origin, name)) {
-                before += QStringLiteral("%1 %2").arg(recordLabel(name),
-                                                      valueOf(folder.metrics.origin, name));
+            if (valueOf(folder.recorded, name) != valueOf(origin, name)) {
+                before +=
+                    QStringLiteral("%1 %2").arg(recordLabel(name), valueOf(folder.recorded, name));
                 now += QStringLiteral("%1 %2").arg(recordLabel(name), valueOf(origin, name));
             }
         }
-        for (const auto &[name, value] : folder.metrics.origin) {
+        for (const auto &[name, value] : folder.recorded) {
             if (valueOf(origin, name) == QStringLiteral("nicht genannt")) {
-                before += QStringLiteral("%1 %2").arg(recordLabel(name),
-                                                      valueOf(folder.metrics.origin, name));
+                before +=
+                    QStringLiteral("%1 %2").arg(recordLabel(name), valueOf(folder.recorded, name));
                 now += QStringLiteral("%1 nicht genannt").arg(recordLabel(name));
             }
         }
@@ -154,20 +164,15 @@ QString MetricsRecord::otherCast() const
 void MetricsRecord::begin()
 {
     for (auto &[where, folder] : m_folders) {
-        const auto [step, density] = where;
+        const int density = where.second;
         FolderMetrics &metrics = folder.metrics;
-        // Only what this cast's own record describes is kept.
-        if (standing(density, step) != Standing::ours)
-            metrics = FolderMetrics{};
         metrics.pixelSize = double(m_pixelSize) * density;
         metrics.baseline = m_caster.baseline() * density;
         metrics.height = m_caster.height() * density;
         metrics.origin = folder.origin;
         metrics.unfinished = true;
         folder.found = true;
-        // A folder that had no metrics gets none for no picture.
-        if (folder.found || metrics.any())
-            writeFile(folder, metrics);
+        writeFile(folder, metrics);
     }
 }
 

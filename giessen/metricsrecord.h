@@ -74,6 +74,8 @@ private:
         bool found = false;     // the folder has a metrics file
         CastRecord origin;      // what this cast records of the folder's pictures
         std::set<char> renewed; // characters whose metrics this run sets
+        Standing standing = Standing::unproven;
+        CastRecord recorded; // what the folder recorded before this cast
     };
     void writeFile(const Folder &folder, const FolderMetrics &metrics) const;
 

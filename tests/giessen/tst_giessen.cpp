@@ -421,6 +421,7 @@ private slots:
     void refusesToMixCasts_data();
     void refusesToMixCasts();
     void keepsCastsApart();
+    void measuresAnewWhatNoRecordVouchesFor();
     void keepsMetricsItCannotRead_data();
     void keepsMetricsItCannotRead();
     void refusesLinkedSubfolders_data();
@@ -1047,6 +1048,37 @@ void TestGiessen::keepsCastsApart()
     QVERIFY(first.waitForFinished(120000));
     QCOMPARE(first.exitCode(), 0);
     QCOMPARE(howMetricsLie(target), QString());
+}
+
+void TestGiessen::measuresAnewWhatNoRecordVouchesFor()
+{
+    // A folder of an older caster, or one whose record was lost: its metrics say nothing of
+    // where they come from, and one of them is wrong.
+    const QString target = folder(QStringLiteral("unrecorded"));
+    QCOMPARE(
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "ab"}).status,
+        0);
+    QByteArray unrecorded;
+    for (const QByteArray &line : metricsTextOf(target).split('\n')) {
+        if (line.startsWith("guss "))
+            continue;
+        unrecorded += line.startsWith("zeichen a ") ? QByteArray("zeichen a 99 0 0") : line;
+        unrecorded += '\n';
+    }
+    unrecorded.chop(1);
+    QFile file(inFolder(target, QStringLiteral("satzdaten.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(unrecorded);
+    file.close();
+    QVERIFY(!howMetricsLie(target).isEmpty());
+
+    // Its pictures are this cast's to the byte, so they are kept; their metrics are measured.
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.contains("1 behalten") || run.err.contains("2 behalten"), run.err.constData());
+    QCOMPARE(howMetricsLie(target), QString());
+    QVERIFY(metricsTextOf(target).contains("\nguss schrift DejaVu Sans\n"));
 }
 
 void TestGiessen::keepsMetricsItCannotRead_data()

@@ -24,7 +24,12 @@ Glyph glyphOf(const QRawFont &font, QChar character)
     const QList<quint32> indexes = font.glyphIndexesForString(QString(character));
     const quint32 index = indexes.value(0);
     const QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{index});
-    return {font.pathForGlyph(index), advances.value(0).x()};
+    QPainterPath outline = font.pathForGlyph(index);
+    // TrueType, CFF and Type 1 outlines are all filled by the non-zero winding rule, so
+    // that where two contours of a glyph overlap, the overlap is ink; a path is filled
+    // odd-even unless told otherwise.
+    outline.setFillRule(Qt::WindingFill);
+    return {outline, advances.value(0).x()};
 }
 
 // Antialiasing touches every pixel that the outline reaches into, so the ink's extent

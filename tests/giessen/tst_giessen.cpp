@@ -4,6 +4,7 @@
 #include "composer/setzen.h"
 #include "programrun.h"
 #include "ruvoversion.h"
+#include "typemetrics/satzdaten.h"
 
 #include <QColor>
 #include <QDir>
@@ -19,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -210,7 +214,8 @@ std::pair<int, int> inkRows(const Picture &picture)
 Ink inkWithRoom(const QRawFont &font, QChar character)
 {
     const quint32 glyph = font.glyphIndexesForString(QString(character)).value(0);
-    const QPainterPath outline = font.pathForGlyph(glyph);
+    QPainterPath outline = font.pathForGlyph(glyph);
+    outline.setFillRule(Qt::WindingFill); // as the font format fills it
     const QRect room = outline.boundingRect().toAlignedRect().adjusted(-4, -4, 4, 4);
     QImage mask(room.size(), QImage::Format_Alpha8);
     mask.fill(0);
@@ -324,6 +329,69 @@ bool isLeftover(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+
+// FreeType's own rendering of the glyph, unhinted, as a coverage mask: the independent
+// reference for a picture. The pen stands `pen` pixels from the mask's left edge and
+// `baseline` from its top, as in the caster's picture of `width` and `height`.
+struct Reference
+{
+    QString problem;
+    QImage mask;
+};
+
+Reference freeTypeRendering(const QString &path, QChar character, int pixelSize, qreal pen,
+                            int baseline, QSize size)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {QStringLiteral("no FreeType"), {}};
+    FT_Face face = nullptr;
+    Reference reference;
+    if (FT_New_Face(library, QFile::encodeName(path).constData(), 0, &face) != 0) {
+        reference.problem = QStringLiteral("FreeType cannot open ") + path;
+    } else if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0 ||
+               FT_Load_Char(face, character.unicode(), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
+                   0) {
+        reference.problem = QStringLiteral("FreeType cannot load the glyph");
+    } else {
+        // The pen's fraction of a pixel moves the outline; its whole pixels the bitmap.
+        const int whole = int(std::floor(pen));
+        FT_Outline_Translate(&face->glyph->outline, FT_Pos(std::lround((pen - whole) * 64)), 0);
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+            reference.problem = QStringLiteral("FreeType cannot render the glyph");
+        } else {
+            const FT_Bitmap &bitmap = face->glyph->bitmap;
+            reference.mask = QImage(size, QImage::Format_Alpha8);
+            reference.mask.fill(0);
+            const int left = whole + face->glyph->bitmap_left;
+            const int top = baseline - face->glyph->bitmap_top;
+            for (int y = 0; y < int(bitmap.rows); ++y) {
+                for (int x = 0; x < int(bitmap.width); ++x) {
+                    const uchar level = bitmap.buffer[y * bitmap.pitch + x];
+                    if (!reference.mask.rect().contains(left + x, top + y)) {
+                        if (level != 0)
+                            reference.problem = QStringLiteral("ink beyond the picture");
+                        continue;
+                    }
+                    reference.mask.scanLine(top + y)[left + x] = level;
+                }
+            }
+        }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return reference;
+}
+
+std::optional<FolderMetrics> metricsOf(const QString &folder)
+{
+    QFile file(inFolder(folder, QStringLiteral("satzdaten.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.readAll();
+    return parseMetrics(std::string_view(text.constData(), std::size_t(text.size()))).metrics;
+}
+
 } // namespace
 
 class TestGiessen : public QObject
@@ -339,6 +407,8 @@ private slots:
     void keepsEveryLetterWhole_data();
     void keepsEveryLetterWhole();
     void lettersHaveTheirOwnShapes();
+    void fillsOverlappingContours_data();
+    void fillsOverlappingContours();
     void blendsEdgesOverTheGround_data();
     void blendsEdgesOverTheGround();
     void castsWhatTheTextNeeds_data();
@@ -527,6 +597,68 @@ void TestGiessen::lettersHaveTheirOwnShapes()
              int(std::lround(font.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x())));
     QCOMPARE(inkOf(blank).pixels, 0);
     QCOMPARE(blank.paletteSize, 2);
+}
+
+void TestGiessen::fillsOverlappingContours_data()
+{
+    QTest::addColumn<QString>("schrift"); // a file, drawn by FreeType from the same file
+    QTest::addColumn<QChar>("character");
+    QTest::addColumn<int>("size");
+
+    // Where the contours overlap, an odd-even fill leaves a hole.
+    QTest::newRow("Å of Liberation Sans, its ring on the apex")
+        << fontFile(QStringLiteral("Liberation Sans")) << QChar(u'Å') << 96;
+    QTest::newRow("Ç of Liberation Serif Bold, its cedilla on the bowl")
+        << fontFile(QStringLiteral("Liberation Serif:bold")) << QChar(u'Ç') << 64;
+    QTest::newRow("+ of Inter, where its bars cross")
+        << fontFile(QStringLiteral("Inter")) << QChar(u'+') << 48;
+}
+
+void TestGiessen::fillsOverlappingContours()
+{
+    QFETCH(QString, schrift);
+    QFETCH(QChar, character);
+    QFETCH(int, size);
+
+    const QString target = folder(QStringLiteral("overlap-") + QTest::currentDataTag());
+    const ProgramRun run = runProgram(giessen, {"--schrift", schrift, "--ordner", target,
+                                                "--zeichen", QString(character), "--groesse",
+                                                QString::number(size), "--dichten", "1,2,3",
+                                                "--versatz", "--hintergrund", "white"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const char byte = codepage::fromUnicode(QString(character)).front();
+    // Every density and offset: each its own picture, and each compared with FreeType's.
+    for (int step = 0; step < offsetSteps; ++step) {
+        const QString offset =
+            step == 0 ? target : inFolder(target, QString::fromStdString(offsetFolderName(step)));
+        for (int density = 1; density <= 3; ++density) {
+            const QString where =
+                density == 1 ? offset : inFolder(offset, QStringLiteral("%1x").arg(density));
+            const std::optional<FolderMetrics> metrics = metricsOf(where);
+            QVERIFY2(metrics && metrics->has(byte), qPrintable(where));
+            const Picture picture = readPicture(inFolder(where, fileNameOf(character)));
+            QVERIFY(picture.decoded);
+            const Reference reference =
+                freeTypeRendering(schrift, character, size * density, metrics->picture(byte)->left,
+                                  metrics->baseline, QSize(picture.width, picture.height));
+            QVERIFY2(reference.problem.isEmpty(), qPrintable(reference.problem));
+            // Two rasterizers of the same outline agree but for rounding at the edges; a
+            // hole would differ by all of 255.
+            constexpr int edgeRounding = 48;
+            int worst = 0;
+            qint64 inked = 0;
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    const int expected = reference.mask.constScanLine(y)[x];
+                    worst = std::max(worst, std::abs(coverageAt(picture, x, y) - expected));
+                    inked += expected == 255 ? 1 : 0;
+                }
+            }
+            QVERIFY(inked > 0);
+            QVERIFY2(worst <= edgeRounding,
+                     qPrintable(QStringLiteral("%1: %2").arg(where).arg(worst)));
+        }
+    }
 }
 
 void TestGiessen::blendsEdgesOverTheGround_data()

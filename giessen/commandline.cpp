@@ -257,7 +257,9 @@ SCHRIFT ist eine Familie unter einem Namen, den „fc-list : family“ nennt (au
 mit der Gießerei, wie Qt sie nennt: „Nimbus Roman [urw]“), oder eine
 Schriftdatei mit Umrissen: TrueType, OpenType, Type 1. Bitmap- und Farbschriften
 werden abgelehnt; ein Zeichen, dessen Glyphe beschädigt ist, wird ausgelassen
-und genannt.
+und genannt. Eine Glyphe, die die Schrift leer vorsieht (sie speichert keinen
+Umriss dafür), wird wie im Browser ein leeres Bild so breit wie ihr Vorschub,
+mit einer Warnung.
 
 Der Bericht steht in der Standardfehlerausgabe: eine Zeile je behaltenem,
 ausgelassenem oder gewarntem Zeichen, am Ende die Zahlen. Die Standardausgabe
@@ -278,7 +280,7 @@ Rückgabewerte:
   2  falscher Aufruf, oder SCHRIFT gibt es nicht, lässt sich nicht laden oder
      hat keine Umrisse (eine Bitmap- oder Farbschrift)
   3  mit --zeichen: für mindestens ein Zeichen von TEXT gibt es kein Bild (es
-     wurde ausgelassen)
+     wurde ausgelassen); ohne --zeichen: kein einziges Bild gegossen
   4  ZIEL oder ein Bild darin lässt sich nicht schreiben, zu wenig Speicher
 )");
 }

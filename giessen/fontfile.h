@@ -9,13 +9,16 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 enum class GlyphTrouble
 {
     none,
-    cannotLoad,  // FreeType cannot read the glyph's data
-    noOutline,   // a glyph that should show ink has none
-    outOfBounds, // its outline reaches far beyond the font's box, as damaged data does
+    notInFont,     // the font has no glyph for the character
+    cannotLoad,    // FreeType cannot read the glyph's data
+    noOutline,     // a glyph that should show ink has none
+    outOfBounds,   // its outline reaches far beyond the font's box, as damaged data does
+    emptyByDesign, // no outline, and the font stores none: it draws the character blank
 };
 
 class FontFile
@@ -28,7 +31,11 @@ public:
     FontFile(const FontFile &) = delete;
     FontFile &operator=(const FontFile &) = delete;
 
-    // `inkExpected`: the character is no blank, so an empty glyph is a fault.
+    // The glyph the font's own Unicode map gives the character, 0 when it has none; or
+    // nullopt for a font without a Unicode map (a symbol font), whose own mapping is taken.
+    std::optional<unsigned> glyphIndexOf(char32_t character) const;
+
+    // `inkExpected`: the character is no blank, so an empty glyph is worth telling.
     GlyphTrouble troubleOf(unsigned glyphIndex, bool inkExpected) const;
 
     // Where the font's glyphs may reach as drawn at `pixelSize`, the baseline's origin at
@@ -41,5 +48,6 @@ private:
     std::unique_ptr<Face> m_face;
 };
 
-// Why a glyph was left out, as the report says it.
+// Why a glyph was left out, as the report says it; for an empty one by design, why its
+// picture is blank.
 QString troubleText(GlyphTrouble trouble);

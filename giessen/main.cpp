@@ -141,6 +141,7 @@ ExitStatus castFolder(const Settings &settings)
             ++counts.leftOut;
             continue;
         }
+        const QString blank = font.whyBlank(unicode.front());
         for (const auto &[step, density] : folders.all()) {
             const PictureFolder &target = folders.at(density, step);
             const QString path = target.pathOf(fileName);
@@ -177,13 +178,21 @@ ExitStatus castFolder(const Settings &settings)
                         .arg(name, path,
                              QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size()))));
                 ++counts.warned;
+            } else if (!blank.isEmpty()) {
+                report.line(
+                    QStringLiteral("%1 gegossen als „%2“, aber: %3.").arg(name, path, blank));
+                ++counts.warned;
             }
         }
     }
     metrics.write();
+    const bool nothingCast = !characters.empty() && counts.cast == 0 && counts.kept == 0;
+    if (nothingCast)
+        report.line(QStringLiteral("Kein Bild gegossen: jedes Zeichen wurde ausgelassen."));
     report.line(summary(counts, settings.ordner));
-    // A text asked for these characters; its line would miss their pictures.
-    return settings.zeichen && counts.leftOut > 0 ? exitPicturesMissing : exitDone;
+    // A text asked for these characters; its line would miss their pictures. A folder
+    // without any picture is of no use to any line.
+    return (settings.zeichen && counts.leftOut > 0) || nothingCast ? exitPicturesMissing : exitDone;
 }
 
 void writeOut(const QString &text)

@@ -101,12 +101,16 @@ Typeface::Typeface(const QString &schrift, int pixelSize)
 
 Typeface::~Typeface() = default;
 
-QString Typeface::whyLeftOut(QChar character) const
+GlyphTrouble Typeface::troubleOf(QChar character) const
 {
     const QList<quint32> glyphs = m_font.glyphIndexesForString(QString(character));
-    if (!m_font.supportsCharacter(character) || glyphs.size() != 1 || glyphs.first() == 0) {
-        return QStringLiteral("die Schrift „%1“ hat kein Zeichen dafür").arg(m_font.familyName());
-    }
+    if (!m_font.supportsCharacter(character) || glyphs.size() != 1 || glyphs.first() == 0)
+        return GlyphTrouble::notInFont;
+    // Qt stands in for some characters the font lacks with others of its own (a blank for
+    // the no-break space); the font's own map says what it has.
+    const std::optional<unsigned> own = m_file->glyphIndexOf(character.unicode());
+    if (own && *own != glyphs.first())
+        return GlyphTrouble::notInFont;
     // A blank, or a soft hyphen that only shows at a line's end, may well be empty.
     const bool inkExpected = !character.isSpace() && character.category() != QChar::Other_Format;
     GlyphTrouble trouble = m_file->troubleOf(glyphs.first(), inkExpected);
@@ -115,7 +119,21 @@ QString Typeface::whyLeftOut(QChar character) const
     if (trouble == GlyphTrouble::none && !ink.isEmpty() &&
         !m_file->reach(m_font.pixelSize()).contains(ink))
         trouble = GlyphTrouble::outOfBounds;
-    if (trouble != GlyphTrouble::none)
-        return troubleText(trouble);
-    return {};
+    return trouble;
+}
+
+QString Typeface::whyLeftOut(QChar character) const
+{
+    const GlyphTrouble trouble = troubleOf(character);
+    if (trouble == GlyphTrouble::none || trouble == GlyphTrouble::emptyByDesign)
+        return {};
+    if (trouble == GlyphTrouble::notInFont)
+        return QStringLiteral("die Schrift „%1“ hat kein Zeichen dafür").arg(m_font.familyName());
+    return troubleText(trouble);
+}
+
+QString Typeface::whyBlank(QChar character) const
+{
+    const GlyphTrouble trouble = troubleOf(character);
+    return trouble == GlyphTrouble::emptyByDesign ? troubleText(trouble) : QString();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class FontFile;
+enum class GlyphTrouble;
 
 class Typeface
 {
@@ -23,12 +24,19 @@ public:
 
     const QRawFont &font() const { return m_font; }
 
-    // Why the font gives no picture of the character: it has no glyph for it, or one that
-    // cannot be drawn. Empty when it gives one; nothing is borrowed from other fonts.
+    // Why the font gives no picture of the character: it has no glyph for it (whatever Qt
+    // would put in its place), or one that cannot be drawn. Empty when it gives one;
+    // nothing is borrowed from other fonts.
     QString whyLeftOut(QChar character) const;
     bool casts(QChar character) const { return whyLeftOut(character).isEmpty(); }
 
+    // Why the picture of a character that is no blank is blank: the font draws it so, its
+    // glyph being empty by design. Empty when it has ink, or is a blank.
+    QString whyBlank(QChar character) const;
+
 private:
+    GlyphTrouble troubleOf(QChar character) const;
+
     QRawFont m_font;
     std::shared_ptr<const FontFile> m_file;
 };

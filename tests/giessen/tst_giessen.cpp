@@ -329,7 +329,6 @@ bool isLeftover(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-
 // FreeType's own rendering of the glyph, unhinted, as a coverage mask: the independent
 // reference for a picture. The pen stands `pen` pixels from the mask's left edge and
 // `baseline` from its top, as in the caster's picture of `width` and `height`.
@@ -383,6 +382,41 @@ Reference freeTypeRendering(const QString &path, QChar character, int pixelSize,
     return reference;
 }
 
+// The first of `characters` that the face fontconfig gives for `family` lists, one with
+// ink before any blank; none when it lists none of them.
+QString firstListedOf(const QString &family, const QString &characters)
+{
+    // A pattern's family escapes the characters that separate its parts.
+    QString escaped;
+    for (const QChar character : family) {
+        if (QStringView(u"\\-:,").contains(character))
+            escaped += u'\\';
+        escaped += character;
+    }
+    const ProgramRun match = runProgram(
+        QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{charset}"), escaped});
+    QList<std::pair<uint, uint>> ranges;
+    for (const QString &range : QString::fromLatin1(match.out).split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList ends = range.split(u'-');
+        ranges.append({ends.first().toUInt(nullptr, 16), ends.last().toUInt(nullptr, 16)});
+    }
+    const auto listed = [&ranges](QChar character) {
+        return std::any_of(ranges.begin(), ranges.end(), [character](const auto &range) {
+            return character.unicode() >= range.first && character.unicode() <= range.second;
+        });
+    };
+    QString blank;
+    for (const QChar character : characters) {
+        if (!listed(character))
+            continue;
+        if (!character.isSpace() && character.category() != QChar::Other_Format)
+            return QString(character);
+        if (blank.isEmpty())
+            blank = character;
+    }
+    return blank;
+}
+
 std::optional<FolderMetrics> metricsOf(const QString &folder)
 {
     QFile file(inFolder(folder, QStringLiteral("satzdaten.txt")));
@@ -414,6 +448,8 @@ private slots:
     void castsWhatTheTextNeeds_data();
     void castsWhatTheTextNeeds();
     void leavesOutWhatTheFontLacks();
+    void castsOnlyWhatTheFontDraws_data();
+    void castsOnlyWhatTheFontDraws();
     void keepsExistingPictures_data();
     void keepsExistingPictures();
     void refusesUnwritableTarget_data();
@@ -601,30 +637,36 @@ void TestGiessen::lettersHaveTheirOwnShapes()
 
 void TestGiessen::fillsOverlappingContours_data()
 {
-    QTest::addColumn<QString>("schrift"); // a file, drawn by FreeType from the same file
+    QTest::addColumn<QString>("schrift");  // a file, drawn by FreeType from the same file
+    QTest::addColumn<QString>("fileName"); // how its name begins
     QTest::addColumn<QChar>("character");
     QTest::addColumn<int>("size");
 
     // Where the contours overlap, an odd-even fill leaves a hole.
     QTest::newRow("Å of Liberation Sans, its ring on the apex")
-        << fontFile(QStringLiteral("Liberation Sans")) << QChar(u'Å') << 96;
+        << fontFile(QStringLiteral("Liberation Sans"))
+        << QStringLiteral("LiberationSans-Regular.ttf") << QChar(u'Å') << 96;
     QTest::newRow("Ç of Liberation Serif Bold, its cedilla on the bowl")
-        << fontFile(QStringLiteral("Liberation Serif:bold")) << QChar(u'Ç') << 64;
+        << fontFile(QStringLiteral("Liberation Serif:bold"))
+        << QStringLiteral("LiberationSerif-Bold.ttf") << QChar(u'Ç') << 64;
     QTest::newRow("+ of Inter, where its bars cross")
-        << fontFile(QStringLiteral("Inter")) << QChar(u'+') << 48;
+        << fontFile(QStringLiteral("Inter:style=Regular")) << QStringLiteral("Inter") << QChar(u'+')
+        << 48;
 }
 
 void TestGiessen::fillsOverlappingContours()
 {
     QFETCH(QString, schrift);
+    QFETCH(QString, fileName);
     QFETCH(QChar, character);
     QFETCH(int, size);
 
+    QVERIFY2(QFileInfo(schrift).fileName().startsWith(fileName), qPrintable(schrift));
     const QString target = folder(QStringLiteral("overlap-") + QTest::currentDataTag());
-    const ProgramRun run = runProgram(giessen, {"--schrift", schrift, "--ordner", target,
-                                                "--zeichen", QString(character), "--groesse",
-                                                QString::number(size), "--dichten", "1,2,3",
-                                                "--versatz", "--hintergrund", "white"});
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", schrift, "--ordner", target, "--zeichen",
+                             QString(character), "--groesse", QString::number(size), "--dichten",
+                             "1,2,3", "--versatz", "--hintergrund", "white"});
     QVERIFY2(run.status == 0, run.err.constData());
     const char byte = codepage::fromUnicode(QString(character)).front();
     // Every density and offset: each its own picture, and each compared with FreeType's.
@@ -837,6 +879,83 @@ void TestGiessen::leavesOutWhatTheFontLacks()
                             "ruvo-giessen: 2 Bilder in „%1“ gegossen, 0 behalten, 2 ausgelassen, 0 "
                             "mit Warnung.\n")
                  .arg(target));
+}
+
+void TestGiessen::castsOnlyWhatTheFontDraws_data()
+{
+    QTest::addColumn<QString>("schrift");
+    QTest::addColumn<QString>("fileName"); // of the face fontconfig gives
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("reportLines"); // %1: the target folder
+    QTest::addColumn<QString>("blank");           // the characters cast as blank pictures
+    QTest::addColumn<int>("status");
+
+    // FontAwesome has no no-break space, which Qt would stand in for with its blank; its
+    // glyphs for a few letters are empty by design, in its CFF and its TrueType file.
+    const QString lacking = QStringLiteral("ruvo-giessen: „\u00A0“ (U+00A0) ausgelassen: die "
+                                           "Schrift „FontAwesome“ hat kein Zeichen dafür.");
+    const QString empty = QStringLiteral("ruvo-giessen: „©“ (U+00A9) gegossen als „%1/©.gif“, "
+                                         "aber: die Schrift hat dafür eine leere Glyphe, das "
+                                         "Bild bleibt leer.");
+    for (const auto &[format, fileName] :
+         {std::pair(QStringLiteral("CFF"), QStringLiteral("FontAwesome.otf")),
+          std::pair(QStringLiteral("TrueType"), QStringLiteral("fontawesome-webfont.ttf"))}) {
+        QTest::addRow("FontAwesome in %s: no no-break space, an empty copyright sign",
+                      qPrintable(format))
+            << fontFile(QStringLiteral("FontAwesome:fontformat=") + format) << fileName
+            << QStringList{"--zeichen", QStringLiteral("\u00A0©")}
+            << QStringList{lacking, empty,
+                           QStringLiteral("ruvo-giessen: 1 Bild in „%1“ gegossen, 0 behalten, 1 "
+                                          "ausgelassen, 1 mit Warnung.")}
+            << QStringLiteral("©") << 3;
+    }
+    // A font of another script, with none of the characters a picture stands for.
+    QTest::newRow("font with none of the set")
+        << fontFile(QStringLiteral("Noto Sans Tamil Supplement"))
+        << QStringLiteral("NotoSansTamilSupplement-Regular.ttf") << QStringList{}
+        << QStringList{QStringLiteral("ruvo-giessen: Kein Bild gegossen: jedes Zeichen wurde "
+                                      "ausgelassen."),
+                       QStringLiteral("ruvo-giessen: 0 Bilder in „%1“ gegossen, 0 behalten, ") +
+                           QString::number(castableText().size()) +
+                           QStringLiteral(" ausgelassen, 0 mit Warnung.")}
+        << QString() << 3;
+}
+
+void TestGiessen::castsOnlyWhatTheFontDraws()
+{
+    QFETCH(QString, schrift);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, reportLines);
+    QFETCH(QString, blank);
+    QFETCH(int, status);
+
+    QVERIFY2(QFileInfo(schrift).fileName() == fileName, qPrintable(schrift));
+    const QString target = folder(QStringLiteral("draws-") + QTest::currentDataTag());
+    const ProgramRun run =
+        runProgram(giessen, QStringList{"--schrift", schrift, "--ordner", target} + options);
+    QCOMPARE(run.status, status);
+    QStringList report = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : reportLines)
+        line.replace(QStringLiteral("%1"), target);
+    // Of the characters a whole cast leaves out as the font lacks them, the rows name some.
+    report.removeIf([&reportLines](const QString &line) {
+        return line.contains(QStringLiteral("hat kein Zeichen dafür")) &&
+               !reportLines.contains(line);
+    });
+    QCOMPARE(report, reportLines);
+    // A blank picture is as wide as the character's advance, and the metrics say so.
+    QCOMPARE(entriesOf(target), castFolderOf(blank));
+    for (const QChar character : blank) {
+        const Picture picture = readPicture(inFolder(target, fileNameOf(character)));
+        QVERIFY(picture.decoded);
+        QCOMPARE(inkOf(picture).pixels, 0);
+        const std::optional<FolderMetrics> metrics = metricsOf(target);
+        QVERIFY(metrics);
+        const char byte = codepage::fromUnicode(QString(character)).front();
+        QVERIFY(metrics->has(byte) && metrics->picture(byte)->advance > 0);
+        QCOMPARE(picture.width, metrics->picture(byte)->width());
+    }
 }
 
 void TestGiessen::keepsExistingPictures_data()
@@ -1178,19 +1297,29 @@ void TestGiessen::takesEveryListedFamily()
             families.insert(name);
     }
     QVERIFY(families.contains(QStringLiteral("DejaVu Sans Light")));
-    // Each casts, or is refused for what it is; none is said not to be there.
+    // Each casts a character that the face fontconfig gives for it has, or is refused for
+    // what it is; none is said not to be there. A family of other scripts, with none of
+    // the characters a picture can stand for, says that it casts nothing.
+    const QString castable = castableText();
     for (const QString &name : families) {
         const QString target = folder(QStringLiteral("listed"));
-        const ProgramRun run = runProgram(
-            giessen, {"--schrift", name, "--ordner", target, "--zeichen", "A", "--ueberschreiben"});
+        const QString has = firstListedOf(name, castable);
+        QStringList call{"--schrift", name, "--ordner", target, "--ueberschreiben"};
+        if (!has.isEmpty())
+            call += {"--zeichen", has};
+        const ProgramRun run = runProgram(giessen, call);
         const QString err = QString::fromUtf8(run.err);
-        if (run.status == 0)
-            QVERIFY2(readPicture(inFolder(target, QStringLiteral("acap.gif"))).decoded,
+        if (run.status == 0) {
+            QVERIFY2(!has.isEmpty(), qPrintable(name + u' ' + err));
+            QVERIFY2(readPicture(inFolder(target, fileNameOf(has.front()))).decoded,
                      qPrintable(name));
-        else
+        } else if (has.isEmpty() && run.status == 3) {
+            QVERIFY2(err.contains(QStringLiteral("Kein Bild gegossen")), qPrintable(name + err));
+        } else {
             QVERIFY2(run.status == 2 && (err.contains(QStringLiteral("ist eine Bitmap-Schrift")) ||
                                          err.contains(QStringLiteral("ist eine Farbschrift"))),
-                     qPrintable(name + u' ' + err));
+                     qPrintable(name + u' ' + has + u' ' + err));
+        }
     }
 }
 

@@ -108,7 +108,8 @@ ExitStatus castFolder(const Settings &settings)
     // separate runs into one folder still line up.
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + characters));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
-    MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font.font()), settings.groesse);
+    const Kerning kerning(font.file(), font.faceIndex(), settings.groesse);
+    MetricsRecord metrics(caster, kerning, settings.groesse);
     for (const auto &[step, density] : folders.all())
         metrics.addFolder(density, folders.at(density, step), step);
 

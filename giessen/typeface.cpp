@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QFont>
-#include <QPainterPath>
 
 namespace {
 
@@ -75,6 +74,7 @@ Typeface::Typeface(const QString &schrift, int pixelSize)
 {
     if (QFileInfo(schrift).isFile() || looksLikeFile(schrift)) {
         checkFile(schrift);
+        m_path = schrift;
         m_file = std::make_shared<const FontFile>(schrift, 0);
         m_font = QRawFont(schrift, pixelSize, hinting);
         if (!m_font.isValid()) {
@@ -86,6 +86,8 @@ Typeface::Typeface(const QString &schrift, int pixelSize)
     const std::optional<FamilyFace> face = findFamily(schrift);
     if (!face)
         throw noFamily(schrift);
+    m_path = face->file;
+    m_faceIndex = face->index;
     try {
         m_file = std::make_shared<const FontFile>(face->file, face->index);
     } catch (Failure &failure) {
@@ -101,24 +103,48 @@ Typeface::Typeface(const QString &schrift, int pixelSize)
 
 Typeface::~Typeface() = default;
 
+const Glyph &Typeface::glyphOf(QChar character) const
+{
+    const auto kept = m_glyphs.constFind(character);
+    if (kept != m_glyphs.cend())
+        return *kept;
+    Glyph glyph;
+    const QList<quint32> indexes = m_font.glyphIndexesForString(QString(character));
+    if (m_font.supportsCharacter(character) && indexes.size() == 1)
+        glyph.index = indexes.first();
+    glyph.outline = m_font.pathForGlyph(glyph.index);
+    // TrueType, CFF and Type 1 outlines are all filled by the non-zero winding rule, so
+    // that where two contours of a glyph overlap, the overlap is ink; a path is filled
+    // odd-even unless told otherwise.
+    glyph.outline.setFillRule(Qt::WindingFill);
+    glyph.advance = m_font.advancesForGlyphIndexes(QList<quint32>{glyph.index}).value(0).x();
+    return *m_glyphs.insert(character, glyph);
+}
+
 GlyphTrouble Typeface::troubleOf(QChar character) const
 {
-    const QList<quint32> glyphs = m_font.glyphIndexesForString(QString(character));
-    if (!m_font.supportsCharacter(character) || glyphs.size() != 1 || glyphs.first() == 0)
-        return GlyphTrouble::notInFont;
+    const auto kept = m_troubles.constFind(character);
+    if (kept != m_troubles.cend())
+        return *kept;
+    const Glyph &glyph = glyphOf(character);
+    GlyphTrouble trouble = GlyphTrouble::none;
     // Qt stands in for some characters the font lacks with others of its own (a blank for
     // the no-break space); the font's own map says what it has.
     const std::optional<unsigned> own = m_file->glyphIndexOf(character.unicode());
-    if (own && *own != glyphs.first())
-        return GlyphTrouble::notInFont;
-    // A blank, or a soft hyphen that only shows at a line's end, may well be empty.
-    const bool inkExpected = !character.isSpace() && character.category() != QChar::Other_Format;
-    GlyphTrouble trouble = m_file->troubleOf(glyphs.first(), inkExpected);
-    // As drawn, too: the glyph's own instructions move its points.
-    const QRectF ink = m_font.pathForGlyph(glyphs.first()).boundingRect();
-    if (trouble == GlyphTrouble::none && !ink.isEmpty() &&
-        !m_file->reach(m_font.pixelSize()).contains(ink))
-        trouble = GlyphTrouble::outOfBounds;
+    if (glyph.index == 0 || (own && *own != glyph.index)) {
+        trouble = GlyphTrouble::notInFont;
+    } else {
+        // A blank, or a soft hyphen that only shows at a line's end, may well be empty.
+        const bool inkExpected =
+            !character.isSpace() && character.category() != QChar::Other_Format;
+        trouble = m_file->troubleOf(glyph.index, inkExpected);
+        // As drawn, too: the glyph's own instructions move its points.
+        const QRectF ink = glyph.outline.boundingRect();
+        if (trouble == GlyphTrouble::none && !ink.isEmpty() &&
+            !m_file->reach(m_font.pixelSize()).contains(ink))
+            trouble = GlyphTrouble::outOfBounds;
+    }
+    m_troubles.insert(character, trouble);
     return trouble;
 }
 

@@ -4,6 +4,8 @@
 
 // The one font the pictures come from. Needs the GUI application object.
 
+#include <QHash>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QString>
 
@@ -11,6 +13,16 @@
 
 class FontFile;
 enum class GlyphTrouble;
+
+// A character's glyph as the pictures draw it: its outline at the font's size, the origin
+// on the baseline at the start of the advance, y downwards, filled as the font's format
+// fills it.
+struct Glyph
+{
+    quint32 index = 0; // 0: the font has none
+    QPainterPath outline;
+    qreal advance = 0;
+};
 
 class Typeface
 {
@@ -23,6 +35,13 @@ public:
     ~Typeface();
 
     const QRawFont &font() const { return m_font; }
+
+    // Drawn once, and kept for the run.
+    const Glyph &glyphOf(QChar character) const;
+
+    // The font file and the face in it that the pictures come from.
+    const QString &file() const { return m_path; }
+    int faceIndex() const { return m_faceIndex; }
 
     // Why the font gives no picture of the character: it has no glyph for it (whatever Qt
     // would put in its place), or one that cannot be drawn. Empty when it gives one;
@@ -38,5 +57,9 @@ private:
     GlyphTrouble troubleOf(QChar character) const;
 
     QRawFont m_font;
+    QString m_path;
+    int m_faceIndex = 0;
     std::shared_ptr<const FontFile> m_file;
+    mutable QHash<QChar, Glyph> m_glyphs;
+    mutable QHash<QChar, GlyphTrouble> m_troubles;
 };

@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         const int size = std::atoi(argv[i]);
         std::optional<Typeface> opened;
         try {
-            opened.emplace(family, size);
+            opened.emplace(family, QString(), size);
         } catch (const Failure &failure) {
             std::fputs(failure.message.toLocal8Bit().constData(), stderr);
             return 2;

@@ -125,6 +125,17 @@ bool storesInk(FT_Face face, unsigned glyphIndex)
     return number(1) < number(3) || number(2) < number(4);
 }
 
+// A point of an outline FreeType drew: 26.6 pixels, y upwards.
+QPointF pointOf(const FT_Vector *at)
+{
+    return {qreal(at->x) / 64, -qreal(at->y) / 64};
+}
+
+QPainterPath &pathOf(void *path)
+{
+    return *static_cast<QPainterPath *>(path);
+}
+
 } // namespace
 
 struct FontFile::Face
@@ -154,6 +165,48 @@ FontFile::FontFile(const QString &path, int faceIndex) : m_face(std::make_unique
 }
 
 FontFile::~FontFile() = default;
+
+FontFile::Outline FontFile::outlineOf(unsigned glyphIndex, int pixelSize) const
+{
+    const FT_Face face = m_face->face;
+    Outline drawn;
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0 ||
+        FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return drawn;
+    // 16.16 pixels, as the font's design has it, unrounded.
+    drawn.advance = qreal(face->glyph->linearHoriAdvance) / 65536;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return drawn;
+    static const FT_Outline_Funcs steps = {
+        [](const FT_Vector *to, void *path) {
+            pathOf(path).closeSubpath();
+            pathOf(path).moveTo(pointOf(to));
+            return 0;
+        },
+        [](const FT_Vector *to, void *path) {
+            pathOf(path).lineTo(pointOf(to));
+            return 0;
+        },
+        [](const FT_Vector *control, const FT_Vector *to, void *path) {
+            pathOf(path).quadTo(pointOf(control), pointOf(to));
+            return 0;
+        },
+        [](const FT_Vector *first, const FT_Vector *second, const FT_Vector *to, void *path) {
+            pathOf(path).cubicTo(pointOf(first), pointOf(second), pointOf(to));
+            return 0;
+        },
+        0, // no shift
+        0, // no delta
+    };
+    FT_Outline_Decompose(&face->glyph->outline, &steps, &drawn.path);
+    drawn.path.closeSubpath();
+    // The outline formats FreeType reads fill by the non-zero winding rule, unless the
+    // outline says otherwise.
+    drawn.path.setFillRule((face->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0
+                               ? Qt::OddEvenFill
+                               : Qt::WindingFill);
+    return drawn;
+}
 
 std::optional<unsigned> FontFile::glyphIndexOf(char32_t character) const
 {

@@ -5,6 +5,7 @@
 // A font file as FreeType sees it, before Qt reads it whole: whether it is a font at all,
 // whether it has outlines to cast from, and which of its glyphs can be drawn.
 
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
@@ -24,6 +25,7 @@ enum class GlyphTrouble
 class FontFile
 {
 public:
+    // `faceIndex` as FreeType numbers faces, with a named instance in its upper bits.
     // Throws a Failure when the file is no font (told from its first bytes), or when its
     // glyphs are pictures, not outlines: a bitmap font or a colour font.
     FontFile(const QString &path, int faceIndex);
@@ -37,6 +39,16 @@ public:
 
     // `inkExpected`: the character is no blank, so an empty glyph is worth telling.
     GlyphTrouble troubleOf(unsigned glyphIndex, bool inkExpected) const;
+
+    // The glyph as FreeType draws it at `pixelSize`, unhinted, the origin on the baseline and
+    // y downwards as Qt paints, and its advance: for a variable font's named instance, which
+    // Qt cannot open, from that instance's outlines.
+    struct Outline
+    {
+        QPainterPath path;
+        qreal advance = 0;
+    };
+    Outline outlineOf(unsigned glyphIndex, int pixelSize) const;
 
     // Where the font's glyphs may reach as drawn at `pixelSize`, the baseline's origin at
     // 0,0 and y downwards as Qt paints: the font's box, give or take rounding. A glyph's

@@ -63,10 +63,13 @@ Kerning::Kerning(const QString &file, int faceIndex, int pixelSize)
     hb_blob_t *blob = hb_blob_create_from_file_or_fail(QFile::encodeName(file).constData());
     if (blob == nullptr)
         throw std::bad_alloc();
-    hb_face_t *face = hb_face_create(blob, unsigned(faceIndex));
+    hb_face_t *face = hb_face_create(blob, unsigned(faceIndex) & 0xffff);
     hb_blob_destroy(blob);
     m_font->font = hb_font_create(face);
     hb_face_destroy(face);
+    // A variable font's named instance kerns as its own outlines are drawn.
+    if (const int instance = faceIndex >> 16; instance > 0)
+        hb_font_set_var_named_instance(m_font->font, unsigned(instance - 1));
     hb_font_set_scale(m_font->font, pixelSize * unitsPerPixel, pixelSize * unitsPerPixel);
     m_font->buffer = hb_buffer_create();
     if (!hb_buffer_allocation_successful(m_font->buffer))

@@ -15,7 +15,8 @@
 class Kerning
 {
 public:
-    // The face `faceIndex` of the font file, at `pixelSize`, as the pictures are drawn.
+    // The face `faceIndex` of the font file (with a named instance in its upper bits, as
+    // FreeType numbers them), at `pixelSize`, as the pictures are drawn.
     // Throws std::bad_alloc when HarfBuzz cannot make the font.
     Kerning(const QString &file, int faceIndex, int pixelSize);
     ~Kerning();

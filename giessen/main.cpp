@@ -101,7 +101,7 @@ ExitStatus castFolder(const Settings &settings)
     const std::string characters =
         settings.zeichen ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
                          : castableCharacters();
-    const Typeface font(settings.schrift, settings.groesse);
+    const Typeface font(settings.schrift, settings.stil, settings.groesse);
     const DensityFolders folders(settings.ordner, settings.dichten,
                                  settings.versatz ? offsetSteps : 1);
     // Every picture the font can give fits the same height, so that pictures cast in

@@ -27,11 +27,13 @@ struct Glyph
 class Typeface
 {
 public:
-    // `schrift` is the path of a font file, or a family by a name fontconfig lists for it.
-    // Throws a Failure when there is no such file or family, when it is no font, or one
-    // without outlines (bitmaps, colour pictures): a family that fontconfig only stands
-    // in for with another is no such family.
-    Typeface(const QString &schrift, int pixelSize);
+    // `schrift` is the path of a font file, or a family by a name fontconfig lists for it;
+    // `stil` one of its styles, or of a variable font's named instances (empty: the
+    // family's regular face, the file's first). Throws a Failure when there is no such
+    // file, family or style, when it is no font, or one without outlines (bitmaps, colour
+    // pictures): a family that fontconfig only stands in for with another is no such
+    // family.
+    Typeface(const QString &schrift, const QString &stil, int pixelSize);
     ~Typeface();
 
     const QRawFont &font() const { return m_font; }
@@ -39,7 +41,8 @@ public:
     // Drawn once, and kept for the run.
     const Glyph &glyphOf(QChar character) const;
 
-    // The font file and the face in it that the pictures come from.
+    // The font file and the face in it that the pictures come from, as FreeType numbers
+    // faces: with a variable font's named instance in the upper bits.
     const QString &file() const { return m_path; }
     int faceIndex() const { return m_faceIndex; }
 
@@ -59,6 +62,7 @@ private:
     QRawFont m_font;
     QString m_path;
     int m_faceIndex = 0;
+    int m_instance = 0; // of a variable font, from 1; 0 for its default
     std::shared_ptr<const FontFile> m_file;
     mutable QHash<QChar, Glyph> m_glyphs;
     mutable QHash<QChar, GlyphTrouble> m_troubles;

@@ -41,10 +41,11 @@ const QString setzenProgram = QStringLiteral(RUVO_SETZEN);
 const QString family = QStringLiteral("DejaVu Sans");
 constexpr int defaultSize = 48;
 
-const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [--groesse PIXEL]\n"
-                         "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
-                         "                     [--seitenfarbe FARBE] [--zeichen TEXT] "
-                         "[--ueberschreiben]\n"
+const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL] --ordner ZIEL\n"
+                         "                     [--groesse PIXEL] [--farbe FARBE]\n"
+                         "                     [--hintergrund FARBE|transparent] "
+                         "[--seitenfarbe FARBE]\n"
+                         "                     [--zeichen TEXT] [--ueberschreiben]\n"
                          "                     [--dichten 1,2[,3]] [--versatz]\n";
 
 // Every character that a picture on the web can stand for, listed as a person reads the
@@ -105,6 +106,16 @@ QString fontFile(const QString &pattern)
     const ProgramRun match = runProgram(QStringLiteral("fc-match"),
                                         {QStringLiteral("-f"), QStringLiteral("%{file}"), pattern});
     return QString::fromUtf8(match.out);
+}
+
+// The file and the face index (a named instance in its upper bits) fontconfig gives.
+std::pair<QString, int> fontFace(const QString &pattern)
+{
+    const ProgramRun match =
+        runProgram(QStringLiteral("fc-match"),
+                   {QStringLiteral("-f"), QStringLiteral("%{index} %{file}"), pattern});
+    const QString out = QString::fromUtf8(match.out);
+    return {out.section(u' ', 1), out.section(u' ', 0, 0).toInt()};
 }
 
 QRawFont dejaVuSans()
@@ -338,15 +349,15 @@ struct Reference
     QImage mask;
 };
 
-Reference freeTypeRendering(const QString &path, QChar character, int pixelSize, qreal pen,
-                            int baseline, QSize size)
+Reference freeTypeRendering(const QString &path, int faceIndex, QChar character, int pixelSize,
+                            qreal pen, int baseline, QSize size)
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return {QStringLiteral("no FreeType"), {}};
     FT_Face face = nullptr;
     Reference reference;
-    if (FT_New_Face(library, QFile::encodeName(path).constData(), 0, &face) != 0) {
+    if (FT_New_Face(library, QFile::encodeName(path).constData(), faceIndex, &face) != 0) {
         reference.problem = QStringLiteral("FreeType cannot open ") + path;
     } else if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0 ||
                FT_Load_Char(face, character.unicode(), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
@@ -463,6 +474,10 @@ private slots:
     void refusesFontsWithoutOutlines();
     void findsFamiliesByTheirListedNames_data();
     void findsFamiliesByTheirListedNames();
+    void castsEveryStyle_data();
+    void castsEveryStyle();
+    void offersTheFamilysStyles_data();
+    void offersTheFamilysStyles();
     void takesEveryListedFamily();
     void leavesOutDamagedGlyphs_data();
     void leavesOutDamagedGlyphs();
@@ -680,9 +695,9 @@ void TestGiessen::fillsOverlappingContours()
             QVERIFY2(metrics && metrics->has(byte), qPrintable(where));
             const Picture picture = readPicture(inFolder(where, fileNameOf(character)));
             QVERIFY(picture.decoded);
-            const Reference reference =
-                freeTypeRendering(schrift, character, size * density, metrics->picture(byte)->left,
-                                  metrics->baseline, QSize(picture.width, picture.height));
+            const Reference reference = freeTypeRendering(
+                schrift, 0, character, size * density, metrics->picture(byte)->left,
+                metrics->baseline, QSize(picture.width, picture.height));
             QVERIFY2(reference.problem.isEmpty(), qPrintable(reference.problem));
             // Two rasterizers of the same outline agree but for rounding at the edges; a
             // hole would differ by all of 255.
@@ -1286,6 +1301,129 @@ void TestGiessen::findsFamiliesByTheirListedNames()
     }
 }
 
+void TestGiessen::castsEveryStyle_data()
+{
+    QTest::addColumn<QStringList>("font"); // the options that name the face
+    QTest::addColumn<QString>("pattern");  // fc-match's, for the same face
+    QTest::addColumn<QString>("regular");  // the face without the style, to differ from
+
+    QTest::newRow("style of a family")
+        << QStringList{"--schrift", family, "--stil", "Bold"} << "DejaVu Sans:style=Bold" << family;
+    QTest::newRow("style of a family, in other capitals")
+        << QStringList{"--schrift", family, "--stil", "bold oblique"}
+        << "DejaVu Sans:style=Bold Oblique" << family;
+    // Qt opens only a variable font's default instance; these come from their own outlines.
+    QTest::newRow("named instance of a variable font")
+        << QStringList{"--schrift", "Inter", "--stil", "Bold"} << "Inter:style=Bold"
+        << "Inter";
+    // The file fontconfig has the instance in; without a style, its default instance.
+    const QString blackFile = fontFace(QStringLiteral("Inter:style=Black")).first;
+    QTest::newRow("named instance of a variable font file")
+        << QStringList{"--schrift", blackFile, "--stil", "Black"} << "Inter:style=Black"
+        << blackFile;
+}
+
+void TestGiessen::castsEveryStyle()
+{
+    QFETCH(QStringList, font);
+    QFETCH(QString, pattern);
+    QFETCH(QString, regular);
+
+    const auto [file, index] = fontFace(pattern);
+    QVERIFY2(QFileInfo::exists(file), qPrintable(pattern));
+    const QString text = QStringLiteral("AVg+");
+    const QString target = folder(QStringLiteral("style-") + QTest::currentDataTag());
+    const QString plain = target + QStringLiteral("-regular");
+    const ProgramRun run = runProgram(giessen, font + QStringList{"--ordner", target, "--zeichen",
+                                                                  text, "--hintergrund", "white"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(runProgram(giessen, {"--schrift", regular, "--ordner", plain, "--zeichen", text,
+                                  "--hintergrund", "white"})
+                 .status,
+             0);
+    const std::optional<FolderMetrics> metrics = metricsOf(target);
+    const std::optional<FolderMetrics> plainMetrics = metricsOf(plain);
+    QVERIFY(metrics && plainMetrics);
+
+    // Each picture is that face's glyph as FreeType draws it from the same face, heavier
+    // than the regular one's, and the metrics are that face's own.
+    FT_Library library = nullptr;
+    QCOMPARE(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    QCOMPARE(FT_New_Face(library, QFile::encodeName(file).constData(), index, &face), 0);
+    QCOMPARE(FT_Set_Pixel_Sizes(face, 0, defaultSize), 0);
+    for (const QChar character : text) {
+        const char byte = codepage::fromUnicode(QString(character)).front();
+        const Picture picture = readPicture(inFolder(target, fileNameOf(character)));
+        QVERIFY(picture.decoded && metrics->has(byte));
+        const Reference reference =
+            freeTypeRendering(file, index, character, defaultSize, metrics->picture(byte)->left,
+                              metrics->baseline, QSize(picture.width, picture.height));
+        QVERIFY2(reference.problem.isEmpty(), qPrintable(reference.problem));
+        int worst = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                worst = std::max(worst, std::abs(coverageAt(picture, x, y) -
+                                                 reference.mask.constScanLine(y)[x]));
+            }
+        }
+        QVERIFY2(worst <= 48, qPrintable(QStringLiteral("%1: %2").arg(character).arg(worst)));
+        const Picture plainPicture = readPicture(inFolder(plain, fileNameOf(character)));
+        QVERIFY(inkOf(picture).sum > inkOf(plainPicture).sum);
+
+        QCOMPARE(FT_Load_Char(face, character.unicode(), FT_LOAD_NO_HINTING), 0);
+        QVERIFY(std::abs(metrics->picture(byte)->advance -
+                         qreal(face->glyph->linearHoriAdvance) / 65536) < 1.0 / 64);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    // Kerned as that face sets its pairs: "A" and "V" differently in a bolder weight.
+    QVERIFY(metrics->kerning('A', 'V') < 0);
+    QVERIFY(metrics->kerning('A', 'V') != plainMetrics->kerning('A', 'V'));
+}
+
+void TestGiessen::offersTheFamilysStyles_data()
+{
+    QTest::addColumn<QStringList>("font");
+    QTest::addColumn<QStringList>("parts"); // of the message, each in it
+
+    // As a browser's menu names a face: the family, then the style.
+    QTest::newRow("family and style as one name")
+        << QStringList{"--schrift", "Inter Bold"}
+        << QStringList{"Die Schrift „Inter Bold“ gibt es auf diesem Rechner nicht",
+                       "es gibt die Familie „Inter“ mit den Stilen „Thin“, „Extra Light“, "
+                       "„Light“, „Regular“, „Medium“, „Semi Bold“, „Bold“, „Extra Bold“, "
+                       "„Black“, „Thin Italic“,",
+                       "etwa --schrift \"Inter\" --stil \"Bold\"."};
+    QTest::newRow("style the family does not have")
+        << QStringList{"--schrift", family, "--stil", "Fett"}
+        << QStringList{"ruvo-giessen: Die Schrift „DejaVu Sans“ hat keinen Stil „Fett“; ihre "
+                       "Stile sind „ExtraLight“, „Book“, „Bold“, „Oblique“, „Bold Oblique“, "
+                       "„Condensed“, ",
+                       "(--stil).\n"};
+    const QString file = fontFile(family);
+    QTest::newRow("style the file does not have")
+        << QStringList{"--schrift", file, "--stil", "Bold"}
+        << QStringList{QStringLiteral("ruvo-giessen: Die Schriftdatei „%1“ hat keinen Stil "
+                                      "„Bold“; ihre Stile sind „Book“ (--stil).\n")
+                           .arg(file)};
+}
+
+void TestGiessen::offersTheFamilysStyles()
+{
+    QFETCH(QStringList, font);
+    QFETCH(QStringList, parts);
+
+    const QString target = folder(QStringLiteral("never-made"));
+    const ProgramRun run = runProgram(giessen, font + QStringList{"--ordner", target});
+    const QString err = QString::fromUtf8(run.err);
+    for (const QString &part : parts)
+        QVERIFY2(err.contains(part), qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+    QCOMPARE(run.status, 2);
+    QVERIFY(!QFileInfo::exists(target));
+}
+
 void TestGiessen::takesEveryListedFamily()
 {
     const ProgramRun list =
@@ -1524,6 +1662,8 @@ void TestGiessen::reportsWrongCall_data()
     QTest::newRow("text without --zeichen")
         << font + QStringList{"abc"}
         << "Unerwartetes Argument „abc“; die Zeichen stehen hinter --zeichen." << true;
+    QTest::newRow("empty style") << font + QStringList{"--stil", ""} << "--stil: der Stil fehlt."
+                                 << true;
     QTest::newRow("family that the machine does not have")
         << QStringList{"--schrift", "Keine Solche Schrift", "--ordner", target}
         << "Die Schrift „Keine Solche Schrift“ gibt es auf diesem Rechner nicht" << false;

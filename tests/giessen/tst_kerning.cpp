@@ -15,7 +15,8 @@ namespace {
 QString fontFile(const QString &pattern)
 {
     QProcess match;
-    match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{file}"), pattern});
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{file}"), pattern});
     match.waitForFinished();
     return QString::fromUtf8(match.readAllStandardOutput());
 }
@@ -80,17 +81,17 @@ void TestKerning::equalsTheTextLayout_data()
 
     // The fonts the suite casts from, and a script face with many pairs.
     QTest::newRow("DejaVu Sans") << fontFile(QStringLiteral("DejaVu Sans")) << 48 << true;
-    QTest::newRow("DejaVu Sans at an odd size") << fontFile(QStringLiteral("DejaVu Sans")) << 13
-                                                << true;
+    QTest::newRow("DejaVu Sans at an odd size")
+        << fontFile(QStringLiteral("DejaVu Sans")) << 13 << true;
     QTest::newRow("DejaVu Sans ExtraLight")
         << fontFile(QStringLiteral("DejaVu Sans:style=ExtraLight")) << 48 << true;
-    QTest::newRow("DejaVu Sans Oblique") << fontFile(QStringLiteral("DejaVu Sans:style=Oblique"))
-                                         << 48 << true;
-    QTest::newRow("Dancing Script, CFF") << fontFile(QStringLiteral("Dancing Script")) << 48
-                                         << true;
+    QTest::newRow("DejaVu Sans Oblique")
+        << fontFile(QStringLiteral("DejaVu Sans:style=Oblique")) << 48 << true;
+    QTest::newRow("Dancing Script, CFF")
+        << fontFile(QStringLiteral("Dancing Script")) << 48 << true;
     QTest::newRow("Liberation Sans") << fontFile(QStringLiteral("Liberation Sans")) << 48 << true;
-    QTest::newRow("Liberation Serif Bold") << fontFile(QStringLiteral("Liberation Serif:bold"))
-                                           << 64 << true;
+    QTest::newRow("Liberation Serif Bold")
+        << fontFile(QStringLiteral("Liberation Serif:bold")) << 64 << true;
     QTest::newRow("Inter, variable") << fontFile(QStringLiteral("Inter")) << 48 << true;
     // The OpenType face of a family whose Type 1 face, of another foundry, has no kerning.
     QTest::newRow("Nimbus Roman, OpenType")
@@ -105,10 +106,10 @@ void TestKerning::equalsTheTextLayout()
 
     QVERIFY2(QFileInfo::exists(file), qPrintable(file));
     QHash<QString, qreal> measured;
-    Kerning(file, 0, pixelSize).measure(characters, characters,
-                                        [&measured](QChar first, QChar second, qreal value) {
-                                            measured.insert(QString(first) + second, value);
-                                        });
+    Kerning(file, 0, pixelSize)
+        .measure(characters, characters, [&measured](QChar first, QChar second, qreal value) {
+            measured.insert(QString(first) + second, value);
+        });
     // "A" and "V" lean into each other in every one of these fonts.
     QVERIFY(measured.value(QStringLiteral("AV")) < 0);
     if (!layoutTakesTheFile)

@@ -71,7 +71,7 @@ complete_line "$setzen" Tag --c
 expect "options after a text" --cp1252
 
 complete_line "$giessen" --
-expect "every option of ruvo-giessen's help" --schrift --ordner --groesse --farbe --hintergrund \
+expect "every option of ruvo-giessen's help" --schrift --stil --ordner --groesse --farbe --hintergrund \
     --seitenfarbe --zeichen --dichten --versatz --ueberschreiben --help --version --
 # The help's example continues on a line that starts with --ordner: still a folder.
 complete_line "$giessen" --ordner ze
@@ -86,6 +86,11 @@ printf '%s\n' "${COMPREPLY[@]}" | grep -qxF "$family" ||
 pass "a font family with blanks for --schrift"
 complete_line "$giessen" --schrift Sch
 expect "a font file for --schrift" Schrift.ttf
+complete_line "$giessen" --schrift 'DejaVu\ Sans' --stil B
+expect "the styles of the family for --stil" Book Bold "Bold Oblique"
+dejavu=$(fc-match -f '%{file}' 'DejaVu Sans')
+complete_line "$giessen" --ordner zeichen "--schrift=$dejavu" --stil ''
+expect "the styles of a font file for --stil" Book
 complete_line "$giessen" --hintergrund t
 expect "transparent as a background" transparent
 

@@ -41,6 +41,8 @@ struct Kerning::Font
         hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()),
                             int(text.size()), 0, int(text.size()));
         hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+        // No language: the font's default rules, whatever the locale of the run.
+        hb_buffer_set_language(buffer, hb_language_from_string("und", -1));
         hb_buffer_guess_segment_properties(buffer);
         hb_shape(font, buffer, nullptr, 0);
         unsigned count = 0;

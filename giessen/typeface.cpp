@@ -169,9 +169,8 @@ Typeface::~Typeface() = default;
 
 const Glyph &Typeface::glyphOf(QChar character) const
 {
-    const auto kept = m_glyphs.constFind(character);
-    if (kept != m_glyphs.cend())
-        return *kept;
+    if (const auto kept = m_glyphs.find(character.unicode()); kept != m_glyphs.end())
+        return kept->second;
     Glyph glyph;
     const QList<quint32> indexes = m_font.glyphIndexesForString(QString(character));
     if (m_font.supportsCharacter(character) && indexes.size() == 1)
@@ -189,14 +188,13 @@ const Glyph &Typeface::glyphOf(QChar character) const
         glyph.outline.setFillRule(Qt::WindingFill);
         glyph.advance = m_font.advancesForGlyphIndexes(QList<quint32>{glyph.index}).value(0).x();
     }
-    return *m_glyphs.insert(character, glyph);
+    return m_glyphs.emplace(character.unicode(), std::move(glyph)).first->second;
 }
 
 GlyphTrouble Typeface::troubleOf(QChar character) const
 {
-    const auto kept = m_troubles.constFind(character);
-    if (kept != m_troubles.cend())
-        return *kept;
+    if (const auto kept = m_troubles.find(character.unicode()); kept != m_troubles.end())
+        return kept->second;
     const Glyph &glyph = glyphOf(character);
     GlyphTrouble trouble = GlyphTrouble::none;
     // Qt stands in for some characters the font lacks with others of its own (a blank for
@@ -215,7 +213,7 @@ GlyphTrouble Typeface::troubleOf(QChar character) const
             !m_file->reach(m_font.pixelSize()).contains(ink))
             trouble = GlyphTrouble::outOfBounds;
     }
-    m_troubles.insert(character, trouble);
+    m_troubles.emplace(character.unicode(), trouble);
     return trouble;
 }
 

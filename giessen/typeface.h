@@ -4,12 +4,12 @@
 
 // The one font the pictures come from. Needs the GUI application object.
 
-#include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 
 class FontFile;
 enum class GlyphTrouble;
@@ -64,6 +64,7 @@ private:
     int m_faceIndex = 0;
     int m_instance = 0; // of a variable font, from 1; 0 for its default
     std::shared_ptr<const FontFile> m_file;
-    mutable QHash<QChar, Glyph> m_glyphs;
-    mutable QHash<QChar, GlyphTrouble> m_troubles;
+    // Node by node, so that a glyph handed out stays where it is as others are added.
+    mutable std::unordered_map<char16_t, Glyph> m_glyphs;
+    mutable std::unordered_map<char16_t, GlyphTrouble> m_troubles;
 };

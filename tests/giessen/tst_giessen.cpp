@@ -428,6 +428,22 @@ QString firstListedOf(const QString &family, const QString &characters)
     return blank;
 }
 
+// Two rasterizers of the same outline agree but for rounding at the edges; a hole, or a
+// glyph of another face, would differ by all of 255 levels.
+constexpr int edgeRounding = 48;
+
+int largestDifference(const Picture &picture, const QImage &reference)
+{
+    int largest = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            largest = std::max(largest,
+                               std::abs(coverageAt(picture, x, y) - reference.constScanLine(y)[x]));
+        }
+    }
+    return largest;
+}
+
 std::optional<FolderMetrics> metricsOf(const QString &folder)
 {
     QFile file(inFolder(folder, QStringLiteral("satzdaten.txt")));
@@ -699,19 +715,8 @@ void TestGiessen::fillsOverlappingContours()
                 schrift, 0, character, size * density, metrics->picture(byte)->left,
                 metrics->baseline, QSize(picture.width, picture.height));
             QVERIFY2(reference.problem.isEmpty(), qPrintable(reference.problem));
-            // Two rasterizers of the same outline agree but for rounding at the edges; a
-            // hole would differ by all of 255.
-            constexpr int edgeRounding = 48;
-            int worst = 0;
-            qint64 inked = 0;
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
-                    const int expected = reference.mask.constScanLine(y)[x];
-                    worst = std::max(worst, std::abs(coverageAt(picture, x, y) - expected));
-                    inked += expected == 255 ? 1 : 0;
-                }
-            }
-            QVERIFY(inked > 0);
+            QVERIFY(inkOf(picture).pixels > 0);
+            const int worst = largestDifference(picture, reference.mask);
             QVERIFY2(worst <= edgeRounding,
                      qPrintable(QStringLiteral("%1: %2").arg(where).arg(worst)));
         }
@@ -1360,14 +1365,9 @@ void TestGiessen::castsEveryStyle()
             freeTypeRendering(file, index, character, defaultSize, metrics->picture(byte)->left,
                               metrics->baseline, QSize(picture.width, picture.height));
         QVERIFY2(reference.problem.isEmpty(), qPrintable(reference.problem));
-        int worst = 0;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                worst = std::max(worst, std::abs(coverageAt(picture, x, y) -
-                                                 reference.mask.constScanLine(y)[x]));
-            }
-        }
-        QVERIFY2(worst <= 48, qPrintable(QStringLiteral("%1: %2").arg(character).arg(worst)));
+        const int worst = largestDifference(picture, reference.mask);
+        QVERIFY2(worst <= edgeRounding,
+                 qPrintable(QStringLiteral("%1: %2").arg(character).arg(worst)));
         const Picture plainPicture = readPicture(inFolder(plain, fileNameOf(character)));
         QVERIFY(inkOf(picture).sum > inkOf(plainPicture).sum);
 

@@ -81,7 +81,8 @@ expect "a folder for ruvo-giessen's --ordner" zeichen zeilen
 family=$(fc-list : family | tr ',' '\n' | awk '!found && /^DejaVu Sans/ { print; found = 1 }')
 [ -n "$family" ] || fail "fontconfig knows no DejaVu Sans face"
 complete_line "$giessen" --schrift 'DejaVu\ S'
-printf '%s\n' "${COMPREPLY[@]}" | grep -qxF "$family" ||
+# Read to the end too, so that printf is never cut off by SIGPIPE.
+printf '%s\n' "${COMPREPLY[@]}" | awk -v want="$family" '$0 == want { found = 1 } END { exit !found }' ||
     fail "the families for --schrift lack \"$family\": ${COMPREPLY[*]}"
 pass "a font family with blanks for --schrift"
 complete_line "$giessen" --schrift Sch

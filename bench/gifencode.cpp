@@ -85,11 +85,9 @@ int main(int argc, char *argv[])
             for (const Coverage &mask : masks)
                 bytes += encodeGif(mask, colours).size();
         });
-        int pairs = 0;
         const double kern = bestMicrosecondsPerPicture(masks.size(), [&] {
             const Kerning kerning(font.file(), font.faceIndex(), size);
-            pairs = 0;
-            kerning.measure(cast, cast, [&pairs](QChar, QChar, qreal) { ++pairs; });
+            kerning.measure(cast, cast, [](QChar, QChar, qreal) {});
         });
         std::printf("%6d %8zu %14.1f %14.1f %10.2f %14.1f\n", size, masks.size(), draw, encode,
                     double(bytes) / 1024.0 / double(masks.size()), kern);

@@ -77,8 +77,8 @@ public:
     int layoutCursor() const;
     qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode);
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode);
-    qsizetype positionAt(int x, QTextLine::CursorPosition betweenOrOn =
-                                    QTextLine::CursorBetweenCharacters);
+    qsizetype
+    positionAt(int x, QTextLine::CursorPosition betweenOrOn = QTextLine::CursorBetweenCharacters);
 
 private:
     void layOut(qsizetype start, qsizetype end);

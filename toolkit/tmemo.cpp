@@ -7,6 +7,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
+#include "toolkit/paneview.h"
 #include "toolkit/selectiondata.h"
 #include "toolkit/textreach.h"
 
@@ -96,25 +97,26 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
     return *this;
 }
 
-struct TMemo::Private
+struct TMemo::Private : PaneView::Host
 {
-    Private(TextEngine::Observer &observer, TextControl::Field &field)
-        : m_engine(observer), m_control(m_engine, field, plainTextRules)
+    Private(TMemo &memo)
+        : q(memo), m_engine(static_cast<TextEngine::Observer &>(memo)),
+          m_control(m_engine, static_cast<TextControl::Field &>(memo), plainTextRules)
     {
     }
 
+    int viewHeight() const override { return q.viewport()->height(); }
+    void viewMoved() override { q.viewport()->update(); }
+
+    TMemo &q;
     TextEngine m_engine;
     TextControl m_control;
-    WrappedLines m_lines{m_engine.text()};
+    PaneView m_view{m_engine.text(), *this};
+    WrappedLines &m_lines = m_view.lines();
     // Where a screen reader was last told the caret and the selection are.
     qsizetype m_toldPosition = 0;
     qsizetype m_toldAnchor = 0;
-    qsizetype m_top = 0; // where the first shown line starts
-    qreal m_topY = 0;    // and where it is shown
     qreal m_preferredX = -1;
-    // Where the caret stands in the view while it goes page by page.
-    qsizetype m_pagePosition = -1;
-    qreal m_pageCaretTop = 0;
 
     int m_cursorWidth = 1;
     CaretBlink m_caret;
@@ -202,14 +204,7 @@ void TMemo::setAnchor(qsizetype anchor)
     d->m_engine.setSelection(anchor, cursorPosition());
 }
 
-qreal TMemo::topOffset() const
-{
-    return d->m_topY;
-}
-
-TMemo::TMemo(QWidget *parent)
-    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
-                                                       static_cast<TextControl::Field &>(*this)))
+TMemo::TMemo(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>(*this))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -356,11 +351,7 @@ void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype insert
             this, position, removed,
             store().mid(position, std::min(inserted, accessibility::toldLength)));
     }
-    if (d->m_top > position)
-        d->m_top = d->m_top <= position + removed ? position : d->m_top + inserted - removed;
-    if (d->m_top == 0)
-        d->m_topY = d->m_lines.margin();
-    d->m_lines.changed(position, removed, inserted);
+    d->m_view.textReplaced(position, removed, inserted);
     d->m_preferredX = -1;
     restartBlinking();
     updateView();
@@ -368,9 +359,7 @@ void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype insert
 
 void TMemo::textReset(qsizetype removed, qsizetype inserted)
 {
-    d->m_lines.clear();
-    d->m_top = 0;
-    d->m_topY = d->m_lines.margin();
+    d->m_view.textReset();
     d->m_preferredX = -1;
     if (accessibility::listening()) {
         if (removed > 0)
@@ -489,44 +478,8 @@ void TMemo::setFormat()
     QTextOption option = defaults.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(layoutDirection());
-    d->m_lines.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
-    if (d->m_top == 0)
-        d->m_topY = d->m_lines.margin();
+    d->m_view.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
     viewport()->update();
-}
-
-std::optional<WrappedLines::Line> TMemo::topLine()
-{
-    std::optional<Line> line = d->m_lines.lineAt(d->m_top);
-    if (line)
-        d->m_top = d->m_lines.start(*line);
-    return line;
-}
-
-std::vector<TMemo::ShownLine> TMemo::shownLines()
-{
-    std::vector<ShownLine> shown;
-    std::optional<Line> line = topLine();
-    qreal top = topOffset();
-    while (line && top < viewport()->height()) {
-        shown.push_back({*line, top});
-        top += d->m_lines.height(*line);
-        line = d->m_lines.next(*line);
-    }
-    return shown;
-}
-
-// Looked for among the shown lines only, so that a caret far down a long paragraph costs
-// nothing to find out of view.
-std::optional<TMemo::ShownLine> TMemo::shownLineAt(qsizetype position)
-{
-    for (const ShownLine &shown : shownLines()) {
-        const qsizetype end = d->m_lines.end(shown.line);
-        if (position >= d->m_lines.start(shown.line) &&
-            (position < end || (position == end && d->m_lines.endsParagraph(shown.line))))
-            return shown;
-    }
-    return std::nullopt;
 }
 
 // As Qt's editor draws its blocks: the selection and the caret by its paint context, the
@@ -544,7 +497,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     selection.setBackground(palette().brush(group, QPalette::Highlight));
     selection.setForeground(palette().brush(group, QPalette::HighlightedText));
 
-    const std::vector<ShownLine> shown = shownLines();
+    const std::vector<PaneView::ShownLine> shown = d->m_view.shownLines();
     for (std::size_t first = 0; first < shown.size();) {
         std::size_t last = first;
         while (last + 1 < shown.size() &&
@@ -590,61 +543,9 @@ void TMemo::paintEvent(QPaintEvent *event)
     }
 }
 
-qreal TMemo::caretX(Line line, qsizetype position)
-{
-    const WrappedLines::Shown shown = d->m_lines.layOutShown(line, 1);
-    return shown.layout->lineAt(0).cursorToX(int(position - shown.start));
-}
-
-qsizetype TMemo::positionInLine(Line line, qreal x)
-{
-    const WrappedLines::Shown shown = d->m_lines.layOutShown(line, 1);
-    return shown.start + shown.layout->lineAt(0).xToCursor(x);
-}
-
-// Rounded as Qt's editor rounds it: in the coordinates of the top paragraph, then moved
-// by the view's whole pixels.
 QRect TMemo::cursorRect() const
 {
-    auto *self = const_cast<TMemo *>(this);
-    const std::optional<ShownLine> shown = self->shownLineAt(cursorPosition());
-    const std::optional<Line> top = self->topLine();
-    if (!shown || !top)
-        return QRect();
-    const qreal offset = d->m_top == 0 ? -d->m_lines.margin() : d->m_lines.top(*top);
-    const qreal x = self->caretX(shown->line, cursorPosition());
-    return QRectF(x, shown->top + offset, std::max(d->m_cursorWidth, 1),
-                  d->m_lines.height(shown->line))
-        .toRect()
-        .translated(0, -int(offset));
-}
-
-// As Qt's editor hits its lines: above the first line is the text's start, below the last
-// its end, and the lines out of view are reached as far as they are laid out.
-qsizetype TMemo::positionAt(QPointF point)
-{
-    std::optional<Line> line = topLine();
-    if (!line)
-        return 0;
-    qreal top = topOffset();
-    while (point.y() >= top + d->m_lines.height(*line)) {
-        const std::optional<Line> next = d->m_lines.next(*line, followReach);
-        if (!next)
-            return store().size();
-        top += d->m_lines.height(*line);
-        line = next;
-    }
-    while (point.y() < top) {
-        if (d->m_lines.start(*line) == 0)
-            return 0;
-        // Lines out of reach above count as the first one in view.
-        const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
-        if (!previous)
-            break;
-        line = previous;
-        top -= d->m_lines.height(*line);
-    }
-    return positionInLine(*line, point.x());
+    return d->m_view.caretRect(cursorPosition(), d->m_cursorWidth);
 }
 
 // Of the lines in view only: the others have no place on the screen.
@@ -653,12 +554,12 @@ QRect TMemo::characterRect(qsizetype offset)
     if (offset < 0 || offset >= length())
         return QRect();
     const QString character = store().mid(offset, 1);
-    const std::optional<ShownLine> shown = shownLineAt(offset);
+    const std::optional<PaneView::ShownLine> shown = d->m_view.shownLineAt(offset);
     if (!shown)
         return QRect();
     const QFontMetrics metrics(font());
     const qreal ascent = d->m_lines.layOutShown(shown->line, 1).layout->lineAt(0).ascent();
-    const QRect rect(int(caretX(shown->line, offset)),
+    const QRect rect(int(d->m_view.caretX(shown->line, offset)),
                      int(shown->top + ascent + metrics.descent() - metrics.height()),
                      metrics.horizontalAdvance(character), metrics.height());
     return rect.translated(viewport()->mapToGlobal(QPoint(0, 0)));
@@ -670,7 +571,7 @@ qsizetype TMemo::offsetAt(QPoint point)
     const QPoint inside = viewport()->mapFromGlobal(point);
     if (!viewport()->rect().contains(inside))
         return -1;
-    return positionAt(inside);
+    return d->m_view.positionAt(inside);
 }
 
 std::optional<std::pair<qsizetype, qsizetype>> TMemo::shownLineSpan(qsizetype position)
@@ -740,7 +641,7 @@ void TMemo::timerEvent(QTimerEvent *event)
     }
     if (const std::optional<int> lines = d->m_dragScroll.step(event, this, viewport()->rect())) {
         if (*lines != 0)
-            scrollLines(*lines);
+            d->m_view.scrollLines(*lines);
         return;
     }
     TCustomEdit::timerEvent(event);
@@ -838,192 +739,18 @@ qsizetype TMemo::lineEnd(Line line)
     return end;
 }
 
-// As far as Qt's hidden scroll bar goes: down to where the text's end is at the bottom,
-// when the end is in reach.
-void TMemo::setTop(Line line)
-{
-    qsizetype top = d->m_lines.start(line);
-    if (const std::optional<Line> last = d->m_lines.lineAt(store().size(), followReach)) {
-        const qreal room = viewport()->height() - d->m_lines.margin() - 1;
-        qreal filled = d->m_lines.margin() + d->m_lines.height(*last);
-        Line lowest = *last;
-        while (true) {
-            const std::optional<Line> previous = d->m_lines.previous(lowest, followReach);
-            if (!previous || filled + d->m_lines.height(*previous) > room)
-                break;
-            filled += d->m_lines.height(*previous);
-            lowest = *previous;
-        }
-        if (d->m_lines.start(lowest) < top)
-            line = lowest;
-    }
-    top = d->m_lines.start(line);
-    if (top == d->m_top)
-        return;
-    // Qt's editor puts the new top line where its lines' natural height puts it, but
-    // moves the view by whole pixels only, so that a fraction of a pixel stays.
-    qreal placed = 0;
-    if (top == 0) {
-        placed = d->m_lines.margin();
-    } else if (line.index > 0) {
-        const Line above{line.paragraph, line.index - 1};
-        const qreal naturalHeight =
-            d->m_lines.layOutShown(above, 0).layout->lineAt(0).naturalTextRect().height();
-        placed = d->m_lines.top(line) - d->m_lines.top(above) - naturalHeight;
-    }
-    const std::optional<qreal> before = screenTop(line);
-    d->m_topY = before ? *before + std::trunc(placed - *before) : placed;
-    d->m_top = top;
-    viewport()->update();
-}
-
-std::optional<qreal> TMemo::screenTop(Line line)
-{
-    // A line further than this many views' heights away has no place worth finding.
-    constexpr int viewsAround = 3;
-    const qreal reach = viewsAround * viewport()->height();
-    std::optional<Line> at = topLine();
-    qreal top = topOffset();
-    if (d->m_lines.start(line) >= d->m_top) {
-        while (at && top < reach) {
-            if (*at == line)
-                return top;
-            top += d->m_lines.height(*at);
-            at = d->m_lines.next(*at, followReach);
-        }
-        return std::nullopt;
-    }
-    while (at && top > -reach) {
-        at = d->m_lines.previous(*at, followReach);
-        if (!at)
-            break;
-        top -= d->m_lines.height(*at);
-        if (*at == line)
-            return top;
-    }
-    return std::nullopt;
-}
-
-// As Qt's editor: a caret above the view puts its line at the top, one below puts it at
-// the bottom, so that the whole line shows.
 void TMemo::ensureCaretVisible()
 {
-    const std::optional<Line> caret = d->m_lines.lineAt(cursorPosition(), followReach);
-    if (!caret)
-        return;
-    if (d->m_lines.start(*caret) < d->m_top) {
-        setTop(*caret);
-        return;
-    }
-    const qreal height = viewport()->height();
-    std::optional<Line> line = topLine();
-    qreal top = topOffset();
-    while (line && top < height) {
-        if (*line == *caret) {
-            if (top + d->m_lines.height(*line) < height)
-                return;
-            break;
-        }
-        top += d->m_lines.height(*line);
-        line = d->m_lines.next(*line, followReach);
-    }
-    Line first = *caret;
-    qreal shown = d->m_lines.height(first);
-    while (true) {
-        const std::optional<Line> previous = d->m_lines.previous(first, followReach);
-        if (!previous)
-            break;
-        const qreal taller = shown + d->m_lines.height(*previous);
-        const qreal margin = previous->paragraph == 0 ? d->m_lines.margin() : 0;
-        if (taller + margin > height)
-            break;
-        shown = taller;
-        first = *previous;
-    }
-    setTop(first);
+    d->m_view.ensureVisible(cursorPosition());
 }
 
-void TMemo::scrollLines(int count)
-{
-    std::optional<Line> line = topLine();
-    for (; line && count > 0; --count) {
-        // The last line stays in view, as far as Qt's hidden scroll bar goes.
-        const std::optional<Line> next = d->m_lines.next(*line, followReach);
-        if (!next)
-            break;
-        line = next;
-    }
-    for (; line && count < 0; ++count) {
-        const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
-        if (!previous)
-            break;
-        line = previous;
-    }
-    if (line)
-        setTop(*line);
-}
-
-// As Qt's editor pages: down, the line the view's bottom cuts goes to the top; up, the
-// view goes back by its height. The caret keeps its place in the view, moving by lines
-// at its column, and goes to the first or last line where the view cannot go further.
 void TMemo::pageStep(int direction, bool select)
 {
-    const std::optional<Line> caret = d->m_lines.lineAt(cursorPosition(), followReach);
-    if (!caret)
-        return;
-    if (cursorPosition() != d->m_pagePosition) {
-        ensureCaretVisible();
-        d->m_pageCaretTop = screenTop(*caret).value_or(0);
+    if (const std::optional<PaneView::PageStep> step =
+            d->m_view.pageStep(cursorPosition(), direction, d->m_preferredX)) {
+        moveCaret(step->position, select);
+        d->m_preferredX = step->x;
     }
-    const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*caret, cursorPosition());
-    const qreal height = viewport()->height();
-    bool toEnd = false;
-    if (direction > 0) {
-        const std::vector<ShownLine> shown = shownLines();
-        const ShownLine &last = shown.back();
-        toEnd = !d->m_lines.next(last.line, 0) &&
-                last.top + d->m_lines.height(last.line) + d->m_lines.margin() <= height;
-        if (!toEnd) {
-            for (const ShownLine &line : shown) {
-                if (line.top + d->m_lines.height(line.line) > height) {
-                    setTop(line.line);
-                    break;
-                }
-            }
-        }
-    } else if (d->m_top == 0) {
-        toEnd = true;
-    } else {
-        std::optional<Line> line = topLine();
-        qreal top = topOffset();
-        while (line) {
-            const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
-            if (!previous || top - d->m_lines.height(*previous) < -height)
-                break;
-            top -= d->m_lines.height(*previous);
-            line = previous;
-        }
-        if (line)
-            setTop(*line);
-    }
-
-    // At least one line, as Qt's editor moves its cursor.
-    Line to = *caret;
-    while (true) {
-        const std::optional<Line> step =
-            direction > 0 ? d->m_lines.next(to, followReach) : d->m_lines.previous(to, followReach);
-        if (!step)
-            break;
-        to = *step;
-        if (toEnd)
-            continue;
-        const std::optional<qreal> top = screenTop(to);
-        if (top && (direction > 0 ? *top >= d->m_pageCaretTop : *top <= d->m_pageCaretTop))
-            break;
-    }
-    moveCaret(positionInLine(to, x), select);
-    d->m_preferredX = x;
-    d->m_pagePosition = cursorPosition();
 }
 
 // A selection collapses to its edge with Left and Right, as in Qt's plain text edit.
@@ -1046,12 +773,12 @@ bool TMemo::moveByKey(QKeyEvent *event)
         const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
-        const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*line, position);
+        const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : d->m_view.caretX(*line, position);
         const std::optional<Line> to = move == CaretMove::NextLine
                                            ? d->m_lines.next(*line, followReach)
                                            : d->m_lines.previous(*line, followReach);
         if (to)
-            moveCaret(positionInLine(*to, x), select);
+            moveCaret(d->m_view.positionInLine(*to, x), select);
         d->m_preferredX = x;
         return true;
     }
@@ -1140,7 +867,7 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype position = positionAt(event->position());
+    const qsizetype position = d->m_view.positionAt(event->position());
     d->m_pressPoint = event->position().toPoint();
     d->m_mightStartDrag = false;
     if (d->m_tripleClick.isActive() &&
@@ -1182,7 +909,7 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype position = positionAt(event->position());
+    const qsizetype position = d->m_view.positionAt(event->position());
     switch (d->m_selectionUnit) {
     case Private::Unit::Character:
         moveCaret(position, true);
@@ -1206,7 +933,7 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
-        moveCaret(positionAt(event->position()), false);
+        moveCaret(d->m_view.positionAt(event->position()), false);
         if (d->m_control.paste(QClipboard::Selection))
             ensureCaretVisible();
         event->accept();
@@ -1215,7 +942,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
     // A press in the selection that dragged nothing places the caret where it lets go.
     if (event->button() == Qt::LeftButton && d->m_mightStartDrag) {
         d->m_mightStartDrag = false;
-        moveCaret(positionAt(event->position()), false);
+        moveCaret(d->m_view.positionAt(event->position()), false);
         event->accept();
         return;
     }
@@ -1235,7 +962,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     // As in Qt's editor, the press that a double click stands for is no press of a drag.
-    const auto [start, end] = wordAt(positionAt(event->position()));
+    const auto [start, end] = wordAt(d->m_view.positionAt(event->position()));
     d->m_selectionUnit = Private::Unit::Character;
     setAnchor(start);
     moveCaret(end, true);
@@ -1255,12 +982,7 @@ void TMemo::wheelEvent(QWheelEvent *event)
     d->m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / notch;
     int lines = int(d->m_wheelDelta);
     d->m_wheelDelta -= lines;
-    int page = 0;
-    for (const ShownLine &line : shownLines()) {
-        if (line.top + d->m_lines.height(line.line) <= viewport()->height())
-            ++page;
-    }
-    page = std::max(page, 1);
+    const int page = d->m_view.wholeLines();
     // With Ctrl or Shift, by pages.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
         lines = int(event->angleDelta().y() / notch * page);
@@ -1271,7 +993,7 @@ void TMemo::wheelEvent(QWheelEvent *event)
         d->m_wheelDelta = 0;
     }
     if (lines != 0)
-        scrollLines(-lines);
+        d->m_view.scrollLines(-lines);
     event->accept();
 }
 
@@ -1352,7 +1074,7 @@ void TMemo::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    setDropCaret(positionAt(event->position()));
+    setDropCaret(d->m_view.positionAt(event->position()));
     event->acceptProposedAction();
 }
 
@@ -1375,7 +1097,7 @@ void TMemo::dropEvent(QDropEvent *event)
         return;
     }
     auto *own = dynamic_cast<SelectionData *>(const_cast<QMimeData *>(event->mimeData()));
-    qsizetype position = positionAt(event->position());
+    qsizetype position = d->m_view.positionAt(event->position());
     bool joined = false;
     if (event->dropAction() == Qt::MoveAction && event->source() == viewport() &&
         hasSelectedText()) {

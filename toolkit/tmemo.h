@@ -157,12 +157,6 @@ private:
     using Line = WrappedLines::Line;
     using Kind = TextEngine::Kind;
 
-    struct ShownLine
-    {
-        Line line;
-        qreal top;
-    };
-
     // Line i of the text as shown, at most as long as a line is read.
     struct LineSpan
     {
@@ -186,13 +180,6 @@ private:
     void textReset(qsizetype removed, qsizetype inserted) override;
 
     void setFormat();
-    std::optional<Line> topLine();
-    qreal topOffset() const;
-    std::vector<ShownLine> shownLines();
-    std::optional<ShownLine> shownLineAt(qsizetype position);
-    qsizetype positionAt(QPointF point);
-    qreal caretX(Line line, qsizetype position);
-    qsizetype positionInLine(Line line, qreal x);
 
     void moveCaret(qsizetype position, bool select) override;
     bool moveByKey(QKeyEvent *event);
@@ -209,12 +196,8 @@ private:
     qsizetype nextParagraph(qsizetype position) const;
     qsizetype lineEnd(Line line);
     void pageStep(int direction, bool select);
-    void scrollLines(int count);
     // The view follows the caret where its line can be found in reach.
     void ensureCaretVisible();
-    void setTop(Line line);
-    // Of a line near the view, in the viewport.
-    std::optional<qreal> screenTop(Line line);
 
     void startDrag();
     bool canDrop(const QMimeData *data);

@@ -7,6 +7,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
+#include "toolkit/panedragdrop.h"
 #include "toolkit/paneview.h"
 #include "toolkit/selectiondata.h"
 #include "toolkit/textreach.h"
@@ -140,16 +141,9 @@ struct TMemo::Private : PaneView::Host
     // A press in the selection may begin to drag it.
     bool m_mightStartDrag = false;
     QPoint m_pressPoint;
-    // What the pane offers to its drags, as long as it refers to the text: an X11 drop
-    // target may still ask a finished drag for a while.
-    std::vector<QPointer<QMimeData>> m_dragData;
-    // Where a drop would go, shown as the caret while a drag is over the pane.
-    qsizetype m_dropPosition = -1;
-    // Whether the drag over the pane brings text, and a foreign drag's text: read once, as
-    // reading it costs its length.
-    const QMimeData *m_dropData = nullptr;
-    bool m_dropHasText = false;
-    QString m_dropText;
+    // What the pane's drags offer, and what a drag over it brings; where a drop would go
+    // shows as the caret.
+    PaneDragDrop m_dragDrop;
     // Near the view's edges a drag scrolls it, as in Qt's editor.
     DragScroll m_dragScroll;
 };
@@ -220,10 +214,7 @@ TMemo::~TMemo()
 {
     if (d->m_selectionData)
         static_cast<SelectionData *>(d->m_selectionData.data())->forget();
-    for (const QPointer<QMimeData> &data : d->m_dragData) {
-        if (data)
-            static_cast<SelectionData *>(data.data())->forget();
-    }
+    d->m_dragDrop.forgetOffers();
 }
 
 void TMemo::setLines(const QStringList &lines)
@@ -337,11 +328,7 @@ void TMemo::aboutToChange(qsizetype, qsizetype)
     if (d->m_selectionData)
         static_cast<SelectionData *>(d->m_selectionData.data())->keep();
     d->m_selectionData = nullptr;
-    for (const QPointer<QMimeData> &data : d->m_dragData) {
-        if (data)
-            static_cast<SelectionData *>(data.data())->keep();
-    }
-    d->m_dragData.clear();
+    d->m_dragDrop.keepOffers();
 }
 
 void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
@@ -528,14 +515,15 @@ void TMemo::paintEvent(QPaintEvent *event)
         lines.layout->draw(&painter, origin, selections, clip);
 
         // While a drag is over the pane, the caret shows where a drop would go, steadily.
-        const bool dropCaret = d->m_dropPosition >= 0;
-        const qsizetype caret = (dropCaret ? d->m_dropPosition : cursorPosition()) - lines.start;
+        const qsizetype dropPosition = d->m_dragDrop.position();
+        const bool dropCaret = dropPosition >= 0;
+        const qsizetype caret = (dropCaret ? dropPosition : cursorPosition()) - lines.start;
         if ((d->m_caret.isLit() || dropCaret) && caret >= 0 &&
             (caret < length || (caret == length && lines.toParagraphEnd))) {
             int at = int(caret);
             if (!d->m_control.preedit().text.isEmpty() && !dropCaret)
                 at = lines.layout->preeditAreaPosition() + d->m_control.preedit().cursor;
-            else if (!d->m_control.preedit().text.isEmpty() && d->m_dropPosition > cursorPosition())
+            else if (!d->m_control.preedit().text.isEmpty() && dropPosition > cursorPosition())
                 at += int(d->m_control.preedit().text.size());
             lines.layout->drawCursor(&painter, origin, at, d->m_cursorWidth);
         }
@@ -1002,65 +990,34 @@ void TMemo::wheelEvent(QWheelEvent *event)
 // here; a move within the pane has done so where it was dropped.
 void TMemo::startDrag()
 {
-    auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
-    std::erase_if(d->m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
-    d->m_dragData.emplace_back(data);
+    SelectionData *data = d->m_dragDrop.offer(store(), selectionStart(), selectionEnd());
     const QPointer<QDrag> drag = new QDrag(viewport());
     drag->setMimeData(data);
     const QPointer<TMemo> self(this);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     if (!self || !drag)
         return;
-    if (action == Qt::MoveAction && drag->target() != viewport() && hasSelectedText()) {
-        const qsizetype from = selectionStart();
-        const qsizetype to = selectionEnd();
-        // Undone, the caret stands after the text, as in Qt's editor.
-        d->m_engine.setCaret(to);
-        d->m_engine.replace(from, to, QStringView(), Kind::Other);
-    }
-}
-
-// Text that is not empty, as Qt's plain text edit takes it. A foreign text is only known
-// by reading all of it, so it is read once for the drag and kept for the drop; the pane's
-// own drag knows its length.
-bool TMemo::canDrop(const QMimeData *data)
-{
-    if (!data)
-        return false;
-    if (data != d->m_dropData) {
-        d->m_dropData = data;
-        d->m_dropText.clear();
-        if (const auto *own = dynamic_cast<const SelectionData *>(data)) {
-            d->m_dropHasText = own->size() > 0;
-        } else {
-            if (data->hasText())
-                d->m_dropText = data->text();
-            d->m_dropHasText = !d->m_dropText.isEmpty();
-        }
-    }
-    return d->m_dropHasText;
+    if (action == Qt::MoveAction && drag->target() != viewport())
+        PaneDragDrop::takeOut(d->m_engine);
 }
 
 void TMemo::forgetDrop()
 {
     d->m_dragScroll.stop();
     setDropCaret(-1);
-    d->m_dropData = nullptr;
-    d->m_dropText.clear();
+    d->m_dragDrop.forget();
 }
 
 void TMemo::setDropCaret(qsizetype position)
 {
-    if (position == d->m_dropPosition)
-        return;
-    d->m_dropPosition = position;
-    viewport()->update();
+    if (d->m_dragDrop.setPosition(position))
+        viewport()->update();
 }
 
 void TMemo::dragEnterEvent(QDragEnterEvent *event)
 {
     forgetDrop();
-    if (!canDrop(event->mimeData())) {
+    if (!d->m_dragDrop.accepts(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -1070,7 +1027,7 @@ void TMemo::dragEnterEvent(QDragEnterEvent *event)
 void TMemo::dragMoveEvent(QDragMoveEvent *event)
 {
     d->m_dragScroll.moved(this, event->position().toPoint());
-    if (!canDrop(event->mimeData())) {
+    if (!d->m_dragDrop.accepts(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -1084,40 +1041,19 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
     event->accept();
 }
 
-// As Qt's editor drops: at the point, as one step of the history. A move within the pane
-// first takes the selection out; the text it brings is taken as it was held. Text from
-// elsewhere goes in as pasted text does.
+// At the point the drop is let go.
 void TMemo::dropEvent(QDropEvent *event)
 {
-    const bool accepted = canDrop(event->mimeData());
-    const QString text = std::move(d->m_dropText);
+    const bool accepted = d->m_dragDrop.accepts(event->mimeData());
+    const QString text = d->m_dragDrop.takeText();
     forgetDrop();
     if (!accepted) {
         event->ignore();
         return;
     }
-    auto *own = dynamic_cast<SelectionData *>(const_cast<QMimeData *>(event->mimeData()));
-    qsizetype position = d->m_view.positionAt(event->position());
-    bool joined = false;
-    if (event->dropAction() == Qt::MoveAction && event->source() == viewport() &&
-        hasSelectedText()) {
-        const qsizetype from = selectionStart();
-        const qsizetype to = selectionEnd();
-        if (own)
-            own->taken();
-        // Undone, the caret stands where the text was dropped, as in Qt's editor.
-        d->m_engine.setCaret(position);
-        d->m_engine.replace(from, to, QStringView(), Kind::Other);
-        position = position <= from ? position : position >= to ? position - (to - from) : from;
-        joined = true;
-    }
-    d->m_engine.setCaret(position);
-    if (own)
-        d->m_engine.replace(position, position, own->taken(), Kind::Other);
-    else
-        d->m_control.insert(text, Kind::Other);
-    if (joined)
-        d->m_engine.joinWithPrevious();
+    PaneDragDrop::drop(d->m_engine, d->m_control, event->mimeData(), text,
+                       d->m_view.positionAt(event->position()),
+                       event->dropAction() == Qt::MoveAction && event->source() == viewport());
     ensureCaretVisible();
     event->acceptProposedAction();
 }

@@ -200,7 +200,6 @@ private:
     void ensureCaretVisible();
 
     void startDrag();
-    bool canDrop(const QMimeData *data);
     void forgetDrop();
     void setDropCaret(qsizetype position);
 

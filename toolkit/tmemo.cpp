@@ -39,20 +39,6 @@ constexpr qsizetype maxLineLength = 4096;
 using textreach::followReach;
 using textreach::neighbourhood;
 
-// Where each character of a text starts, in UTF-16 units, with the text's end last: a
-// character is a code point, the unit of code page 1252's conversion.
-std::vector<qsizetype> characterStarts(const QString &text)
-{
-    std::vector<qsizetype> starts;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        starts.push_back(i);
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    }
-    starts.push_back(text.size());
-    return starts;
-}
-
 // Every kind of line break that the clipboard or an input method brings is a paragraph's
 // end, as in Qt's text cursor.
 QString withLineBreaks(QString text)
@@ -72,31 +58,6 @@ bool isWordSeparator(QChar c)
 }
 
 } // namespace
-
-TMemoLines::Line::operator std::string() const
-{
-    const TMemo::LineSpan line = m_memo.shownLine(m_index);
-    return codepage::fromUnicode(m_memo.store().mid(line.position, line.length));
-}
-
-// What the program writes is no edit of the user's: as for text set into Qt's editors, the
-// history starts anew, so that undo never takes the program's output back.
-TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
-{
-    m_memo.replaceLine(m_index, text);
-    m_memo.forgetHistory();
-    return *this;
-}
-
-TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
-{
-    if (m_index == 0 && m_memo.store().isEmpty())
-        m_memo.takeOver(std::move(text));
-    else
-        m_memo.replaceLine(m_index, text);
-    m_memo.forgetHistory();
-    return *this;
-}
 
 struct TMemo::Private : PaneView::Host
 {
@@ -277,29 +238,10 @@ TMemo::LineSpan TMemo::shownLine(int index)
 void TMemo::replaceLine(int index, std::string_view text)
 {
     const LineSpan line = shownLine(index);
-    const QString old = store().mid(line.position, line.length);
-    const std::string oldBytes = codepage::fromUnicode(old);
-    const std::vector<qsizetype> starts = characterStarts(old);
-
-    // The kept end is matched first, so that a text put in front of the line goes in front
-    // even where its last characters equal the line's first ones.
-    const std::size_t oldCount = oldBytes.size();
-    const std::size_t newCount = text.size();
-    std::size_t suffix = 0;
-    while (suffix < oldCount && suffix < newCount &&
-           oldBytes[oldCount - 1 - suffix] == text[newCount - 1 - suffix])
-        ++suffix;
-    std::size_t prefix = 0;
-    while (prefix < oldCount - suffix && prefix < newCount - suffix &&
-           oldBytes[prefix] == text[prefix])
-        ++prefix;
-
-    const qsizetype from = line.position + starts[prefix];
-    const qsizetype to = line.position + starts[oldCount - suffix];
-    const std::string_view inserted = text.substr(prefix, newCount - suffix - prefix);
-    if (from == to && inserted.empty())
-        return;
-    replaceText(from, to, inserted, Kind::Other);
+    if (const std::optional<TMemoLines::Change> change =
+            TMemoLines::change(store().mid(line.position, line.length), text))
+        replaceText(line.position + change->from, line.position + change->to, change->inserted,
+                    Kind::Other);
 }
 
 void TMemo::takeOver(std::string &&text)

@@ -10,6 +10,7 @@
 #include "toolkit/textcontrol.h"
 #include "toolkit/textengine.h"
 #include "toolkit/textstore.h"
+#include "toolkit/tmemolines.h"
 #include "toolkit/wrappedlines.h"
 
 #include <QAbstractScrollArea>
@@ -25,42 +26,6 @@
 #include <vector>
 
 class QMenu;
-class TMemo;
-
-// The lines of a memo as it shows them: a line ends at a line break or where the text
-// wraps. A line is read and replaced in code page 1252.
-class TMemoLines
-{
-public:
-    class Line
-    {
-    public:
-        operator std::string() const;
-        // Changes only the characters whose code page 1252 form differs, so text in any
-        // script stays exactly as it was wherever the new line keeps it.
-        Line &operator=(std::string_view text);
-        // An empty memo takes the text over as it is, without a copy.
-        Line &operator=(std::string &&text);
-        Line &operator=(const char *text) { return *this = std::string_view(text); }
-        Line &operator=(const Line &other) { return *this = std::string(other); }
-
-    private:
-        friend class TMemoLines;
-        Line(TMemo &memo, int index) : m_memo(memo), m_index(index) {}
-
-        TMemo &m_memo;
-        int m_index;
-    };
-
-    explicit TMemoLines(TMemo &memo) : m_memo(memo) {}
-
-    // An index beyond the last line throws std::out_of_range.
-    Line operator[](int index) { return Line(m_memo, index); }
-    std::string operator[](int index) const { return Line(m_memo, index); }
-
-private:
-    TMemo &m_memo;
-};
 
 // A multi-line field that wraps its text at its width, as Qt's plain text edit does, and
 // never scrolls sideways or shows a scroll bar. It holds any Unicode text, what the user

@@ -67,7 +67,7 @@ bool onX11KeyboardScheme()
 
 struct TEdit::Private : LineWindow::Source
 {
-    Private(TEdit &edit)
+    explicit Private(TEdit &edit)
         : q(edit), m_engine(static_cast<TextEngine::Observer &>(edit), TextStore::Form::Utf16),
           m_control(m_engine, static_cast<TextControl::Field &>(edit), lineEditRules)
     {

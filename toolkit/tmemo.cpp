@@ -61,7 +61,7 @@ bool isWordSeparator(QChar c)
 
 struct TMemo::Private : PaneView::Host
 {
-    Private(TMemo &memo)
+    explicit Private(TMemo &memo)
         : q(memo), m_engine(static_cast<TextEngine::Observer &>(memo)),
           m_control(m_engine, static_cast<TextControl::Field &>(memo), plainTextRules)
     {

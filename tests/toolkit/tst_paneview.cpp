@@ -230,8 +230,8 @@ void TestPaneView::followsEdits()
 void TestPaneView::hits_data()
 {
     QTest::addColumn<int>("scrolled");
-    QTest::addColumn<qreal>("y");    // in lines from the view's top
-    QTest::addColumn<int>("line");   // whose start x = 0 hits; -1 the text's end
+    QTest::addColumn<qreal>("y");  // in lines from the view's top
+    QTest::addColumn<int>("line"); // whose start x = 0 hits; -1 the text's end
 
     QTest::newRow("in a line") << 0 << 3.5 << 3;
     QTest::newRow("above the first line: the text's start") << 0 << -1.0 << 0;

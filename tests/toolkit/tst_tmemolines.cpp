@@ -28,8 +28,10 @@ void TestTMemoLines::change_data()
     QTest::addColumn<QByteArray>("inserted");
 
     QTest::newRow("the same line changes nothing")
-        << QStringLiteral("Größe") << QByteArray("Gr\xF6\xDF" "e") << false << qsizetype(0)
-        << qsizetype(0) << QByteArray();
+        << QStringLiteral("Größe")
+        << QByteArray("Gr\xF6\xDF"
+                      "e")
+        << false << qsizetype(0) << qsizetype(0) << QByteArray();
     QTest::newRow("a text put in front goes in front, though it ends as the line begins")
         << QStringLiteral("ab") << QByteArray("bab") << true << qsizetype(0) << qsizetype(0)
         << QByteArray("b");
@@ -39,8 +41,8 @@ void TestTMemoLines::change_data()
         << QStringLiteral("Haus") << QByteArray("Hans") << true << qsizetype(2) << qsizetype(3)
         << QByteArray("n");
     QTest::newRow("a character outside the code page stays where the line keeps its form")
-        << QStringLiteral("a\u03A9b") << QByteArray("a?c") << true << qsizetype(2)
-        << qsizetype(3) << QByteArray("c");
+        << QStringLiteral("a\u03A9b") << QByteArray("a?c") << true << qsizetype(2) << qsizetype(3)
+        << QByteArray("c");
     QTest::newRow("a surrogate pair is one character")
         << QStringLiteral("a\U0001F600b") << QByteArray("a!b") << true << qsizetype(1)
         << qsizetype(3) << QByteArray("!");

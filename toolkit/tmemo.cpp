@@ -235,6 +235,12 @@ TMemo::LineSpan TMemo::shownLine(int index)
     return {start, std::min(d->m_lines.end(*line) - start, maxLineLength)};
 }
 
+std::string TMemo::lineText(int index)
+{
+    const LineSpan line = shownLine(index);
+    return codepage::fromUnicode(store().mid(line.position, line.length));
+}
+
 void TMemo::replaceLine(int index, std::string_view text)
 {
     const LineSpan line = shownLine(index);

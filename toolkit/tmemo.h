@@ -37,7 +37,8 @@ class QMenu;
 class TMemo : public TCustomEdit<QAbstractScrollArea>,
               public accessibility::WrappedTextField,
               private TextEngine::Observer,
-              private TextControl::Field
+              private TextControl::Field,
+              private TMemoLines::Memo
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -118,7 +119,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    friend class TMemoLines::Line;
     using Line = WrappedLines::Line;
     using Kind = TextEngine::Kind;
 
@@ -129,9 +129,11 @@ private:
         qsizetype length;
     };
     LineSpan shownLine(int index);
-    void replaceLine(int index, std::string_view text);
-    void takeOver(std::string &&text);
-    void forgetHistory();
+    std::string lineText(int index) override;
+    void replaceLine(int index, std::string_view text) override;
+    void takeOver(std::string &&text) override;
+    bool isEmpty() const override { return store().isEmpty(); }
+    void forgetHistory() override;
 
     const TextStore &store() const;
     void setAnchor(qsizetype anchor);

@@ -4,7 +4,6 @@
 #include "toolkit/tmemolines.h"
 
 #include "codepage/codepage.h"
-#include "toolkit/tmemo.h"
 
 #include <vector>
 
@@ -28,8 +27,7 @@ std::vector<qsizetype> characterStarts(QStringView text)
 
 TMemoLines::Line::operator std::string() const
 {
-    const TMemo::LineSpan line = m_memo.shownLine(m_index);
-    return codepage::fromUnicode(m_memo.store().mid(line.position, line.length));
+    return m_memo.lineText(m_index);
 }
 
 // What the program writes is no edit of the user's: as for text set into Qt's editors, the
@@ -43,7 +41,7 @@ TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
 
 TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
 {
-    if (m_index == 0 && m_memo.store().isEmpty())
+    if (m_index == 0 && m_memo.isEmpty())
         m_memo.takeOver(std::move(text));
     else
         m_memo.replaceLine(m_index, text);

@@ -9,13 +9,28 @@
 #include <string>
 #include <string_view>
 
-class TMemo;
-
 // The lines of a memo as it shows them: a line ends at a line break or where the text
 // wraps. A line is read and replaced in code page 1252.
 class TMemoLines
 {
 public:
+    // What the lines ask of their memo.
+    class Memo
+    {
+    public:
+        // Line `index` as shown, at most as long as a line is read; an index beyond the
+        // last line throws std::out_of_range.
+        virtual std::string lineText(int index) = 0;
+        virtual void replaceLine(int index, std::string_view text) = 0;
+        // Into the empty memo, without a copy.
+        virtual void takeOver(std::string &&text) = 0;
+        virtual bool isEmpty() const = 0;
+        virtual void forgetHistory() = 0;
+
+    protected:
+        ~Memo() = default;
+    };
+
     class Line
     {
     public:
@@ -30,13 +45,13 @@ public:
 
     private:
         friend class TMemoLines;
-        Line(TMemo &memo, int index) : m_memo(memo), m_index(index) {}
+        Line(Memo &memo, int index) : m_memo(memo), m_index(index) {}
 
-        TMemo &m_memo;
+        Memo &m_memo;
         int m_index;
     };
 
-    explicit TMemoLines(TMemo &memo) : m_memo(memo) {}
+    explicit TMemoLines(Memo &memo) : m_memo(memo) {}
 
     // What writing `text` over a line's `old` text changes: [from, to) of the old text
     // gives way to `inserted`. Only the characters whose code page 1252 form differs
@@ -56,5 +71,5 @@ public:
     std::string operator[](int index) const { return Line(m_memo, index); }
 
 private:
-    TMemo &m_memo;
+    Memo &m_memo;
 };

@@ -44,6 +44,7 @@ QString recordLabel(const std::string &name)
     static const std::map<std::string, QString> labels = {
         {"schrift", QStringLiteral("Schrift")},
         {"schnitt", QStringLiteral("Schnitt")},
+        {"instanz", QStringLiteral("Instanz")},
         {"groesse", QStringLiteral("Größe")},
         {"farbe", QStringLiteral("Farbe")},
         {"hintergrund", QStringLiteral("Hintergrund")},
@@ -80,21 +81,27 @@ QString unicodeOf(const std::set<char> &characters)
 CastRecord castRecordOf(const Settings &settings, const Typeface &typeface)
 {
     const auto value = [](const QString &text) { return recordValue(text.toUtf8().toStdString()); };
-    return {
+    CastRecord record = {
         {"schrift", value(typeface.font().familyName())},
         {"schnitt", value(typeface.font().styleName())},
-        {"groesse", value(QString::number(settings.groesse))},
-        {"farbe", value(settings.farbe.name())},
-        {"hintergrund", value(settings.hintergrund ? settings.hintergrund->name()
-                                                   : QStringLiteral("transparent"))},
-        {"seitenfarbe", value(settings.seitenfarbe.name())},
     };
+    // A variable font's named instance, as FreeType numbers it in the face's upper bits.
+    if (const int instance = typeface.faceIndex() >> 16; instance != 0)
+        record.emplace_back("instanz", value(QString::number(instance)));
+    record.insert(record.end(),
+                  {
+                      {"groesse", value(QString::number(settings.groesse))},
+                      {"farbe", value(settings.farbe.name())},
+                      {"hintergrund", value(settings.hintergrund ? settings.hintergrund->name()
+                                                                 : QStringLiteral("transparent"))},
+                      {"seitenfarbe", value(settings.seitenfarbe.name())},
+                  });
+    return record;
 }
 
-MetricsRecord::MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize,
+MetricsRecord::MetricsRecord(const Typecaster &caster, const Kerning &kerning, int pixelSize,
                              CastRecord origin)
-    : m_caster(caster), m_layoutFont(layoutFont), m_pixelSize(pixelSize),
-      m_origin(std::move(origin))
+    : m_caster(caster), m_kerning(kerning), m_pixelSize(pixelSize), m_origin(std::move(origin))
 {
 }
 
@@ -219,10 +226,8 @@ void MetricsRecord::write()
         fresh.setKerning(char(codepage::byteOf(first.unicode())),
                          char(codepage::byteOf(second.unicode())), value);
     };
-    if (!renewed.empty()) {
-        measureKerning(m_layoutFont, unicodeOf(renewed), unicodeOf(all), note);
-        measureKerning(m_layoutFont, unicodeOf(all), unicodeOf(renewed), note);
-    }
+    if (!renewed.empty())
+        m_kerning.measure(unicodeOf(renewed), unicodeOf(all), note);
     const auto placed = [&](int step) {
         for (const char character : renewed) {
             const Typecaster::Placement place =

@@ -7,11 +7,11 @@
 // Each records what its pictures were cast from, so that no cast mixes pictures of
 // another font, size or colour into a folder whose metrics would then describe neither.
 
+#include "giessen/kerning.h"
 #include "giessen/picturefolder.h"
 #include "giessen/typecaster.h"
 #include "typemetrics/satzdaten.h"
 
-#include <QFont>
 #include <QString>
 
 #include <map>
@@ -29,7 +29,7 @@ CastRecord castRecordOf(const Settings &settings, const Typeface &typeface);
 class MetricsRecord
 {
 public:
-    MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize,
+    MetricsRecord(const Typecaster &caster, const Kerning &kerning, int pixelSize,
                   CastRecord origin);
 
     // Reads what the folder holds already. Throws a Failure, and leaves the file as it
@@ -80,7 +80,7 @@ private:
     void writeFile(const Folder &folder, const FolderMetrics &metrics) const;
 
     const Typecaster &m_caster;
-    QFont m_layoutFont;
+    const Kerning &m_kerning;
     int m_pixelSize;
     CastRecord m_origin;
     std::map<std::pair<int, int>, Folder> m_folders; // by offset and density

@@ -1,0 +1,347 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The libcurl functions the web check calls, each forwarded to the real library, which is
+// opened when the first of them is called. Linked at build time, libcurl and the TLS,
+// LDAP, SSH and Kerberos libraries it brings would be loaded at every start, and would
+// double the time of a one-line call that never asks the web.
+
+// The header's type checks turn the calls into macros, which would rename these
+// definitions; the web check's own calls keep them.
+#define CURL_DISABLE_TYPECHECK
+#include <curl/curl.h>
+
+#include "cli/commandline.h"
+#include "clibase/failure.h"
+
+#include <QString>
+
+#include <dlfcn.h>
+
+#include <cstdarg>
+
+namespace {
+
+// The name the library's ABI carries: any libcurl 7 or 8 answers to it.
+constexpr char libraryName[] = "libcurl.so.4";
+
+#define RUVO_CURL_FUNCTIONS(X)                                                                     \
+    X(curl_global_init)                                                                            \
+    X(curl_free)                                                                                   \
+    X(curl_easy_init)                                                                              \
+    X(curl_easy_cleanup)                                                                           \
+    X(curl_easy_reset)                                                                             \
+    X(curl_easy_setopt)                                                                            \
+    X(curl_easy_getinfo)                                                                           \
+    X(curl_easy_strerror)                                                                          \
+    X(curl_easy_header)                                                                            \
+    X(curl_multi_init)                                                                             \
+    X(curl_multi_cleanup)                                                                          \
+    X(curl_multi_setopt)                                                                           \
+    X(curl_multi_add_handle)                                                                       \
+    X(curl_multi_remove_handle)                                                                    \
+    X(curl_multi_perform)                                                                          \
+    X(curl_multi_poll)                                                                             \
+    X(curl_multi_info_read)                                                                        \
+    X(curl_url)                                                                                    \
+    X(curl_url_cleanup)                                                                            \
+    X(curl_url_get)                                                                                \
+    X(curl_url_set)                                                                                \
+    X(curl_url_strerror)
+
+struct Functions
+{
+#define RUVO_CURL_POINTER(name) decltype(&::name) name = nullptr;
+    RUVO_CURL_FUNCTIONS(RUVO_CURL_POINTER)
+#undef RUVO_CURL_POINTER
+};
+
+struct Library
+{
+    Functions functions;
+    QString problem; // why the web check cannot ask; empty when it can
+};
+
+// Text from the system, with any control character shown as its code point.
+QString visible(const char *text)
+{
+    QString result;
+    for (const QChar c : QString::fromLocal8Bit(text))
+        result += c.isPrint() ? QString(c) : QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+    return result;
+}
+
+Library open(const char *name)
+{
+    Library library;
+    // Never closed: the library's own threads and handlers may outlive any call.
+    void *handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        library.problem = QStringLiteral("Die Prüfung im Web braucht die Bibliothek libcurl, "
+                                         "doch „%1“ lässt sich nicht laden: %2.")
+                              .arg(QString::fromLatin1(name), visible(dlerror()));
+        return library;
+    }
+    // All at once, so that a library too old fails before the first question, not midway.
+#define RUVO_CURL_RESOLVE(function)                                                                \
+    library.functions.function =                                                                   \
+        reinterpret_cast<decltype(&::function)>(dlsym(handle, #function));                         \
+    if (!library.functions.function) {                                                             \
+        library.problem = QStringLiteral("Die Prüfung im Web braucht die Bibliothek libcurl ab "   \
+                                         "Version 7.84, doch „%1“ fehlt die Funktion %2.")         \
+                              .arg(QString::fromLatin1(name), QStringLiteral(#function));          \
+        return library;                                                                            \
+    }
+    RUVO_CURL_FUNCTIONS(RUVO_CURL_RESOLVE)
+#undef RUVO_CURL_RESOLVE
+    return library;
+}
+
+// The library's functions, or the web check's failure when it has none: the check ends
+// with that message as with any other it cannot begin.
+const Functions &curl()
+{
+    static const Library library = open(libraryName);
+    if (!library.problem.isEmpty()) {
+        throw Failure{exitBadCall, QStringLiteral("%1: %2\n").arg(QString::fromLatin1(programName),
+                                                                  library.problem)};
+    }
+    return library.functions;
+}
+
+// The variadic options, read with the one type the option's number range gives, as
+// libcurl reads them, and passed on with it.
+template <typename Value, typename Setter, typename Handle, typename Option>
+auto forwardAs(Setter set, Handle handle, Option option, va_list arguments)
+{
+    const Value value = va_arg(arguments, Value);
+    return set(handle, option, value);
+}
+
+// A callback is read with the option's own type, which its range does not tell.
+CURLcode forwardCallback(decltype(&curl_easy_setopt) set, CURL *easy, CURLoption option,
+                         va_list arguments)
+{
+    switch (option) {
+    case CURLOPT_WRITEFUNCTION:
+    case CURLOPT_HEADERFUNCTION:
+    case CURLOPT_INTERLEAVEFUNCTION:
+        return forwardAs<curl_write_callback>(set, easy, option, arguments);
+    case CURLOPT_READFUNCTION:
+        return forwardAs<curl_read_callback>(set, easy, option, arguments);
+    case CURLOPT_XFERINFOFUNCTION:
+        return forwardAs<curl_xferinfo_callback>(set, easy, option, arguments);
+    case CURLOPT_DEBUGFUNCTION:
+        return forwardAs<curl_debug_callback>(set, easy, option, arguments);
+    case CURLOPT_SSL_CTX_FUNCTION:
+        return forwardAs<curl_ssl_ctx_callback>(set, easy, option, arguments);
+    case CURLOPT_SOCKOPTFUNCTION:
+        return forwardAs<curl_sockopt_callback>(set, easy, option, arguments);
+    case CURLOPT_OPENSOCKETFUNCTION:
+        return forwardAs<curl_opensocket_callback>(set, easy, option, arguments);
+    case CURLOPT_CLOSESOCKETFUNCTION:
+        return forwardAs<curl_closesocket_callback>(set, easy, option, arguments);
+    case CURLOPT_SEEKFUNCTION:
+        return forwardAs<curl_seek_callback>(set, easy, option, arguments);
+    case CURLOPT_PREREQFUNCTION:
+        return forwardAs<curl_prereq_callback>(set, easy, option, arguments);
+    default:
+        // A callback nobody here sets, of a type not listed: refused as libcurl refuses
+        // an option it does not know, rather than read with a wrong type.
+        return CURLE_UNKNOWN_OPTION;
+    }
+}
+
+} // namespace
+
+// With C's linkage, a definition whose types differ from the header's is an error here,
+// not a second function beside it.
+extern "C" {
+
+CURLcode curl_global_init(long flags)
+{
+    return curl().curl_global_init(flags);
+}
+
+// Freeing, cleaning up and removing need the library only for what came from it, so with
+// nothing to free they neither load it nor fail, as destructors may call them.
+void curl_free(void *pointer)
+{
+    if (pointer)
+        curl().curl_free(pointer);
+}
+
+CURL *curl_easy_init()
+{
+    return curl().curl_easy_init();
+}
+
+void curl_easy_cleanup(CURL *easy)
+{
+    if (easy)
+        curl().curl_easy_cleanup(easy);
+}
+
+void curl_easy_reset(CURL *easy)
+{
+    curl().curl_easy_reset(easy);
+}
+
+CURLcode curl_easy_setopt(CURL *easy, CURLoption option, ...)
+{
+    const Functions &library = curl();
+    const auto set = library.curl_easy_setopt;
+    va_list arguments;
+    va_start(arguments, option);
+    CURLcode result = CURLE_UNKNOWN_OPTION;
+    if (option < CURLOPTTYPE_OBJECTPOINT)
+        result = forwardAs<long>(set, easy, option, arguments);
+    else if (option < CURLOPTTYPE_FUNCTIONPOINT)
+        result = forwardAs<void *>(set, easy, option, arguments);
+    else if (option < CURLOPTTYPE_OFF_T)
+        result = forwardCallback(set, easy, option, arguments);
+    else if (option < CURLOPTTYPE_BLOB)
+        result = forwardAs<curl_off_t>(set, easy, option, arguments);
+    else if (option < CURLOPTTYPE_BLOB + CURLOPTTYPE_OBJECTPOINT)
+        result = forwardAs<curl_blob *>(set, easy, option, arguments);
+    va_end(arguments);
+    return result;
+}
+
+CURLcode curl_easy_getinfo(CURL *easy, CURLINFO info, ...)
+{
+    const Functions &library = curl();
+    const auto get = library.curl_easy_getinfo;
+    va_list arguments;
+    va_start(arguments, info);
+    CURLcode result = CURLE_UNKNOWN_OPTION;
+    switch (info & CURLINFO_TYPEMASK) {
+    case CURLINFO_STRING:
+        result = forwardAs<char **>(get, easy, info, arguments);
+        break;
+    case CURLINFO_LONG:
+        result = forwardAs<long *>(get, easy, info, arguments);
+        break;
+    case CURLINFO_DOUBLE:
+        result = forwardAs<double *>(get, easy, info, arguments);
+        break;
+    case CURLINFO_SLIST: // and CURLINFO_PTR, the same range
+        result = forwardAs<curl_slist **>(get, easy, info, arguments);
+        break;
+    case CURLINFO_SOCKET:
+        result = forwardAs<curl_socket_t *>(get, easy, info, arguments);
+        break;
+    case CURLINFO_OFF_T:
+        result = forwardAs<curl_off_t *>(get, easy, info, arguments);
+        break;
+    }
+    va_end(arguments);
+    return result;
+}
+
+const char *curl_easy_strerror(CURLcode code)
+{
+    return curl().curl_easy_strerror(code);
+}
+
+CURLHcode curl_easy_header(CURL *easy, const char *name, size_t index, unsigned int origin,
+                           int request, curl_header **header)
+{
+    return curl().curl_easy_header(easy, name, index, origin, request, header);
+}
+
+CURLM *curl_multi_init()
+{
+    return curl().curl_multi_init();
+}
+
+CURLMcode curl_multi_cleanup(CURLM *multi)
+{
+    return multi ? curl().curl_multi_cleanup(multi) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_setopt(CURLM *multi, CURLMoption option, ...)
+{
+    const Functions &library = curl();
+    const auto set = library.curl_multi_setopt;
+    va_list arguments;
+    va_start(arguments, option);
+    CURLMcode result = CURLM_UNKNOWN_OPTION;
+    if (option < CURLOPTTYPE_OBJECTPOINT) {
+        result = forwardAs<long>(set, multi, option, arguments);
+    } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
+        result = forwardAs<void *>(set, multi, option, arguments);
+    } else if (option < CURLOPTTYPE_OFF_T) {
+        switch (option) {
+        case CURLMOPT_SOCKETFUNCTION:
+            result = forwardAs<curl_socket_callback>(set, multi, option, arguments);
+            break;
+        case CURLMOPT_TIMERFUNCTION:
+            result = forwardAs<curl_multi_timer_callback>(set, multi, option, arguments);
+            break;
+        case CURLMOPT_PUSHFUNCTION:
+            result = forwardAs<curl_push_callback>(set, multi, option, arguments);
+            break;
+        default:
+            break;
+        }
+    } else if (option < CURLOPTTYPE_BLOB) {
+        result = forwardAs<curl_off_t>(set, multi, option, arguments);
+    }
+    va_end(arguments);
+    return result;
+}
+
+CURLMcode curl_multi_add_handle(CURLM *multi, CURL *easy)
+{
+    return curl().curl_multi_add_handle(multi, easy);
+}
+
+CURLMcode curl_multi_remove_handle(CURLM *multi, CURL *easy)
+{
+    return multi ? curl().curl_multi_remove_handle(multi, easy) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_perform(CURLM *multi, int *running)
+{
+    return curl().curl_multi_perform(multi, running);
+}
+
+CURLMcode curl_multi_poll(CURLM *multi, curl_waitfd extra[], unsigned int count, int timeoutMs,
+                          int *woken)
+{
+    return curl().curl_multi_poll(multi, extra, count, timeoutMs, woken);
+}
+
+CURLMsg *curl_multi_info_read(CURLM *multi, int *left)
+{
+    return curl().curl_multi_info_read(multi, left);
+}
+
+CURLU *curl_url()
+{
+    return curl().curl_url();
+}
+
+void curl_url_cleanup(CURLU *url)
+{
+    if (url)
+        curl().curl_url_cleanup(url);
+}
+
+CURLUcode curl_url_get(CURLU *url, CURLUPart part, char **value, unsigned int flags)
+{
+    return curl().curl_url_get(url, part, value, flags);
+}
+
+CURLUcode curl_url_set(CURLU *url, CURLUPart part, const char *value, unsigned int flags)
+{
+    return curl().curl_url_set(url, part, value, flags);
+}
+
+const char *curl_url_strerror(CURLUcode code)
+{
+    return curl().curl_url_strerror(code);
+}
+
+} // extern "C"

@@ -67,7 +67,9 @@ QString visible(const char *text)
 {
     QString result;
     for (const QChar c : QString::fromLocal8Bit(text))
-        result += c.isPrint() ? QString(c) : QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+        result += c.isPrint()
+                      ? QString(c)
+                      : QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
     return result;
 }
 
@@ -87,9 +89,10 @@ Library open(const char *name)
     library.functions.function =                                                                   \
         reinterpret_cast<decltype(&::function)>(dlsym(handle, #function));                         \
     if (!library.functions.function) {                                                             \
-        library.problem = QStringLiteral("Die Prüfung im Web braucht die Bibliothek libcurl ab "   \
-                                         "Version 7.84, doch „%1“ fehlt die Funktion %2.")         \
-                              .arg(QString::fromLatin1(name), QStringLiteral(#function));          \
+        library.problem = QStringLiteral("Die Prüfung im Web braucht die Bibliothek libcurl ab "  \
+                                         "Version %1, doch in „%2“ fehlt die Funktion %3.")        \
+                              .arg(QStringLiteral(RUVO_LEAST_CURL), QString::fromLatin1(name),     \
+                                   QStringLiteral(#function));                                     \
         return library;                                                                            \
     }
     RUVO_CURL_FUNCTIONS(RUVO_CURL_RESOLVE)
@@ -103,8 +106,9 @@ const Functions &curl()
 {
     static const Library library = open(libraryName);
     if (!library.problem.isEmpty()) {
-        throw Failure{exitBadCall, QStringLiteral("%1: %2\n").arg(QString::fromLatin1(programName),
-                                                                  library.problem)};
+        throw Failure{
+            exitBadCall,
+            QStringLiteral("%1: %2\n").arg(QString::fromLatin1(programName), library.problem)};
     }
     return library.functions;
 }

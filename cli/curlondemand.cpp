@@ -73,10 +73,16 @@ QString visible(const char *text)
     return result;
 }
 
+template <typename Function> bool resolve(void *handle, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
 Library open(const char *name)
 {
     Library library;
-    // Never closed: the library's own threads and handlers may outlive any call.
+    // Kept open to the end, as a linked library would be.
     void *handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         library.problem = QStringLiteral("Die Prüfung im Web braucht die Bibliothek libcurl, "
@@ -85,16 +91,16 @@ Library open(const char *name)
         return library;
     }
     // All at once, so that a library too old fails before the first question, not midway.
+    const auto lacking = [&library, name](const char *function) {
+        library.problem = QStringLiteral("Die Prüfung im Web braucht die Bibliothek libcurl ab "
+                                         "Version %1, doch in „%2“ fehlt die Funktion %3.")
+                              .arg(QStringLiteral(RUVO_LEAST_CURL), QString::fromLatin1(name),
+                                   QString::fromLatin1(function));
+        return library;
+    };
 #define RUVO_CURL_RESOLVE(function)                                                                \
-    library.functions.function =                                                                   \
-        reinterpret_cast<decltype(&::function)>(dlsym(handle, #function));                         \
-    if (!library.functions.function) {                                                             \
-        library.problem = QStringLiteral("Die Prüfung im Web braucht die Bibliothek libcurl ab "  \
-                                         "Version %1, doch in „%2“ fehlt die Funktion %3.")        \
-                              .arg(QStringLiteral(RUVO_LEAST_CURL), QString::fromLatin1(name),     \
-                                   QStringLiteral(#function));                                     \
-        return library;                                                                            \
-    }
+    if (!resolve(handle, #function, library.functions.function))                                   \
+        return lacking(#function);
     RUVO_CURL_FUNCTIONS(RUVO_CURL_RESOLVE)
 #undef RUVO_CURL_RESOLVE
     return library;

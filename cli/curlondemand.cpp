@@ -2,14 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The libcurl functions the web check calls, each forwarded to the real library, which is
-// opened when the first of them is called. Linked at build time, libcurl and the TLS,
-// LDAP, SSH and Kerberos libraries it brings would be loaded at every start, and would
-// double the time of a one-line call that never asks the web.
+// opened when the first of them is called; the variadic ones are in curloptions.c. Linked
+// at build time, libcurl and the TLS, LDAP, SSH and Kerberos libraries it brings would be
+// loaded at every start, and would double the time of a one-line call that asks no web.
 
-// The header's type checks turn the calls into macros, which would rename these
-// definitions; the web check's own calls keep them.
-#define CURL_DISABLE_TYPECHECK
-#include <curl/curl.h>
+#include "cli/curlondemand.h"
 
 #include "cli/commandline.h"
 #include "clibase/failure.h"
@@ -17,8 +14,6 @@
 #include <QString>
 
 #include <dlfcn.h>
-
-#include <cstdarg>
 
 namespace {
 
@@ -119,54 +114,21 @@ const Functions &curl()
     return library.functions;
 }
 
-// The variadic options, read with the one type the option's number range gives, as
-// libcurl reads them, and passed on with it.
-template <typename Value, typename Setter, typename Handle, typename Option>
-auto forwardAs(Setter set, Handle handle, Option option, va_list arguments)
-{
-    const Value value = va_arg(arguments, Value);
-    return set(handle, option, value);
-}
-
-// A callback is read with the option's own type, which its range does not tell.
-CURLcode forwardCallback(decltype(&curl_easy_setopt) set, CURL *easy, CURLoption option,
-                         va_list arguments)
-{
-    switch (option) {
-    case CURLOPT_WRITEFUNCTION:
-    case CURLOPT_HEADERFUNCTION:
-    case CURLOPT_INTERLEAVEFUNCTION:
-        return forwardAs<curl_write_callback>(set, easy, option, arguments);
-    case CURLOPT_READFUNCTION:
-        return forwardAs<curl_read_callback>(set, easy, option, arguments);
-    case CURLOPT_XFERINFOFUNCTION:
-        return forwardAs<curl_xferinfo_callback>(set, easy, option, arguments);
-    case CURLOPT_DEBUGFUNCTION:
-        return forwardAs<curl_debug_callback>(set, easy, option, arguments);
-    case CURLOPT_SSL_CTX_FUNCTION:
-        return forwardAs<curl_ssl_ctx_callback>(set, easy, option, arguments);
-    case CURLOPT_SOCKOPTFUNCTION:
-        return forwardAs<curl_sockopt_callback>(set, easy, option, arguments);
-    case CURLOPT_OPENSOCKETFUNCTION:
-        return forwardAs<curl_opensocket_callback>(set, easy, option, arguments);
-    case CURLOPT_CLOSESOCKETFUNCTION:
-        return forwardAs<curl_closesocket_callback>(set, easy, option, arguments);
-    case CURLOPT_SEEKFUNCTION:
-        return forwardAs<curl_seek_callback>(set, easy, option, arguments);
-    case CURLOPT_PREREQFUNCTION:
-        return forwardAs<curl_prereq_callback>(set, easy, option, arguments);
-    default:
-        // A callback nobody here sets, of a type not listed: refused as libcurl refuses
-        // an option it does not know, rather than read with a wrong type.
-        return CURLE_UNKNOWN_OPTION;
-    }
-}
-
 } // namespace
 
 // With C's linkage, a definition whose types differ from the header's is an error here,
 // not a second function beside it.
 extern "C" {
+
+CurlVariadics curlVariadics()
+{
+    try {
+        const Functions &library = curl();
+        return {library.curl_easy_setopt, library.curl_easy_getinfo, library.curl_multi_setopt};
+    } catch (const Failure &) {
+        return {};
+    }
+}
 
 CURLcode curl_global_init(long flags)
 {
@@ -197,58 +159,6 @@ void curl_easy_reset(CURL *easy)
     curl().curl_easy_reset(easy);
 }
 
-CURLcode curl_easy_setopt(CURL *easy, CURLoption option, ...)
-{
-    const Functions &library = curl();
-    const auto set = library.curl_easy_setopt;
-    va_list arguments;
-    va_start(arguments, option);
-    CURLcode result = CURLE_UNKNOWN_OPTION;
-    if (option < CURLOPTTYPE_OBJECTPOINT)
-        result = forwardAs<long>(set, easy, option, arguments);
-    else if (option < CURLOPTTYPE_FUNCTIONPOINT)
-        result = forwardAs<void *>(set, easy, option, arguments);
-    else if (option < CURLOPTTYPE_OFF_T)
-        result = forwardCallback(set, easy, option, arguments);
-    else if (option < CURLOPTTYPE_BLOB)
-        result = forwardAs<curl_off_t>(set, easy, option, arguments);
-    else if (option < CURLOPTTYPE_BLOB + CURLOPTTYPE_OBJECTPOINT)
-        result = forwardAs<curl_blob *>(set, easy, option, arguments);
-    va_end(arguments);
-    return result;
-}
-
-CURLcode curl_easy_getinfo(CURL *easy, CURLINFO info, ...)
-{
-    const Functions &library = curl();
-    const auto get = library.curl_easy_getinfo;
-    va_list arguments;
-    va_start(arguments, info);
-    CURLcode result = CURLE_UNKNOWN_OPTION;
-    switch (info & CURLINFO_TYPEMASK) {
-    case CURLINFO_STRING:
-        result = forwardAs<char **>(get, easy, info, arguments);
-        break;
-    case CURLINFO_LONG:
-        result = forwardAs<long *>(get, easy, info, arguments);
-        break;
-    case CURLINFO_DOUBLE:
-        result = forwardAs<double *>(get, easy, info, arguments);
-        break;
-    case CURLINFO_SLIST: // and CURLINFO_PTR, the same range
-        result = forwardAs<curl_slist **>(get, easy, info, arguments);
-        break;
-    case CURLINFO_SOCKET:
-        result = forwardAs<curl_socket_t *>(get, easy, info, arguments);
-        break;
-    case CURLINFO_OFF_T:
-        result = forwardAs<curl_off_t *>(get, easy, info, arguments);
-        break;
-    }
-    va_end(arguments);
-    return result;
-}
-
 const char *curl_easy_strerror(CURLcode code)
 {
     return curl().curl_easy_strerror(code);
@@ -268,38 +178,6 @@ CURLM *curl_multi_init()
 CURLMcode curl_multi_cleanup(CURLM *multi)
 {
     return multi ? curl().curl_multi_cleanup(multi) : CURLM_BAD_HANDLE;
-}
-
-CURLMcode curl_multi_setopt(CURLM *multi, CURLMoption option, ...)
-{
-    const Functions &library = curl();
-    const auto set = library.curl_multi_setopt;
-    va_list arguments;
-    va_start(arguments, option);
-    CURLMcode result = CURLM_UNKNOWN_OPTION;
-    if (option < CURLOPTTYPE_OBJECTPOINT) {
-        result = forwardAs<long>(set, multi, option, arguments);
-    } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
-        result = forwardAs<void *>(set, multi, option, arguments);
-    } else if (option < CURLOPTTYPE_OFF_T) {
-        switch (option) {
-        case CURLMOPT_SOCKETFUNCTION:
-            result = forwardAs<curl_socket_callback>(set, multi, option, arguments);
-            break;
-        case CURLMOPT_TIMERFUNCTION:
-            result = forwardAs<curl_multi_timer_callback>(set, multi, option, arguments);
-            break;
-        case CURLMOPT_PUSHFUNCTION:
-            result = forwardAs<curl_push_callback>(set, multi, option, arguments);
-            break;
-        default:
-            break;
-        }
-    } else if (option < CURLOPTTYPE_BLOB) {
-        result = forwardAs<curl_off_t>(set, multi, option, arguments);
-    }
-    va_end(arguments);
-    return result;
 }
 
 CURLMcode curl_multi_add_handle(CURLM *multi, CURL *easy)

@@ -77,8 +77,8 @@ template <typename Function> bool resolve(void *handle, const char *name, Functi
 Library open(const char *name)
 {
     Library library;
-    // Kept open to the end, as a linked library would be.
-    void *handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily and kept open to the end, as the linked library was.
+    void *handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         library.problem = QStringLiteral("Die Prüfung im Web braucht die Bibliothek libcurl, "
                                          "doch „%1“ lässt sich nicht laden: %2.")

@@ -739,7 +739,7 @@ QStringList WebFolderCheck::run()
             throw checkFailure(
                 QStringLiteral("Die Webadresse „%1“ nennt keinen gültigen Rechner.").arg(folder));
         if (parsed != CURLUE_OK)
-            throw checkFailure(QStringLiteral("Die Webadresse „%1“ ist ungültig: %2.")
+            throw checkFailure(QStringLiteral("Die Webadresse „%1“ ist ungültig (libcurl: „%2“).")
                                    .arg(folder, fromUtf8(curl_url_strerror(parsed))));
     }
 

@@ -3,10 +3,10 @@
 
 #include "app/sessionbus.h"
 
+#include "platform/platform.h"
+
 #include <QByteArray>
 #include <QtGlobal>
-
-#include <sys/stat.h>
 
 void launchNoSessionBus()
 {
@@ -15,9 +15,8 @@ void launchNoSessionBus()
     // A desktop always has a bus: named in the environment, or the user's bus in the
     // runtime folder, which the D-Bus library finds there by itself.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat status;
-    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &status) == 0 &&
-        S_ISSOCK(status.st_mode))
+    if (!runtime.isEmpty() &&
+        platform::entryKind((runtime + "/bus").toStdString(), true) == platform::EntryKind::socket)
         return;
     // Without one, the library would launch a bus of its own on the X display, which
     // leaves its files in the home folder; the program needs none. An address of no known

@@ -9,6 +9,7 @@
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
+#include "platform/platform.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -16,13 +17,9 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <limits>
-#include <memory>
 #include <new>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -44,45 +41,30 @@ QString listingProblem(const QString &folder, int error)
     }
 }
 
-bool isFolder(DIR *directory, const dirent *entry)
-{
-    if (entry->d_type != DT_UNKNOWN)
-        return entry->d_type == DT_DIR;
-    // Some file systems leave the type out of the listing; ask without following a link.
-    struct stat status;
-    return ::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISDIR(status.st_mode);
-}
-
 // Why a browser (or a web server for it) cannot load the entry as a picture: it is no file,
-// or a link to none. Only what the listing names as other than a file is asked about.
-std::optional<std::string_view> unloadable(DIR *directory, const dirent *entry)
+// or a link to none.
+std::optional<std::string_view> unloadable(platform::ListedKind kind)
 {
-    switch (entry->d_type) {
-    case DT_REG:
+    switch (kind) {
+    case platform::ListedKind::file:
+    case platform::ListedKind::folder:
         return std::nullopt;
-    case DT_FIFO:
+    case platform::ListedKind::pipe:
         return "eine benannte Pipe, keine Datei";
-    case DT_CHR:
-    case DT_BLK:
+    case platform::ListedKind::device:
         return "ein Gerät, keine Datei";
-    case DT_SOCK:
+    case platform::ListedKind::socket:
         return "ein Socket, keine Datei";
-    default:
-        break;
-    }
-    struct stat target;
-    if (::fstatat(::dirfd(directory), entry->d_name, &target, 0) != 0)
-        return entry->d_type == DT_LNK
-                   ? std::optional<std::string_view>("eine Verknüpfung ins Leere")
-                   : std::nullopt;
-    if (S_ISREG(target.st_mode))
-        return std::nullopt;
-    if (S_ISDIR(target.st_mode))
+    case platform::ListedKind::linkToNothing:
+        return "eine Verknüpfung ins Leere";
+    case platform::ListedKind::linkToFolder:
         return "eine Verknüpfung auf einen Ordner";
-    if (S_ISFIFO(target.st_mode))
+    case platform::ListedKind::linkToPipe:
         return "eine Verknüpfung auf eine benannte Pipe";
-    return "eine Verknüpfung auf ein Gerät";
+    case platform::ListedKind::linkToOther:
+        return "eine Verknüpfung auf ein Gerät";
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -95,29 +77,23 @@ bool isWebAddress(QStringView ordner)
 
 FolderListing::FolderListing(const QString &folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    const std::unique_ptr<DIR, int (*)(DIR *)> directory(::opendir(path.constData()), ::closedir);
-    if (!directory)
-        throw folderFailure(listingProblem(folder, errno));
     std::size_t count = 0;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(directory.get());
-        if (entry == nullptr) {
-            if (errno != 0)
-                throw folderFailure(listingProblem(folder, errno));
-            break;
-        }
-        if (isFolder(directory.get(), entry))
-            continue;
-        if (const std::optional<std::string_view> why = unloadable(directory.get(), entry)) {
-            m_unloadable.emplace_back(entry->d_name, *why);
-            continue;
-        }
-        m_bytes += entry->d_name;
-        m_bytes += '\0';
-        ++count;
-    }
+    const int error = platform::listFolder(
+        QFile::encodeName(folder).toStdString(),
+        [this, &count](std::string_view name, platform::ListedKind kind) {
+            // Folders inside hold no picture of the line.
+            if (kind == platform::ListedKind::folder)
+                return;
+            if (const std::optional<std::string_view> why = unloadable(kind)) {
+                m_unloadable.emplace_back(name, *why);
+                return;
+            }
+            m_bytes += name;
+            m_bytes += '\0';
+            ++count;
+        });
+    if (error != 0)
+        throw folderFailure(listingProblem(folder, error));
     if (m_bytes.size() >= std::numeric_limits<std::uint32_t>::max())
         throw std::bad_alloc();
 

@@ -19,13 +19,13 @@
 #include "clibase/germanparser.h"
 #include "clibase/standardstreams.h"
 #include "composer/setzen.h"
+#include "platform/platform.h"
 #include "ruvoversion.h"
 
 #include <QCoreApplication>
 
 #include <new>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -41,10 +41,11 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
         }
         return;
     }
-    if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO))
+    if (platform::isTerminal(platform::standardInput) &&
+        platform::isTerminal(platform::standardError))
         writeToStandardError(QStringLiteral("%1: liest Zeilen von der Tastatur, bis Strg+D.\n")
                                  .arg(QString::fromLatin1(programName)));
-    LineReader reader(STDIN_FILENO, [&output] { output.flush(); });
+    LineReader reader(platform::standardInput, [&output] { output.flush(); });
     while (const auto line = reader.next())
         handle(inputLineToComposer(*line, reader.lineNumber()));
 }
@@ -265,7 +266,7 @@ int main(int argc, char *argv[])
         return failure.status;
     }
 
-    Output output(STDOUT_FILENO,
+    Output output(platform::standardOutput,
                   settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8);
     QString problem;
     ExitStatus status = exitDone;

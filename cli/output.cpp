@@ -6,13 +6,13 @@
 #include "cli/commandline.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
+#include "platform/platform.h"
 
 #include <QByteArray>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -150,11 +150,11 @@ void Output::flush()
     std::size_t left = m_used;
     m_used = 0;
     while (left > 0) {
-        const ssize_t written = ::write(m_fd, pending, left);
+        const long written = platform::writeSome(m_fd, pending, left);
         if (written >= 0) {
             pending += written;
             left -= std::size_t(written);
-        } else if (errno != EINTR) {
+        } else {
             throw Failure{exitReadWriteError,
                           QStringLiteral("%1: Die Ausgabe lässt sich nicht schreiben: %2.\n")
                               .arg(QString::fromLatin1(programName), systemErrorText(errno))};

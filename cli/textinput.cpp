@@ -7,6 +7,7 @@
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
+#include "platform/platform.h"
 
 #include <QStringDecoder>
 
@@ -14,8 +15,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
@@ -102,12 +101,6 @@ qsizetype firstBadUtf8(QByteArrayView bytes, QStringView decoded)
             return i;
     }
     return std::min(marked.size(), decoded.size() - 1);
-}
-
-bool inputWaiting(int fd)
-{
-    pollfd request{fd, POLLIN, 0};
-    return ::poll(&request, 1, 0) > 0;
 }
 
 } // namespace
@@ -218,22 +211,14 @@ void LineReader::readMore()
         m_capacity = capacity;
     }
 
-    if (!inputWaiting(m_fd))
+    if (!platform::inputWaiting(m_fd))
         m_beforeWaiting();
-    for (;;) {
-        const ssize_t got = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
-        if (got > 0) {
-            m_end += std::size_t(got);
-            return;
-        }
-        if (got == 0) {
-            m_atEnd = true;
-            return;
-        }
-        if (errno != EINTR) {
-            throw Failure{exitReadWriteError,
-                          QStringLiteral("%1: Die Standardeingabe lässt sich nicht lesen: %2.\n")
-                              .arg(QString::fromLatin1(programName), systemErrorText(errno))};
-        }
+    const long got = platform::readSome(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
+    if (got < 0) {
+        throw Failure{exitReadWriteError,
+                      QStringLiteral("%1: Die Standardeingabe lässt sich nicht lesen: %2.\n")
+                          .arg(QString::fromLatin1(programName), systemErrorText(errno))};
     }
+    m_end += std::size_t(got);
+    m_atEnd = got == 0;
 }

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clibase/arguments.h"
 
+#include "platform/platform.h"
+
 #include <QStringDecoder>
 
 QStringList decodeArguments(int argc, char **argv)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
+    for (const std::string &bytes : platform::argumentBytes(argc, argv)) {
         // A stateless decoder ends a sequence cut off at the end with U+FFFD, not with the
         // mark of bad bytes. An argument has no more bytes to come: a line end put after it
         // makes the cut-off sequence bad bytes like any other, and is taken off again.
@@ -15,7 +17,7 @@ QStringList decodeArguments(int argc, char **argv)
                                QStringConverter::Flag::Stateless |
                                    QStringConverter::Flag::ConvertInitialBom |
                                    QStringConverter::Flag::ConvertInvalidToNull);
-        QString argument = decoder.decode(QByteArray(argv[i]) + '\n');
+        QString argument = decoder.decode(QByteArray::fromStdString(bytes) + '\n');
         argument.chop(1);
         arguments += argument;
     }

@@ -3,8 +3,9 @@
 
 #include "clibase/failure.h"
 
+#include "platform/platform.h"
+
 #include <cerrno>
-#include <cstring>
 
 QString systemErrorText(int error)
 {
@@ -51,7 +52,7 @@ QString systemErrorText(int error)
     default: {
         // The system's own wording follows the locale's language, which would break into
         // a German sentence; the error's name says the same to whoever looks it up.
-        const char *name = ::strerrorname_np(error);
+        const char *name = platform::errorName(error);
         return name != nullptr ? QStringLiteral("Systemfehler %1").arg(QString::fromLatin1(name))
                                : QStringLiteral("Systemfehler %1").arg(error);
     }

@@ -4,16 +4,12 @@
 
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
+#include "platform/platform.h"
 #include "typemetrics/satzdaten.h"
 
 #include <QFile>
 #include <QSet>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,11 +17,6 @@ constexpr qsizetype randomPart = 6; // the X's of mkstemp
 // Between the file's name and the random part: what no person names a file, so that a
 // user's ".a.gif.kopie1" or ".satzdaten.txt.sicher" is never taken for one.
 constexpr QLatin1StringView temporaryMark(".ruvo-giessen-");
-
-struct CloseDirectory
-{
-    void operator()(DIR *directory) const { ::closedir(directory); }
-};
 
 // The file names on disk of all pictures a folder can hold, whatever a run casts, and of
 // its metrics file, which is written the same way.
@@ -65,23 +56,9 @@ QString temporaryPattern(const QString &fileName)
     return u'.' + fileName + temporaryMark + QString(randomPart, u'X');
 }
 
-int removeLeftovers(int folder)
+int removeLeftovers(const platform::FolderLock &folder)
 {
-    const int listed = ::dup(folder);
-    if (listed < 0)
-        return 0;
-    const std::unique_ptr<DIR, CloseDirectory> entries(::fdopendir(listed));
-    if (!entries) {
-        ::close(listed);
-        return 0;
-    }
-    int removed = 0;
-    while (const dirent *entry = ::readdir(entries.get())) {
-        struct stat file;
-        if (isTemporaryName(QByteArray(entry->d_name)) &&
-            ::fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(file.st_mode) && ::unlinkat(folder, entry->d_name, 0) == 0)
-            ++removed;
-    }
-    return removed;
+    return folder.removeFiles([](std::string_view name) {
+        return isTemporaryName(QByteArray(name.data(), qsizetype(name.size())));
+    });
 }

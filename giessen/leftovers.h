@@ -12,7 +12,11 @@
 // folder check pass it by, and marked, so that no file of the user's is taken for one.
 QString temporaryPattern(const QString &fileName);
 
-// Removes the temporary files of pictures and of the metrics file from the folder open as
+namespace platform {
+class FolderLock;
+}
+
+// Removes the temporary files of pictures and of the metrics file from the folder held as
 // `folder`, which no run is writing any longer; returns how many there were. Other files
 // are left alone.
-int removeLeftovers(int folder);
+int removeLeftovers(const platform::FolderLock &folder);

@@ -20,6 +20,7 @@
 #include "giessen/picturefolder.h"
 #include "giessen/typecaster.h"
 #include "giessen/typeface.h"
+#include "platform/platform.h"
 #include "ruvoversion.h"
 
 #include <QGuiApplication>
@@ -29,7 +30,6 @@
 #include <map>
 #include <new>
 #include <tuple>
-#include <unistd.h>
 
 namespace {
 
@@ -40,7 +40,7 @@ const QString program = QString::fromLatin1(programName);
 class Report
 {
 public:
-    explicit Report(qsizetype total) : m_total(total), m_terminal(::isatty(STDERR_FILENO)) {}
+    explicit Report(qsizetype total) : m_total(total), m_terminal(platform::isTerminal(platform::standardError)) {}
 
     void progress(qsizetype done, const QString &name)
     {

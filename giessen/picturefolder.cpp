@@ -3,96 +3,22 @@
 #include "giessen/picturefolder.h"
 
 #include "clibase/failure.h"
-#include "clibase/standardstreams.h"
 #include "giessen/commandline.h"
 #include "giessen/leftovers.h"
+#include "platform/platform.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// The temporary file being written, for the signal handler to remove.
-char pendingPath[4096];
-std::atomic<bool> pending{false};
-
-extern "C" void removePendingAndStop(int signalNumber)
-{
-    if (pending.load())
-        ::unlink(pendingPath);
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-}
-
-void removePendingOnSignals()
-{
-    static const bool installed = [] {
-        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-            std::signal(signalNumber, removePendingAndStop);
-        return true;
-    }();
-    (void)installed;
-}
-
-// Holds back every signal while it lives, so that the handler never sees a file that is
-// made but not yet noted, or renamed but still noted.
-class SignalsHeld
-{
-public:
-    SignalsHeld()
-    {
-        sigset_t all;
-        sigfillset(&all);
-        ::sigprocmask(SIG_BLOCK, &all, &m_previous);
-    }
-    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
-    SignalsHeld(const SignalsHeld &) = delete;
-    SignalsHeld &operator=(const SignalsHeld &) = delete;
-
-private:
-    sigset_t m_previous;
-};
-
-mode_t pictureMode()
-{
-    // The pictures are for a web server to read, as any file the user makes.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 Failure cannotWrite(const QString &what, int error)
 {
     return {exitReadWriteError,
             QStringLiteral("%1: „%2“ lässt sich nicht schreiben: %3.\n")
                 .arg(QString::fromLatin1(programName), what, systemErrorText(error))};
-}
-
-// Renames without replacing where the file system can; elsewhere the check before the
-// rename has to do.
-int renameKeeping(const char *from, const char *to)
-{
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-    struct stat existing;
-    if (::lstat(to, &existing) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from, to);
 }
 
 } // namespace
@@ -114,15 +40,11 @@ PictureFolder::PictureFolder(const QString &path, Place place) : m_path(path)
                     .arg(QString::fromLatin1(programName), path, systemErrorText(error.value()))};
         }
     }
-    removePendingOnSignals();
+    platform::removeTemporaryOnSignals();
     holdAndClear();
 }
 
-PictureFolder::~PictureFolder()
-{
-    if (m_lock >= 0)
-        ::close(m_lock);
-}
+PictureFolder::~PictureFolder() = default;
 
 void PictureFolder::makeWithin()
 {
@@ -134,28 +56,31 @@ void PictureFolder::makeWithin()
                                       "Verknüpfung.\n")
                            .arg(QString::fromLatin1(programName), m_path, what)};
     };
-    struct stat entry;
-    if (::lstat(name.constData(), &entry) == 0) {
-        if (S_ISLNK(entry.st_mode))
-            throw refused(QStringLiteral("ist eine symbolische Verknüpfung"));
-        if (!S_ISDIR(entry.st_mode))
-            throw refused(QStringLiteral("ist kein Ordner"));
+    switch (platform::entryKind(name.toStdString())) {
+    case platform::EntryKind::none:
+        break;
+    case platform::EntryKind::link:
+        throw refused(QStringLiteral("ist eine symbolische Verknüpfung"));
+    case platform::EntryKind::folder:
         return;
+    default:
+        throw refused(QStringLiteral("ist kein Ordner"));
     }
-    if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
+    if (const int error = platform::makeFolder(name.toStdString()); error != 0) {
         throw Failure{exitReadWriteError,
                       QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
-                          .arg(QString::fromLatin1(programName), m_path, systemErrorText(errno))};
+                          .arg(QString::fromLatin1(programName), m_path, systemErrorText(error))};
     }
 }
 
 void PictureFolder::holdAndClear()
 {
-    m_lock = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_lock < 0)
-        return; // not readable: there is nothing to clear that could be seen
+    m_lock = std::make_unique<platform::FolderLock>(QFile::encodeName(m_path).toStdString());
+    // Not readable: there is nothing to clear that could be seen.
+    if (m_lock->outcome() == platform::FolderLock::Outcome::unreadable)
+        return;
     // A second cast at the same time would mix its pictures and metrics with this one's.
-    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+    if (m_lock->outcome() == platform::FolderLock::Outcome::busy) {
         throw Failure{exitReadWriteError,
                       QStringLiteral("%1: In „%2“ gießt gerade ein anderer Lauf von "
                                      "ruvo-giessen; zwei Güsse zugleich gäben Bilder und "
@@ -163,7 +88,7 @@ void PictureFolder::holdAndClear()
                                      "wenn er fertig ist.\n")
                           .arg(QString::fromLatin1(programName), m_path)};
     }
-    m_leftoversRemoved = removeLeftovers(m_lock);
+    m_leftoversRemoved = removeLeftovers(*m_lock);
 }
 
 QString PictureFolder::pathIn(const QString &folder, const QString &fileName)
@@ -174,74 +99,33 @@ QString PictureFolder::pathIn(const QString &folder, const QString &fileName)
 
 bool PictureFolder::holds(const QString &fileName) const
 {
-    struct stat existing;
-    return ::lstat(QFile::encodeName(pathOf(fileName)).constData(), &existing) == 0;
+    return platform::entryKind(QFile::encodeName(pathOf(fileName)).toStdString()) !=
+           platform::EntryKind::none;
 }
 
 bool PictureFolder::holdsExactly(const QString &fileName, const QByteArray &bytes) const
 {
-    const int fd = ::open(QFile::encodeName(pathOf(fileName)).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat file;
-    bool same = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size == bytes.size();
-    QByteArray found(same ? bytes.size() : 0, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (same && filled < found.size()) {
-        const ssize_t got = ::read(fd, found.data() + filled, std::size_t(found.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            same = false;
-        else
-            filled += got;
-    }
-    ::close(fd);
-    return same && found == bytes;
+    const platform::FileReading found = platform::readRegularFile(
+        QFile::encodeName(pathOf(fileName)).toStdString(), std::size_t(bytes.size()));
+    return found.outcome == platform::FileReading::Outcome::read &&
+           QByteArrayView(found.bytes.data(), qsizetype(found.bytes.size())) == bytes;
 }
 
 PictureFolder::Outcome PictureFolder::write(const QString &fileName, const QByteArray &bytes,
                                             bool replace) const
 {
-    static const mode_t mode = pictureMode();
     const QString target = pathOf(fileName);
-    const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray temporaryPattern = QFile::encodeName(pathOf(::temporaryPattern(fileName)));
-    if (std::size_t(temporaryPattern.size()) >= sizeof pendingPath)
-        throw cannotWrite(target, ENAMETOOLONG);
-
-    int fd = -1;
-    int error = 0;
-    {
-        // The file is made and noted as pending in one step that no signal can split.
-        const SignalsHeld held;
-        std::memcpy(pendingPath, temporaryPattern.constData(),
-                    std::size_t(temporaryPattern.size()) + 1);
-        fd = ::mkstemp(pendingPath);
-        error = fd < 0 ? errno : 0;
-        pending = fd >= 0;
-    }
-    if (fd < 0)
-        throw cannotWrite(target, error);
-
-    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-
-    const SignalsHeld held;
-    if (error == 0) {
-        const int renamed = replace ? ::rename(pendingPath, targetName.constData())
-                                    : renameKeeping(pendingPath, targetName.constData());
-        error = renamed == 0 ? 0 : errno;
-    }
-    if (error != 0)
-        ::unlink(pendingPath);
-    pending = false;
-    if (error == 0)
+    const platform::FileWriting writing = platform::writeThroughTemporary(
+        QFile::encodeName(target).toStdString(),
+        QFile::encodeName(pathOf(temporaryPattern(fileName))).toStdString(),
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), replace);
+    switch (writing.outcome) {
+    case platform::FileWriting::Outcome::written:
         return Outcome::written;
-    if (!replace && error == EEXIST)
+    case platform::FileWriting::Outcome::kept:
         return Outcome::kept;
-    throw cannotWrite(target, error);
+    case platform::FileWriting::Outcome::failed:
+        break;
+    }
+    throw cannotWrite(target, writing.error);
 }

@@ -8,6 +8,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+namespace platform {
+class FolderLock;
+}
+
 class PictureFolder
 {
 public:
@@ -52,6 +58,6 @@ private:
     void makeWithin();
 
     QString m_path;
-    int m_lock = -1; // held alone while casting
+    std::unique_ptr<platform::FolderLock> m_lock; // held alone while casting
     int m_leftoversRemoved = 0;
 };

@@ -83,8 +83,9 @@ qsizetype TextStore::paragraphStart(qsizetype position, qsizetype limit) const
             QStringView(m_text).sliced(limit, position - limit).lastIndexOf(u'\n');
         return found < 0 ? limit : limit + found + 1;
     }
-    const void *found = memrchr(m_bytes.data() + limit, lineBreak, std::size_t(position - limit));
-    return found ? static_cast<const char *>(found) - m_bytes.data() + 1 : limit;
+    const std::size_t found =
+        std::string_view(m_bytes).substr(std::size_t(limit), std::size_t(position - limit)).rfind(lineBreak);
+    return found == std::string_view::npos ? limit : limit + qsizetype(found) + 1;
 }
 
 qsizetype TextStore::paragraphEnd(qsizetype position, qsizetype limit) const

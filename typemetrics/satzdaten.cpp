@@ -4,14 +4,11 @@
 
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
+#include "platform/platform.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace {
@@ -333,70 +330,35 @@ MetricsReading parseMetrics(std::string_view text)
 MetricsFileReading readMetricsFile(const std::string &path)
 {
     MetricsFileReading reading;
-    // Not following a link, and not waiting for a pipe's writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        struct stat entry;
-        if (errno == ENOENT && ::lstat(path.c_str(), &entry) != 0) {
-            reading.outcome = MetricsFileReading::Outcome::missing;
-            return reading;
-        }
-        reading.outcome = MetricsFileReading::Outcome::refused;
-        if (errno == ELOOP)
-            reading.problem =
-                "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo "
-                "nur aus einer Datei des Ordners selbst";
-        else
-            reading.error = errno;
-        return reading;
-    }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     reading.outcome = MetricsFileReading::Outcome::refused;
-    struct stat file;
-    if (::fstat(fd, &file) != 0) {
-        reading.error = errno;
+    platform::FileReading file =
+        platform::readRegularFile(path, std::size_t(MetricsLimits::largestFile));
+    switch (file.outcome) {
+    case platform::FileReading::Outcome::read:
+        break;
+    case platform::FileReading::Outcome::missing:
+        reading.outcome = MetricsFileReading::Outcome::missing;
         return reading;
-    }
-    if (!S_ISREG(file.st_mode)) {
-        reading.problem =
-            S_ISDIR(file.st_mode)
-                ? "die Datei ist ein Ordner"
-                : "die Datei ist ein Gerät oder eine benannte Pipe, keine gewöhnliche Datei";
+    case platform::FileReading::Outcome::link:
+        reading.problem = "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo "
+                          "nur aus einer Datei des Ordners selbst";
         return reading;
-    }
-    const auto tooLarge = [&reading] {
+    case platform::FileReading::Outcome::folder:
+        reading.problem = "die Datei ist ein Ordner";
+        return reading;
+    case platform::FileReading::Outcome::notRegular:
+        reading.problem = "die Datei ist ein Gerät oder eine benannte Pipe, keine gewöhnliche Datei";
+        return reading;
+    case platform::FileReading::Outcome::tooLarge:
         reading.problem = "die Datei ist größer als die " +
                           std::to_string(MetricsLimits::largestFile >> 20) +
                           " MiB, die Satzdaten höchstens haben";
         return reading;
-    };
-    if (file.st_size > MetricsLimits::largestFile)
-        return tooLarge();
-    // Read to one byte past the limit, for a file that grows meanwhile.
-    std::string text(std::size_t(file.st_size) + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            reading.error = errno;
-            return reading;
-        }
-        if (got == 0)
-            break;
-        filled += std::size_t(got);
-        if (filled == text.size() && text.size() <= std::size_t(MetricsLimits::largestFile))
-            text.resize(std::min(text.size() * 2, std::size_t(MetricsLimits::largestFile) + 1));
+    case platform::FileReading::Outcome::failed:
+        reading.error = file.error;
+        return reading;
     }
-    if (filled > std::size_t(MetricsLimits::largestFile))
-        return tooLarge();
-    text.resize(filled);
-    MetricsReading parsed = parseMetrics(text);
+    MetricsReading parsed = parseMetrics(file.bytes);
     if (!parsed.metrics) {
         reading.problem = std::move(parsed.problem);
         return reading;

@@ -20,9 +20,11 @@
 #include "clibase/standardstreams.h"
 #include "composer/setzen.h"
 #include "platform/platform.h"
+#include "typemetrics/characterfolder.h"
 #include "ruvoversion.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <new>
 #include <optional>
@@ -96,64 +98,17 @@ void composeLines(const Settings &settings, Output &output)
 // cannot be set stops the reading; the texts before it are checked all the same.
 // With --satz the lines name the denser pictures too, where their metrics list them, and
 // the offsets' pictures where their places ask for them.
-struct NamedFolder
+std::vector<AskedFolder> namedFolders(const Settings &settings, const SatzMetrics &metrics)
 {
-    std::string inside;                     // its path inside the folder: "", "2x", "v1", "v1/2x"
-    int step = 0;                           // the offset whose pictures it holds
-    const FolderMetrics *metrics = nullptr; // which it holds; none: every one the line names
-};
-
-std::vector<NamedFolder> namedFolders(const Settings &settings, const SatzMetrics &metrics)
-{
-    std::vector<NamedFolder> folders{{}};
-    if (!settings.satz)
-        return folders;
-    for (const auto &[density, denser] : metrics.denser)
-        folders.push_back({std::to_string(density) + 'x', 0, &denser});
-    for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
-        const int step = int(i) + 1;
-        const std::string offset = offsetFolderName(step);
-        folders.push_back({offset, step, nullptr});
-        for (const auto &[density, denser] : metrics.offsets[i].denser)
-            folders.push_back({offset + '/' + std::to_string(density) + 'x', step, &denser});
-    }
-    return folders;
-}
-
-// The folder as the lines name it.
-std::string namedPath(const std::string &ordner, const NamedFolder &folder)
-{
-    std::string path = ordner;
-    std::string_view inside = folder.inside;
-    while (!inside.empty()) {
-        const std::size_t end = inside.find('/');
-        path = subfolder(path, inside.substr(0, end));
-        inside.remove_prefix(end == std::string_view::npos ? inside.size() : end + 1);
-    }
-    return path;
+    return settings.satz ? foldersToAsk(metrics) : std::vector<AskedFolder>{{}};
 }
 
 // What of `text` each folder is asked for, in the order of `folders`.
-std::vector<std::string> namedIn(const std::vector<NamedFolder> &folders,
+std::vector<std::string> namedIn(const std::vector<AskedFolder> &folders,
                                  const SatzMetrics &metrics, std::string_view text)
 {
-    const std::vector<std::string> byOffset =
-        metrics.base.any() ? picturesByOffset(metrics, text) : std::vector{std::string(text)};
-    std::vector<std::string> named;
-    for (const NamedFolder &folder : folders) {
-        const std::string &pictures = byOffset[std::size_t(folder.step)];
-        if (!folder.metrics) {
-            named.push_back(pictures);
-            continue;
-        }
-        std::string held;
-        for (const char character : pictures) {
-            if (folder.metrics->has(character))
-                held += character;
-        }
-        named.push_back(std::move(held));
-    }
-    return named;
+    return askedIn(folders, metrics.base.any() ? picturesByOffset(metrics, text)
+                                               : std::vector{std::string(text)});
 }
 
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
@@ -161,10 +116,11 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     const SatzMetrics metrics =
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
-    const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
+    const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
-    for (const NamedFolder &folder : folders)
-        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded);
+    for (const AskedFolder &folder : folders)
+        checks.emplace_back(namedPath(ordner, folder.place), settings.timeLimitMs,
+                            settings.encoded);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -201,17 +157,16 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const QString folder = settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
     const SatzMetrics metrics =
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
-    const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
+    const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<FolderListing> listings;
-    for (const NamedFolder &named : folders) {
-        listings.emplace_back(named.inside.empty()
-                                  ? folder
-                                  : (folder.endsWith(u'/') ? folder : folder + u'/') +
-                                        QString::fromStdString(named.inside));
+    for (const AskedFolder &named : folders) {
+        listings.emplace_back(
+            QFile::decodeName(QByteArray::fromStdString(
+                localPath(QFile::encodeName(folder).toStdString(), named.place))));
     }
     std::vector<PictureCheck> checks;
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded);
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i].place), settings.encoded);
     const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));

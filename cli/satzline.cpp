@@ -10,15 +10,12 @@
 #include "composer/webpicture.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr int densities[] = {2, 3};
 
 // Margins are set on the browser's own layout grid, 1/64 of a CSS pixel, where every
 // such value is exact; positions are rounded to it, never the margins, so that no error
@@ -40,44 +37,14 @@ char *put(char *out, std::string_view piece)
     return out + piece.size();
 }
 
-QString metricsPath(const QString &folder)
+QString visible(const std::string &text)
 {
-    return (folder.endsWith(u'/') ? folder : folder + u'/') + QString::fromLatin1(metricsFileName);
-}
-
-QString visible(const QString &text)
-{
-    return QString::fromStdString(visibleText(text.toStdString(), 400));
+    return QString::fromStdString(visibleText(text, 400));
 }
 
 Failure noMetrics(const QString &problem)
 {
     return {exitBadCall, QStringLiteral("%1: %2\n").arg(QString::fromLatin1(programName), problem)};
-}
-
-std::optional<FolderMetrics> readMetrics(const QString &folder, bool needed)
-{
-    const QString path = metricsPath(folder);
-    MetricsFileReading reading = readMetricsFile(QFile::encodeName(path).toStdString());
-    switch (reading.outcome) {
-    case MetricsFileReading::Outcome::read:
-        return std::move(reading.metrics);
-    case MetricsFileReading::Outcome::missing:
-        if (!needed)
-            return std::nullopt;
-        throw noMetrics(
-            QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
-                           "ruvo-giessen schreibt sie mit jedem Guss.")
-                .arg(visible(folder), QString::fromLatin1(metricsFileName)));
-    case MetricsFileReading::Outcome::refused:
-        break;
-    }
-    if (reading.error != 0) {
-        throw noMetrics(QStringLiteral("Die Satzdaten „%1“ lassen sich nicht lesen: %2.")
-                            .arg(visible(path), systemErrorText(reading.error)));
-    }
-    throw noMetrics(QStringLiteral("„%1“ sind keine lesbaren Satzdaten: %2.")
-                        .arg(visible(path), QString::fromStdString(reading.problem)));
 }
 
 // A srcset splits its addresses from their densities at blanks, so blanks in an address
@@ -246,50 +213,29 @@ RUVO_256_BIT_CLONES std::size_t putOffsetPairBlocks(char *&out, std::string_view
 
 SatzMetrics readSatzMetrics(const QString &folder)
 {
-    const QString inside = folder.endsWith(u'/') ? folder : folder + u'/';
-    SatzMetrics metrics{*readMetrics(folder, true), {}, {}};
-    // A folder beside the line's own pictures that another cast made would set them apart.
-    const auto checkSameCast = [&](const QString &other, const FolderMetrics &found) {
-        if (!metrics.base.origin.empty() && !found.origin.empty() &&
-            !sameCast(metrics.base.origin, found.origin)) {
-            throw noMetrics(QStringLiteral("Die Bilder in „%1“ stammen aus einem anderen Guss als "
-                                           "die in „%2“ (so sagen ihre Satzdaten); eine Zeile aus "
-                                           "beiden passte nicht zusammen. Gießen Sie „%2“ mit "
-                                           "--ueberschreiben neu.")
-                                .arg(visible(other), visible(folder)));
-        }
-    };
-    for (const int density : densities) {
-        const QString denser = inside + QStringLiteral("%1x").arg(density);
-        if (std::optional<FolderMetrics> found = readMetrics(denser, false)) {
-            checkSameCast(denser, *found);
-            metrics.denser.emplace_back(density, std::move(*found));
-        }
+    SatzMetricsReading reading = readFolderMetrics(QFile::encodeName(folder).toStdString());
+    switch (reading.problem) {
+    case SatzMetricsReading::Problem::none:
+        return std::move(*reading.metrics);
+    case SatzMetricsReading::Problem::missing:
+        throw noMetrics(
+            QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
+                           "ruvo-giessen schreibt sie mit jedem Guss.")
+                .arg(visible(reading.folder), QString::fromLatin1(metricsFileName)));
+    case SatzMetricsReading::Problem::unreadable:
+        throw noMetrics(QStringLiteral("Die Satzdaten „%1“ lassen sich nicht lesen: %2.")
+                            .arg(visible(reading.file), systemErrorText(reading.error)));
+    case SatzMetricsReading::Problem::refused:
+        throw noMetrics(QStringLiteral("„%1“ sind keine lesbaren Satzdaten: %2.")
+                            .arg(visible(reading.file), QString::fromStdString(reading.why)));
+    case SatzMetricsReading::Problem::otherCast:
+        break;
     }
-    for (int step = 1; step < offsetSteps; ++step) {
-        const QString offset = inside + QString::fromStdString(offsetFolderName(step));
-        if (!QFileInfo::exists(metricsPath(offset))) {
-            metrics.offsets.clear();
-            break;
-        }
-        SatzMetrics found = readSatzMetrics(offset);
-        checkSameCast(offset, found.base);
-        found.offsets.clear();
-        metrics.offsets.push_back(std::move(found));
-    }
-    return metrics;
-}
-
-std::string subfolder(std::string_view ordner, std::string_view name)
-{
-    // The same separator rule as the line's own pictures: picturePath of the folder.
-    const std::string path = picturePath(ordner, 'x');
-    return path.substr(0, path.size() - pictureFileName('x').size()) + std::string(name);
-}
-
-std::string densityFolder(std::string_view ordner, int density)
-{
-    return subfolder(ordner, std::to_string(density) + 'x');
+    throw noMetrics(QStringLiteral("Die Bilder in „%1“ stammen aus einem anderen Guss als "
+                                   "die in „%2“ (so sagen ihre Satzdaten); eine Zeile aus "
+                                   "beiden passte nicht zusammen. Gießen Sie „%2“ mit "
+                                   "--ueberschreiben neu.")
+                        .arg(visible(reading.other), visible(reading.folder)));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // more pixels per point; from the metrics files that ruvo-giessen writes beside them.
 
 #include "composer/setzen.h"
+#include "typemetrics/characterfolder.h"
 #include "typemetrics/satzdaten.h"
 
 #include <QString>
@@ -17,25 +18,9 @@
 #include <string_view>
 #include <vector>
 
-// The metrics of a folder and of its denser folders, read once for a run.
-struct SatzMetrics
-{
-    FolderMetrics base;
-    std::vector<std::pair<int, FolderMetrics>> denser; // by density: 2, 3
-    // The folders of the pictures cast at quarter-pixel offsets, by offset 1 to 3; empty
-    // when the folder lacks any of them.
-    std::vector<SatzMetrics> offsets;
-};
-
-// Reads `folder`/satzdaten.txt and, where they are, 2x/ and 3x/ beside it, and v1/ to v3/
-// with theirs. Throws a Failure that says what is missing or wrong.
+// Reads the metrics of `folder` and of the folders of its layout (readFolderMetrics).
+// Throws a Failure that says what is missing or wrong.
 SatzMetrics readSatzMetrics(const QString &folder);
-
-// Where a folder inside the line's folder has its pictures, as the line names them: its
-// name after the separator the line puts after the folder.
-std::string subfolder(std::string_view ordner, std::string_view name);
-// The denser folder's: "2x", "3x".
-std::string densityFolder(std::string_view ordner, int density);
 
 // With offsets, the characters of `text` whose pictures its line takes from each offset's
 // folder, by offset 0 (the folder's own) to 3; without, the whole text at 0.

@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The folders of a cast for screens of several densities: ZIEL itself for 1, and
-// ZIEL/2x, ZIEL/3x for the pictures drawn at two and three pixels per pixel; and with
-// offsets, the same again in ZIEL/v1, ZIEL/v2, ZIEL/v3 for the pictures cast that many
-// quarter pixels to the right.
+// The folders of a cast, in the character folder's layout (folderlayout.h): ZIEL itself,
+// its denser folders, and with offsets the offsets' folders with theirs. Each is made
+// where it is missing and held alone while the cast writes it.
 
 #include "giessen/picturefolder.h"
-#include "typemetrics/satzdaten.h"
+#include "typemetrics/folderlayout.h"
 
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -25,21 +25,15 @@ public:
     // that cannot be done.
     DensityFolders(const QString &ordner, const QList<int> &densities, int offsets = 1)
     {
-        for (int step = 0; step < offsets; ++step) {
-            const QString base =
-                step == 0
-                    ? ordner
-                    : PictureFolder::pathIn(ordner, QString::fromStdString(offsetFolderName(step)));
-            for (const int density : densities) {
-                const QString path =
-                    density == 1 ? base
-                                 : PictureFolder::pathIn(base, QStringLiteral("%1x").arg(density));
-                m_folders.emplace(
-                    std::pair(step, density),
-                    std::make_unique<PictureFolder>(path, step == 0 && density == 1
-                                                              ? PictureFolder::Place::given
-                                                              : PictureFolder::Place::within));
-            }
+        const std::string folder = QFile::encodeName(ordner).toStdString();
+        for (const FolderPlace &place :
+             castPlaces(std::vector<int>(densities.begin(), densities.end()), offsets)) {
+            const QString path =
+                QFile::decodeName(QByteArray::fromStdString(localPath(folder, place)));
+            m_folders.emplace(std::pair(place.step, place.density),
+                              std::make_unique<PictureFolder>(path, place.isFolderItself()
+                                                                        ? PictureFolder::Place::given
+                                                                        : PictureFolder::Place::within));
         }
     }
 

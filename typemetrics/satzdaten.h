@@ -27,6 +27,8 @@
 // without them (made by hand, or by an older caster) says nothing of its pictures' origin.
 // Every value lies within what a real font gives at the file's size (`MetricsLimits`).
 
+#include "typemetrics/folderlayout.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -35,7 +37,6 @@
 #include <utility>
 #include <vector>
 
-inline constexpr std::string_view metricsFileName = "satzdaten.txt";
 inline constexpr int metricsVersion = 1;
 
 // What a metrics file may hold. The largest pixel size is the caster's largest size at
@@ -49,17 +50,6 @@ struct MetricsLimits
     static constexpr int largestPicture = 65535;
     static constexpr long largestFile = 8L << 20;
 };
-
-// A browser draws a picture at a whole pixel but its own letters at quarter pixels. So a
-// folder may hold its pictures also cast 1/4, 2/4 and 3/4 of a pixel to the right: each
-// offset a character folder of its own, "v1", "v2", "v3" in the folder, with the same
-// names, its own denser folders and its own metrics, whose overhang on the left grows by
-// the offset.
-inline constexpr int offsetSteps = 4;
-inline std::string offsetFolderName(int step)
-{
-    return 'v' + std::to_string(step);
-}
 
 struct PictureMetrics
 {

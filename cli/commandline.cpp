@@ -18,7 +18,8 @@ namespace {
 
 const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE] [--kodieren]\n"
+    "                    [--satz [--satzdaten ORDNER] [--einpassen]] [--woerter]\n"
+    "                    [--seitenfarbe FARBE] [--kodieren]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
@@ -45,6 +46,12 @@ struct Options
         QStringLiteral("satzdaten"),
         QStringLiteral("liest die Satzdaten aus diesem Ordner (sonst aus --ordner)"),
         QStringLiteral("ORDNER")};
+    QCommandLineOption woerter{
+        QStringLiteral("woerter"),
+        QStringLiteral("hält jedes Wort zusammen: die Zeile bricht nur an Leerzeichen um")};
+    QCommandLineOption einpassen{
+        QStringLiteral("einpassen"),
+        QStringLiteral("verkleinert die Zeile mit --satz, wo ihr breitestes Wort nicht passt")};
     QCommandLineOption seitenfarbe{
         QStringLiteral("seitenfarbe"),
         QStringLiteral("Hintergrund der Seite mit --seite, wie beim Gießen (sonst weiß)"),
@@ -64,8 +71,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {ordner, link,      cp1252,  alt,       seite, seitenfarbe, kodieren,
-                satz,   satzdaten, pruefen, zeitlimit, help,  version};
+        return {ordner,    link,    cp1252,    alt,     seite,     seitenfarbe, kodieren, satz,
+                satzdaten, woerter, einpassen, pruefen, zeitlimit, help,        version};
     }
 };
 
@@ -124,11 +131,19 @@ Settings parseCommandLine(const QStringList &arguments)
     if (parser.isSet(options.satzdaten) && settings.satzdaten.isEmpty())
         throw usage.failure(QStringLiteral("--satzdaten braucht einen Ordner."));
     settings.encoded = parser.isSet(options.kodieren);
+    settings.form.wholeWords = parser.isSet(options.woerter) || parser.isSet(options.einpassen);
+    settings.form.fitted = parser.isSet(options.einpassen);
+    if (settings.form.fitted && !settings.satz)
+        throw usage.failure(QStringLiteral("--einpassen braucht die Größen der Bilder: nur mit "
+                                           "--satz."));
     if (parser.isSet(options.zeitlimit))
         settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
     if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
         throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
                                            "passen nicht dazu."));
+    if (settings.request == Settings::Request::Check && !settings.form.plain())
+        throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --woerter und "
+                                           "--einpassen passen nicht dazu."));
     if (parser.isSet(options.seitenfarbe)) {
         if (!settings.page)
             throw usage.failure(QStringLiteral("--seitenfarbe gilt der Seite: nur mit --seite."));

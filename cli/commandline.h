@@ -5,6 +5,8 @@
 
 // The options of ruvo-setzen, its help, and its messages for a wrong call.
 
+#include "cli/lineform.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,7 @@ struct Settings
     bool satz = false;            // pictures placed and sized as the font sets them
     QString satzdaten;            // where their metrics are; empty: in the folder itself
     bool encoded = false;         // the pictures' addresses percent-encoded
+    LineForm form;                // the words kept whole, the line fitted to its box
     int timeLimitMs = 60'000;     // for checking a folder on a web server
     QStringList texts;            // empty: the texts are the lines of standard input
 };

@@ -3,10 +3,12 @@
 #include "cli/encodedline.h"
 
 #include "cli/alttext.h"
+#include "cli/lineform.h"
 #include "composer/setzen.h"
 #include "composer/webpicture.h"
 
-EncodedLines::EncodedLines(std::string_view ordner, std::string_view link) : m_ordner(ordner)
+EncodedLines::EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses)
+    : m_ordner(ordner), m_encodedAddresses(encodedAddresses)
 {
     // The line without pictures is the frame around the row, from the composer itself.
     const std::string &empty = setzen(ordner, link, {});
@@ -19,26 +21,37 @@ const std::string &EncodedLines::tag(char character)
 {
     std::string &tag = m_tags[static_cast<unsigned char>(character)];
     if (tag.empty()) {
-        // The composer's tag, with its address replaced by the encoded one.
+        // The composer's tag, with its address replaced by the encoded one where asked.
         const std::size_t paragraph = setzen({}, {}, {}).size();
         tag = setzen(m_ordner, {}, std::string_view(&character, 1)).substr(paragraph);
-        const std::string plain = picturePath(m_ordner, character);
-        tag.replace(tag.find(plain), plain.size(), encodedPicturePath(m_ordner, character));
+        if (m_encodedAddresses) {
+            const std::string plain = picturePath(m_ordner, character);
+            tag.replace(tag.find(plain), plain.size(), encodedPicturePath(m_ordner, character));
+        }
     }
     return tag;
 }
 
-const std::string &EncodedLines::line(std::string_view text)
+const std::string &EncodedLines::line(std::string_view text, bool withAlternative, bool wholeWords)
 {
     m_line = m_start;
     // As lineWithTextAlternative: the alt goes before the ">" that closes each tag.
-    const std::string firstAlt = " alt=\"" + escapedAlternative(text) + '"';
+    const std::string firstAlt =
+        withAlternative ? " alt=\"" + escapedAlternative(text) + '"' : std::string();
+    const std::string_view otherAlt = withAlternative ? " alt=\"\"" : "";
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (wholeWords && beginsWord(text, i)) {
+            if (i > 0)
+                m_line += wordClosing;
+            m_line += wordOpening;
+        }
         const std::string &picture = tag(text[i]);
         m_line.append(picture, 0, picture.size() - 1);
-        m_line += i == 0 ? std::string_view(firstAlt) : std::string_view(" alt=\"\"");
+        m_line += i == 0 ? std::string_view(firstAlt) : otherAlt;
         m_line += '>';
     }
+    if (wholeWords && !text.empty())
+        m_line += wordClosing;
     m_line += m_end;
     return m_line;
 }

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Lines with a text alternative whose pictures' addresses are percent-encoded: the line of
-// lineWithTextAlternative with each address as encodedPicturePath writes it. Lines
-// without alt the output composes itself.
+// Lines made of the composer's tags one by one: with a text alternative and the pictures'
+// addresses percent-encoded, the line of lineWithTextAlternative with each address as
+// encodedPicturePath writes it; and the lines whose words are kept whole (--woerter),
+// with or without either. The plain lines the output composes itself.
 
 #include <array>
 #include <string>
@@ -13,16 +14,21 @@
 class EncodedLines
 {
 public:
-    // All in code page 1252.
-    EncodedLines(std::string_view ordner, std::string_view link);
+    // All in code page 1252. `encodedAddresses`: each address as encodedPicturePath
+    // writes it, else as the composer does.
+    EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses = true);
 
-    // Valid until the next line.
-    const std::string &line(std::string_view text);
+    // Valid until the next line. `withAlternative`: the text as the first picture's alt,
+    // an empty one on the others; `wholeWords`: each word's pictures in a group that the
+    // browser does not break.
+    const std::string &line(std::string_view text, bool withAlternative = true,
+                            bool wholeWords = false);
 
 private:
     const std::string &tag(char character);
 
     std::string m_ordner;
+    bool m_encodedAddresses;
     std::string m_start;                 // the paragraph and the link's opening tag
     std::string m_end;                   // the link's closing tag
     std::array<std::string, 256> m_tags; // each made when a text first needs it

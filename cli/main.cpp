@@ -73,15 +73,16 @@ void composeLines(const Settings &settings, Output &output)
         writePageHead(output, encoding, settings.pageColour);
     if (settings.satz) {
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
-        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded);
+        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded, settings.form);
         forEachText(settings, output, [&](std::string_view text) {
             satz.write(output, text, settings.textAlternative,
                        settings.textAlternative ? escapedAlternative(text) : std::string());
         });
-    } else if (settings.textAlternative && settings.encoded) {
-        EncodedLines lines(ordner, link);
-        forEachText(settings, output,
-                    [&](std::string_view text) { output.writeLine(lines.line(text)); });
+    } else if (settings.form.wholeWords || (settings.textAlternative && settings.encoded)) {
+        EncodedLines lines(ordner, link, settings.encoded);
+        forEachText(settings, output, [&](std::string_view text) {
+            output.writeLine(lines.line(text, settings.textAlternative, settings.form.wholeWords));
+        });
     } else if (settings.textAlternative) {
         forEachText(settings, output, [&](std::string_view text) {
             output.writeLine(lineWithTextAlternative(ordner, link, text));

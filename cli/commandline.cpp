@@ -198,6 +198,19 @@ Webadresse, aus der Kopie auf diesem Rechner, die --satzdaten nennt.
 Mit --pruefen --satz prüft ruvo-setzen auch die 2x- und 3x-Bilder und die
 versetzten Bilder der Zeilen.
 
+Mit --woerter hält jede Zeile ihre Wörter zusammen: Der Browser bricht sie nur
+an einem Leerzeichen um, nie mitten im Wort, wie seinen eigenen Text. Mit --satz
+steht zwischen zwei Wörtern ein Leerzeichen des Browsers, so breit wie das Bild
+des Leerzeichens, das am Zeilenende wegfällt wie im Text; ohne --satz bleibt das
+Bild des Leerzeichens am Ende seines Wortes.
+
+Mit --satz --einpassen wird eine Zeile als Ganzes kleiner, wo ihr breitestes
+Wort nicht in den Absatz passt, in dem sie steht, und nie größer; ihre Wörter
+bleiben ganz. Alle Größen und Abstände stehen dann in em einer Schriftgröße, bei
+der 100px die gegossene Größe ist, und jedes Bild kommt weiter aus dem
+srcset, das genug Pixel hat. Die Seite verkleinert die Zeile mit der
+CSS-Eigenschaft --ruvo-massstab (etwa 0.5 für halbe Größe).
+
 Mit --pruefen nennt ruvo-setzen jedes Bild, das die Texte brauchen und ORDNER
 nicht hat, einmal, in der Reihenfolge, in der die Texte es brauchen. Von einem
 Ordner auf diesem Rechner (ohne ORDNER: der aktuelle Ordner) wird nur die Liste
@@ -224,6 +237,7 @@ Beispiele:
   ruvo-setzen --seite --alt --ordner zeichen < zeilen.txt > vorschau.html
   ruvo-setzen --satz --alt --ordner zeichen "Guten Tag!"
   ruvo-setzen --satz --ordner https://example.org/zeichen --satzdaten zeichen Ja
+  ruvo-setzen --satz --einpassen --alt --ordner zeichen "Willkommen auf der Seite"
   ruvo-setzen --pruefen --ordner zeichen < zeilen.txt
   ruvo-setzen --pruefen --ordner https://example.org/zeichen "Guten Tag!"
   ruvo-setzen --seite --alt --kodieren --ordner zeichen < zeilen.txt > seite.html

@@ -40,9 +40,11 @@ const std::string &EncodedLines::line(std::string_view text, bool withAlternativ
         withAlternative ? " alt=\"" + escapedAlternative(text) + '"' : std::string();
     const std::string_view otherAlt = withAlternative ? " alt=\"\"" : "";
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (wholeWords && beginsWord(text, i)) {
-            if (i > 0)
+        if (wholeWords && wordBeginsAfterBlanks(text, i)) {
+            if (i > 0) {
                 m_line += wordClosing;
+                m_line += wordBreak;
+            }
             m_line += wordOpening;
         }
         const std::string &picture = tag(text[i]);

@@ -680,12 +680,17 @@ void SatzLine::appendInForm(std::string_view text, bool withAlternative,
     for (const char character : text)
         checkKnown(character);
     const std::size_t rowStart = m_line.size();
+    // The hanging blank between two groups is as wide as the blank's own picture.
+    const Picture &blank = m_pictures[static_cast<unsigned char>(' ')];
     long group = 0;  // the width of the group so far, in steps of the grid
     long widest = 0; // of the groups so far
     const auto append = [&](std::size_t i, const Picture &picture, long margin) {
-        if (beginsWord(text, i)) {
-            if (i > 0)
+        if (wordBeginsAtBlanks(text, i)) {
+            if (i > 0) {
                 m_line += wordClosing;
+                m_line += hangingBlank;
+                margin -= long(blank.width) * grid;
+            }
             m_line += wordOpening;
             widest = std::max(widest, group);
             group = 0;
@@ -726,10 +731,9 @@ void SatzLine::appendInForm(std::string_view text, bool withAlternative,
     if (text.empty())
         return;
     m_line += wordClosing;
-    if (m_form.fitted) {
-        m_line.insert(rowStart, fittedRowOpening(std::max(widest, group)));
-        m_line += fittedRowClosing;
-    }
+    m_line.insert(rowStart, m_form.fitted ? fittedRowOpening(std::max(widest, group), blank.width)
+                                          : wordRowOpening(blank.width));
+    m_line += rowClosing;
 }
 
 // The pictures after the first, which stands at 0 and is the folder's own.

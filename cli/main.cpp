@@ -168,7 +168,8 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
     for (const NamedFolder &folder : folders)
-        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded);
+        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
+                            metrics.base.format);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -215,7 +216,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     }
     std::vector<PictureCheck> checks;
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded);
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
+                            metrics.base.format);
     forEachText(settings, output, [&](std::string_view text) {
         const std::vector<std::string> named = namedIn(folders, metrics, text);
         for (std::size_t i = 0; i < checks.size(); ++i) {

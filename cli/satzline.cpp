@@ -346,6 +346,7 @@ void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetric
                             std::string_view ordner, bool encodedAddresses) const
 {
     const std::size_t emptyLength = setzen(ordner, {}, {}).size();
+    const PictureFormat format = metrics.base.format;
     for (int byte = 0; byte < 256; ++byte) {
         const char character = char(byte);
         const std::optional<PictureMetrics> &found = metrics.base.picture(character);
@@ -353,12 +354,14 @@ void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetric
             continue;
         Picture &picture = pictures[byte];
         picture.known = true;
-        // The line's own tag, from the composer, without its closing ">".
+        // The line's own tag, from the composer, without its closing ">"; its address
+        // encoded and in the folder's format where asked.
         std::string alone = setzen(ordner, {}, std::string_view(&character, 1));
-        if (encodedAddresses) {
-            const std::string plain = picturePath(ordner, character);
-            alone.replace(alone.find(plain), plain.size(), encodedPicturePath(ordner, character));
-        }
+        const std::string plain = picturePath(ordner, character);
+        const std::string address =
+            inFormat(encodedAddresses ? encodedPicturePath(ordner, character) : plain, format);
+        if (address != plain)
+            alone.replace(alone.find(plain), plain.size(), address);
         picture.tag = encoded(alone.substr(emptyLength, alone.size() - emptyLength - 1));
         picture.width = found->width();
         picture.advance = found->advance;
@@ -373,8 +376,10 @@ void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetric
             if (!sources.empty())
                 sources += ", ";
             const std::string denserFolder = densityFolder(ordner, density);
-            sources += srcsetAddress(encodedAddresses ? encodedPicturePath(denserFolder, character)
-                                                      : picturePath(denserFolder, character)) +
+            sources += srcsetAddress(inFormat(encodedAddresses
+                                                  ? encodedPicturePath(denserFolder, character)
+                                                  : picturePath(denserFolder, character),
+                                              format)) +
                        ' ' + std::to_string(density) + 'x';
         }
         picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");

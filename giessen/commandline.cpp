@@ -21,7 +21,7 @@ const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [--groesse PIXEL]\n"
     "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
     "                     [--seitenfarbe FARBE] [--zeichen TEXT] [--ueberschreiben]\n"
-    "                     [--dichten 1,2[,3]] [--versatz]");
+    "                     [--dichten 1,2[,3]] [--versatz] [--png]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString transparentGround = QStringLiteral("transparent");
 
@@ -57,13 +57,15 @@ struct Options
     QCommandLineOption versatz{QStringLiteral("versatz"),
                                QStringLiteral("gießt auch um 1/4, 2/4, 3/4 Pixel versetzt, "
                                               "in ZIEL/v1 bis ZIEL/v3")};
+    QCommandLineOption png{QStringLiteral("png"),
+                           QStringLiteral("gießt PNG-Bilder mit Alphakanal statt GIF")};
     QCommandLineOption help = helpOption();
     QCommandLineOption version = versionOption();
 
     QList<QCommandLineOption> all() const
     {
-        return {schrift, ordner,         groesse, farbe,   hintergrund, seitenfarbe,
-                zeichen, ueberschreiben, dichten, versatz, help,        version};
+        return {schrift,        ordner,  groesse, farbe, hintergrund, seitenfarbe, zeichen,
+                ueberschreiben, dichten, versatz, png,   help,        version};
     }
 };
 
@@ -208,6 +210,13 @@ Settings parseCommandLine(const QStringList &arguments)
     settings.ueberschreiben = parser.isSet(options.ueberschreiben);
     settings.dichten = densitiesOf(parser.value(options.dichten));
     settings.versatz = parser.isSet(options.versatz);
+    if (parser.isSet(options.png)) {
+        settings.format = PictureFormat::png;
+        if (parser.isSet(options.seitenfarbe))
+            throw usage.failure(QStringLiteral("--seitenfarbe gilt GIF-Bildern: die Kanten von "
+                                               "PNG-Bildern sind durchscheinend und passen auf "
+                                               "jede Seite."));
+    }
     return settings;
 }
 

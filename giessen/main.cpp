@@ -18,6 +18,7 @@
 #include "giessen/kerning.h"
 #include "giessen/metricsrecord.h"
 #include "giessen/picturefolder.h"
+#include "giessen/pngfile.h"
 #include "giessen/typecaster.h"
 #include "giessen/typeface.h"
 #include "ruvoversion.h"
@@ -108,7 +109,8 @@ ExitStatus castFolder(const Settings &settings)
     // separate runs into one folder still line up.
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + characters));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
-    MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font.font()), settings.groesse);
+    MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font.font()), settings.groesse,
+                          settings.format);
     for (const auto &[step, density] : folders.all())
         metrics.addFolder(density, folders.at(density, step), step);
 
@@ -123,7 +125,7 @@ ExitStatus castFolder(const Settings &settings)
     for (const char character : characters) {
         const QString unicode = codepage::toUnicode(std::string_view(&character, 1));
         const QString name = characterName(unicode, 0);
-        const QString fileName = codepage::toUnicode(pictureFileName(character));
+        const QString fileName = codepage::toUnicode(pictureFileName(character, settings.format));
         report.progress(++done, name);
 
         const WebPictureNote note = webPictureNote(character);
@@ -153,8 +155,11 @@ ExitStatus castFolder(const Settings &settings)
                 ++counts.kept;
                 continue;
             }
-            const QByteArray picture = encodeGif(
-                caster.cast(unicode.front(), density, qreal(step) / offsetSteps), colours);
+            const Coverage coverage =
+                caster.cast(unicode.front(), density, qreal(step) / offsetSteps);
+            const QByteArray picture = settings.format == PictureFormat::png
+                                           ? encodePng(coverage, colours)
+                                           : encodeGif(coverage, colours);
             if (target.write(fileName, picture, settings.ueberschreiben) ==
                 PictureFolder::Outcome::kept) {
                 report.line(keptLine);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/metricsrecord.h"
 
+#include "clibase/failure.h"
 #include "codepage/codepage.h"
 #include "giessen/kerning.h"
 
@@ -30,14 +31,26 @@ QString unicodeOf(const std::set<char> &characters)
 
 } // namespace
 
-MetricsRecord::MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize)
-    : m_caster(caster), m_layoutFont(layoutFont), m_pixelSize(pixelSize)
+MetricsRecord::MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize,
+                             PictureFormat format)
+    : m_caster(caster), m_layoutFont(layoutFont), m_pixelSize(pixelSize), m_format(format)
 {
 }
 
 void MetricsRecord::addFolder(int density, const PictureFolder &folder, int step)
 {
-    m_folders[{step, density}] = {&folder, existingMetrics(folder), {}};
+    FolderMetrics metrics = existingMetrics(folder);
+    // One folder's line names one ending: GIF and PNG pictures do not mix.
+    if (metrics.any() && metrics.format != m_format) {
+        const bool png = m_format == PictureFormat::png;
+        throw Failure{exitBadCall,
+                      QStringLiteral("ruvo-giessen: „%1“ hält schon %2-Bilder; %3-Bilder gießt "
+                                     "ruvo-giessen in einen eigenen Ordner.\n")
+                          .arg(folder.pathOf(QString()).chopped(1),
+                               png ? QStringLiteral("GIF") : QStringLiteral("PNG"),
+                               png ? QStringLiteral("PNG") : QStringLiteral("GIF"))};
+    }
+    m_folders[{step, density}] = {&folder, std::move(metrics), {}};
 }
 
 void MetricsRecord::cast(char character, int density, int step)
@@ -102,6 +115,7 @@ void MetricsRecord::write()
         metrics.pixelSize = scaled.pixelSize;
         metrics.baseline = scaled.baseline;
         metrics.height = scaled.height;
+        metrics.format = m_format;
         for (const char character : folder.renewed)
             metrics.setPicture(character, *scaled.picture(character));
         for (const char first : all) {

@@ -21,9 +21,12 @@ class MetricsRecord
 {
 public:
     // Reads what the folders hold already; a file that cannot be read is begun afresh.
-    MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize);
+    // `format`: what the pictures of this cast are.
+    MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize,
+                  PictureFormat format = PictureFormat::gif);
 
     // `step`: the folder's offset in quarter pixels, 0 for the folder's own pictures.
+    // Throws a Failure when the folder holds pictures of the other format.
     void addFolder(int density, const PictureFolder &folder, int step = 0);
 
     // A picture of the character in the folder of the density and offset: cast now, or
@@ -46,5 +49,6 @@ private:
     const Typecaster &m_caster;
     QFont m_layoutFont;
     int m_pixelSize;
+    PictureFormat m_format;
     std::map<std::pair<int, int>, Folder> m_folders; // by offset and density
 };

@@ -109,6 +109,8 @@ std::string FolderMetrics::text() const
     text += "pixelgroesse " + metricsNumber(pixelSize) + '\n';
     text += "grundlinie " + std::to_string(baseline) + '\n';
     text += "hoehe " + std::to_string(height) + '\n';
+    if (format == PictureFormat::png)
+        text += "bildformat png\n";
     for (int byte = 0; byte < 256; ++byte) {
         if (const std::optional<PictureMetrics> &metrics = m_pictures[byte]) {
             text += "zeichen " + utf8Name(char(byte)) + ' ' + metricsNumber(metrics->advance) +
@@ -174,6 +176,9 @@ MetricsReading parseMetrics(std::string_view text)
             metrics.baseline = int(numbers[0]);
         } else if (fields[0] == "hoehe" && fields.size() == 2 && numbers.size() == 1) {
             metrics.height = int(numbers[0]);
+        } else if (fields[0] == "bildformat" && fields.size() == 2 &&
+                   (fields[1] == "png" || fields[1] == "gif")) {
+            metrics.format = fields[1] == "png" ? PictureFormat::png : PictureFormat::gif;
         } else if (fields[0] == "zeichen" && fields.size() == 5) {
             const std::optional<char> character = characterOf(fields[1]);
             std::vector<double> values;

@@ -11,6 +11,8 @@
 //   pixelgroesse 48                       the size the pictures were drawn at
 //   grundlinie 45                         the baseline, from the pictures' top
 //   hoehe 57                              the height of every picture
+//   bildformat png                        the pictures are PNG with an alpha channel;
+//                                         without it, GIF
 //   zeichen NAME VORSCHUB LINKS RECHTS    a picture: the character's advance, and how far
 //                                         the picture reaches beyond it on the left and on
 //                                         the right (negative where it falls short)
@@ -19,6 +21,8 @@
 //
 // NAME is the picture's file name without ".gif". Lines starting with "#" are comments.
 // Pairs not listed have no kerning. A reader takes any higher version for a wrong file.
+
+#include "composer/setzen.h"
 
 #include <algorithm>
 #include <array>
@@ -56,6 +60,7 @@ public:
     double pixelSize = 0;
     int baseline = 0;
     int height = 0;
+    PictureFormat format = PictureFormat::gif;
 
     // By character in code page 1252.
     const std::optional<PictureMetrics> &picture(char character) const

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programrun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -194,6 +196,11 @@ private slots:
     void fitsTheLineByItsWidestWord();
     void refusesFormsWhereTheyCannotBe_data();
     void refusesFormsWhereTheyCannotBe();
+
+    void castsPngAsTheGifFolder();
+    void setsAndChecksAPngFolder();
+    void refusesToMixPictureFormats_data();
+    void refusesToMixPictureFormats();
 
 private:
     QString cast(const QString &name, const QStringList &options);
@@ -1030,6 +1037,106 @@ void TestSatz::refusesFormsWhereTheyCannotBe()
     QCOMPARE(run.status, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.startsWith("ruvo-setzen: --"));
+}
+
+void TestSatz::castsPngAsTheGifFolder()
+{
+    const QStringList options{"--zeichen", kernedText, "--dichten", "1,2",
+                              "--versatz", "--farbe",  "#b22222"};
+    const QString gif = cast(QStringLiteral("gif-gleich"), options);
+    const QString png = cast(QStringLiteral("png-gleich"), options + QStringList{"--png"});
+    QVERIFY(!gif.isEmpty() && !png.isEmpty());
+    int pictures = 0;
+    for (const QString &inside : {"", "/2x", "/v1", "/v2/2x", "/v3"}) {
+        // The same metrics, which say the format; the same names but for the ending.
+        QFile gifMetrics(gif + inside + QStringLiteral("/satzdaten.txt"));
+        QFile pngMetrics(png + inside + QStringLiteral("/satzdaten.txt"));
+        QVERIFY(gifMetrics.open(QIODevice::ReadOnly) && pngMetrics.open(QIODevice::ReadOnly));
+        const QByteArray gifText = gifMetrics.readAll();
+        QByteArray pngText = pngMetrics.readAll();
+        QVERIFY(!gifText.contains("bildformat"));
+        QCOMPARE(pngText.count("\nbildformat png\n"), 1);
+        QCOMPARE(pngText.replace("bildformat png\n", ""), gifText);
+        QStringList gifNames = QDir(gif + inside).entryList({"*.gif"}, QDir::Files);
+        const QStringList pngNames = QDir(png + inside).entryList({"*.png"}, QDir::Files);
+        gifNames.replaceInStrings(QStringLiteral(".gif"), QStringLiteral(".png"));
+        QCOMPARE(pngNames, gifNames);
+        QVERIFY(QDir(png + inside).entryList({"*.gif"}, QDir::Files).isEmpty());
+        for (const QString &name : pngNames) {
+            // The same box; the letter's colour throughout, its coverage as the alpha.
+            const QImage picture(png + inside + u'/' + name);
+            QCOMPARE(picture.size(), gifSize(gif + inside + u'/' +
+                                             QString(name).replace(QStringLiteral(".png"),
+                                                                   QStringLiteral(".gif"))));
+            QVERIFY(picture.hasAlphaChannel());
+            bool partly = false;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor pixel = picture.pixelColor(x, y);
+                    if (pixel.alpha() == 0)
+                        continue;
+                    partly = partly || pixel.alpha() < 255;
+                    QCOMPARE(pixel.rgb() & 0xFFFFFF, QColor("#b22222").rgb() & 0xFFFFFF);
+                }
+            }
+            QVERIFY(partly || name == u"space.png");
+            ++pictures;
+        }
+    }
+    QVERIFY(pictures > 50);
+}
+
+void TestSatz::setsAndChecksAPngFolder()
+{
+    const QString png = cast(QStringLiteral("png"),
+                             {"--zeichen", kernedText, "--dichten", "1,2", "--versatz", "--png"});
+    const QString gif =
+        cast(QStringLiteral("gif"), {"--zeichen", kernedText, "--dichten", "1,2", "--versatz"});
+    QVERIFY(!png.isEmpty() && !gif.isEmpty());
+    // The line of the GIF folder, the pictures named by their ending.
+    for (const QStringList &options :
+         {QStringList{"--satz"}, QStringList{"--satz", "--alt", "--kodieren"},
+          QStringList{"--satz", "--einpassen"}}) {
+        const ProgramRun pngLine =
+            runProgram(setzen, options + QStringList{"--ordner", "png", kernedText}, m_top.path());
+        const ProgramRun gifLine =
+            runProgram(setzen, options + QStringList{"--ordner", "gif", kernedText}, m_top.path());
+        QCOMPARE(pngLine.status, 0);
+        QByteArray expected = gifLine.out;
+        expected.replace("gif/", "png/").replace(".gif", ".png");
+        QCOMPARE(pngLine.out, expected);
+    }
+    QVERIFY(QFile::remove(png + QStringLiteral("/2x/tcap.png")));
+    const ProgramRun check =
+        runProgram(setzen, {"--pruefen", "--satz", "--ordner", "png", "Tyo"}, m_top.path());
+    QCOMPARE(check.status, 3);
+    QCOMPARE(check.out, QByteArray("png/2x/tcap.png\n"));
+}
+
+void TestSatz::refusesToMixPictureFormats_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("then");
+    QTest::newRow("PNG into a GIF folder") << QStringList{} << QStringList{"--png"};
+    QTest::newRow("GIF into a PNG folder") << QStringList{"--png"} << QStringList{};
+    QTest::newRow("PNG for a page colour")
+        << QStringList{"--png"} << QStringList{"--png", "--seitenfarbe", "navy"};
+}
+
+void TestSatz::refusesToMixPictureFormats()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, then);
+    const QString name =
+        QStringLiteral("gemischt-%1").arg(QTest::currentDataTag()).replace(u' ', u'-');
+    QVERIFY(!cast(name, QStringList{"--zeichen", "Ab"} + first).isEmpty());
+    const QStringList before = QDir(m_top.filePath(name)).entryList(QDir::Files);
+    const ProgramRun run = runProgram(giessen, QStringList{"--schrift", fontPath, "--ordner",
+                                                           m_top.filePath(name), "--zeichen", "c"} +
+                                                   then);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.err.startsWith("ruvo-giessen: "));
+    QCOMPARE(QDir(m_top.filePath(name)).entryList(QDir::Files), before);
 }
 
 QTEST_MAIN(TestSatz)

@@ -258,7 +258,12 @@ seine Stelle in der Zeile verlangt, und setzt es auf ein ganzes Pixel.
 
 Auf transparentem Grund ist ein Pixel, das der Buchstabe nicht berührt,
 durchsichtig, jedes andere deckend: die Kanten werden darum mit der Seitenfarbe
-gemischt. Farben sind #rgb, #rrggbb oder Farbnamen wie black, white, navy;
+gemischt. Mit --png gießt ruvo-giessen PNG-Bilder mit Alphakanal (acap.png ...)
+statt GIF: jedes Pixel in der Farbe des Buchstabens, seine Deckung als Alpha, so
+dass die Kanten auf jeder Seite, auch vor einem Bild, ohne Saum stehen; eine
+Seitenfarbe braucht es dazu nicht. Die Satzdaten sagen es, und ruvo-setzen
+--satz setzt und prüft die PNG-Bilder. GIF- und PNG-Bilder stehen nie in einem
+Ordner. Farben sind #rgb, #rrggbb oder Farbnamen wie black, white, navy;
 #rgba und #rrggbbaa nur deckend (aa = ff). TEXT ist UTF-8, jedes Zeichen aus
 Codepage 1252; SCHRIFT und ZIEL sind Pfade in UTF-8.
 
@@ -278,6 +283,7 @@ Beispiele:
                --ordner serif --groesse 32 --farbe navy --seitenfarbe "#fff8e7"
   ruvo-giessen --schrift "DejaVu Sans" --ordner zeichen --zeichen "Grüße!"
   ruvo-giessen --schrift "Dancing Script" --ordner zeichen --dichten 1,2 --versatz
+  ruvo-giessen --schrift "Dancing Script" --ordner zeichen-png --dichten 1,2,3 --png
   ruvo-setzen --pruefen --ordner zeichen "Grüße!"
 
 Rückgabewerte:

@@ -93,14 +93,14 @@ int timeLimitFrom(const QString &value)
 // argument itself goes into the page.
 QString pageColourFrom(const QString &value)
 {
-    const std::optional<QColor> colour = webColour(value);
-    if (!colour || colour->alpha() != 255) {
+    const std::optional<WebColour> colour = webColour(value);
+    if (!colour || !colour->isOpaque()) {
         throw usage.failure(
             QStringLiteral("--seitenfarbe: „%1“ ist keine deckende Farbe; gemeint "
                            "ist #rgb, #rrggbb oder ein Farbname wie white, navy.")
                 .arg(QString(value).replace(QChar(u'\0'), QChar::ReplacementCharacter)));
     }
-    return colour->name(QColor::HexRgb);
+    return colour->hexRgb();
 }
 
 } // namespace
@@ -131,9 +131,9 @@ Settings parseCommandLine(const QStringList &arguments)
     if (parser.isSet(options.satzdaten) && settings.satzdaten.isEmpty())
         throw usage.failure(QStringLiteral("--satzdaten braucht einen Ordner."));
     settings.encoded = parser.isSet(options.kodieren);
-    settings.form.wholeWords = parser.isSet(options.woerter) || parser.isSet(options.einpassen);
-    settings.form.fitted = parser.isSet(options.einpassen);
-    if (settings.form.fitted && !settings.satz)
+    settings.woerter = parser.isSet(options.woerter);
+    settings.einpassen = parser.isSet(options.einpassen);
+    if (settings.einpassen && !settings.satz)
         throw usage.failure(QStringLiteral("--einpassen braucht die Größen der Bilder: nur mit "
                                            "--satz."));
     if (parser.isSet(options.zeitlimit))
@@ -141,7 +141,7 @@ Settings parseCommandLine(const QStringList &arguments)
     if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
         throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
                                            "passen nicht dazu."));
-    if (settings.request == Settings::Request::Check && !settings.form.plain())
+    if (settings.request == Settings::Request::Check && (settings.woerter || settings.einpassen))
         throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --woerter und "
                                            "--einpassen passen nicht dazu."));
     if (parser.isSet(options.seitenfarbe)) {

@@ -5,8 +5,6 @@
 
 // The options of ruvo-setzen, its help, and its messages for a wrong call.
 
-#include "cli/lineform.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +30,8 @@ struct Settings
     bool satz = false;            // pictures placed and sized as the font sets them
     QString satzdaten;            // where their metrics are; empty: in the folder itself
     bool encoded = false;         // the pictures' addresses percent-encoded
-    LineForm form;                // the words kept whole, the line fitted to its box
+    bool woerter = false;         // each word's pictures kept together
+    bool einpassen = false;       // the line set as type scaled down to fit its box
     int timeLimitMs = 60'000;     // for checking a folder on a web server
     QStringList texts;            // empty: the texts are the lines of standard input
 };

@@ -8,6 +8,7 @@
 #include "cli/commandline.h"
 #include "cli/encodedline.h"
 #include "cli/foldercheck.h"
+#include "cli/lineform.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/satzline.h"
@@ -73,15 +74,17 @@ void composeLines(const Settings &settings, Output &output)
         writePageHead(output, encoding, settings.pageColour);
     if (settings.satz) {
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
-        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded, settings.form);
+        // A fitted line keeps its words whole too.
+        const LineForm form{settings.woerter || settings.einpassen, settings.einpassen};
+        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded, form);
         forEachText(settings, output, [&](std::string_view text) {
             satz.write(output, text, settings.textAlternative,
                        settings.textAlternative ? escapedAlternative(text) : std::string());
         });
-    } else if (settings.form.wholeWords || (settings.textAlternative && settings.encoded)) {
+    } else if (settings.woerter || (settings.textAlternative && settings.encoded)) {
         EncodedLines lines(ordner, link, settings.encoded);
         forEachText(settings, output, [&](std::string_view text) {
-            output.writeLine(lines.line(text, settings.textAlternative, settings.form.wholeWords));
+            output.writeLine(lines.line(text, settings.textAlternative, settings.woerter));
         });
     } else if (settings.textAlternative) {
         forEachText(settings, output, [&](std::string_view text) {

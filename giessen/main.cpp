@@ -109,8 +109,9 @@ ExitStatus castFolder(const Settings &settings)
     // separate runs into one folder still line up.
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + characters));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
+    const PictureFormat format = settings.png ? PictureFormat::png : PictureFormat::gif;
     MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font.font()), settings.groesse,
-                          settings.format);
+                          format);
     for (const auto &[step, density] : folders.all())
         metrics.addFolder(density, folders.at(density, step), step);
 
@@ -125,7 +126,7 @@ ExitStatus castFolder(const Settings &settings)
     for (const char character : characters) {
         const QString unicode = codepage::toUnicode(std::string_view(&character, 1));
         const QString name = characterName(unicode, 0);
-        const QString fileName = codepage::toUnicode(pictureFileName(character, settings.format));
+        const QString fileName = codepage::toUnicode(pictureFileName(character, format));
         report.progress(++done, name);
 
         const WebPictureNote note = webPictureNote(character);
@@ -157,9 +158,8 @@ ExitStatus castFolder(const Settings &settings)
             }
             const Coverage coverage =
                 caster.cast(unicode.front(), density, qreal(step) / offsetSteps);
-            const QByteArray picture = settings.format == PictureFormat::png
-                                           ? encodePng(coverage, colours)
-                                           : encodeGif(coverage, colours);
+            const QByteArray picture =
+                settings.png ? encodePng(coverage, colours) : encodeGif(coverage, colours);
             if (target.write(fileName, picture, settings.ueberschreiben) ==
                 PictureFolder::Outcome::kept) {
                 report.line(keptLine);

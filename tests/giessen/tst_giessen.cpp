@@ -1046,7 +1046,8 @@ void TestGiessen::takesEveryListedFamily()
             families.insert(name);
     }
     QVERIFY(families.contains(QStringLiteral("DejaVu Sans Light")));
-    // Each casts, or is refused for what it is; none is said not to be there.
+    // Each casts, or is refused for what it is, or lacks the letter (a script of its own,
+    // such as Thai); none is said not to be there.
     for (const QString &name : families) {
         const QString target = folder(QStringLiteral("listed"));
         const ProgramRun run = runProgram(
@@ -1055,6 +1056,9 @@ void TestGiessen::takesEveryListedFamily()
         if (run.status == 0)
             QVERIFY2(readPicture(inFolder(target, QStringLiteral("acap.gif"))).decoded,
                      qPrintable(name));
+        else if (run.status == 3)
+            QVERIFY2(err.contains(QStringLiteral("hat kein Zeichen dafür")),
+                     qPrintable(name + u' ' + err));
         else
             QVERIFY2(run.status == 2 && (err.contains(QStringLiteral("ist eine Bitmap-Schrift")) ||
                                          err.contains(QStringLiteral("ist eine Farbschrift"))),

@@ -196,7 +196,8 @@ Pixel, und es kommt aus dem Ordner, dessen Versatz seine Stelle verlangt. Die
 Satzdaten liest ruvo-setzen aus ORDNER/satzdaten.txt; ist ORDNER eine
 Webadresse, aus der Kopie auf diesem Rechner, die --satzdaten nennt.
 Mit --pruefen --satz prüft ruvo-setzen auch die 2x- und 3x-Bilder und die
-versetzten Bilder der Zeilen.
+versetzten Bilder der Zeilen. Hat ruvo-giessen --png den Ordner als PNG-Bilder
+gegossen, nennen die Zeilen und --pruefen sie so, wie seine Satzdaten es sagen.
 
 Mit --woerter hält jede Zeile ihre Wörter zusammen: Der Browser bricht sie nur
 an einem Leerzeichen um, nie mitten im Wort, wie seinen eigenen Text. Mit --satz

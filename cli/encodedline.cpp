@@ -7,8 +7,9 @@
 #include "composer/setzen.h"
 #include "composer/webpicture.h"
 
-EncodedLines::EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses)
-    : m_ordner(ordner), m_encodedAddresses(encodedAddresses)
+EncodedLines::EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses,
+                           PictureFormat format)
+    : m_ordner(ordner), m_encodedAddresses(encodedAddresses), m_format(format)
 {
     // The line without pictures is the frame around the row, from the composer itself.
     const std::string &empty = setzen(ordner, link, {});
@@ -21,13 +22,15 @@ const std::string &EncodedLines::tag(char character)
 {
     std::string &tag = m_tags[static_cast<unsigned char>(character)];
     if (tag.empty()) {
-        // The composer's tag, with its address replaced by the encoded one where asked.
+        // The composer's tag, with its address encoded and in the folder's format where
+        // asked.
         const std::size_t paragraph = setzen({}, {}, {}).size();
         tag = setzen(m_ordner, {}, std::string_view(&character, 1)).substr(paragraph);
-        if (m_encodedAddresses) {
-            const std::string plain = picturePath(m_ordner, character);
-            tag.replace(tag.find(plain), plain.size(), encodedPicturePath(m_ordner, character));
-        }
+        const std::string plain = picturePath(m_ordner, character);
+        const std::string address = inFormat(
+            m_encodedAddresses ? encodedPicturePath(m_ordner, character) : plain, m_format);
+        if (address != plain)
+            tag.replace(tag.find(plain), plain.size(), address);
     }
     return tag;
 }

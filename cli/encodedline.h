@@ -4,8 +4,11 @@
 
 // Lines made of the composer's tags one by one: with a text alternative and the pictures'
 // addresses percent-encoded, the line of lineWithTextAlternative with each address as
-// encodedPicturePath writes it; and the lines whose words are kept whole (--woerter),
-// with or without either. The plain lines the output composes itself.
+// encodedPicturePath writes it; the lines whose words are kept whole (--woerter), and the
+// lines of a folder of PNG pictures, with or without either. The plain lines the output
+// composes itself.
+
+#include "composer/setzen.h"
 
 #include <array>
 #include <string>
@@ -15,8 +18,9 @@ class EncodedLines
 {
 public:
     // All in code page 1252. `encodedAddresses`: each address as encodedPicturePath
-    // writes it, else as the composer does.
-    EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses = true);
+    // writes it, else as the composer does; `format`: what the folder's pictures are.
+    EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses = true,
+                 PictureFormat format = PictureFormat::gif);
 
     // Valid until the next line. `withAlternative`: the text as the first picture's alt,
     // an empty one on the others; `wholeWords`: each word's pictures in a group that the
@@ -29,6 +33,7 @@ private:
 
     std::string m_ordner;
     bool m_encodedAddresses;
+    PictureFormat m_format;
     std::string m_start;                 // the paragraph and the link's opening tag
     std::string m_end;                   // the link's closing tag
     std::array<std::string, 256> m_tags; // each made when a text first needs it

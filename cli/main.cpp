@@ -64,6 +64,15 @@ QString satzFolder(const Settings &settings)
     return settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
 }
 
+// What the folder's pictures are, for the lines without --satz: as the metrics of a folder
+// on this machine say, else GIF.
+PictureFormat plainLineFormat(const Settings &settings)
+{
+    if (isWebAddress(settings.ordner))
+        return PictureFormat::gif;
+    return folderPictureFormat(settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner);
+}
+
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -81,8 +90,10 @@ void composeLines(const Settings &settings, Output &output)
             satz.write(output, text, settings.textAlternative,
                        settings.textAlternative ? escapedAlternative(text) : std::string());
         });
-    } else if (settings.woerter || (settings.textAlternative && settings.encoded)) {
-        EncodedLines lines(ordner, link, settings.encoded);
+    } else if (const PictureFormat format = plainLineFormat(settings);
+               settings.woerter || format == PictureFormat::png ||
+               (settings.textAlternative && settings.encoded)) {
+        EncodedLines lines(ordner, link, settings.encoded, format);
         forEachText(settings, output, [&](std::string_view text) {
             output.writeLine(lines.line(text, settings.textAlternative, settings.woerter));
         });
@@ -220,7 +231,7 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     std::vector<PictureCheck> checks;
     for (std::size_t i = 0; i < folders.size(); ++i)
         checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
-                            metrics.base.format);
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder));
     forEachText(settings, output, [&](std::string_view text) {
         const std::vector<std::string> named = namedIn(folders, metrics, text);
         for (std::size_t i = 0; i < checks.size(); ++i) {

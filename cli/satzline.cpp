@@ -261,6 +261,17 @@ SatzMetrics readSatzMetrics(const QString &folder)
     return metrics;
 }
 
+PictureFormat folderPictureFormat(const QString &folder)
+{
+    try {
+        if (const std::optional<FolderMetrics> metrics = readMetrics(folder, false))
+            return metrics->format;
+    } catch (const Failure &) {
+        // Unreadable metrics are --satz's to report; a line without it names GIF pictures.
+    }
+    return PictureFormat::gif;
+}
+
 std::string subfolder(std::string_view ordner, std::string_view name)
 {
     // The same separator rule as the line's own pictures: picturePath of the folder.

@@ -32,6 +32,10 @@ struct SatzMetrics
 // with theirs. Throws a Failure that says what is missing or wrong.
 SatzMetrics readSatzMetrics(const QString &folder);
 
+// What the pictures of a folder on this machine are, as its metrics say: GIF where it has
+// none or they cannot be read, as every line without --satz has named them.
+PictureFormat folderPictureFormat(const QString &folder);
+
 // Where a folder inside the line's folder has its pictures, as the line names them: its
 // name after the separator the line puts after the folder.
 std::string subfolder(std::string_view ordner, std::string_view name);

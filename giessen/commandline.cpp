@@ -262,8 +262,7 @@ gemischt. Mit --png gießt ruvo-giessen PNG-Bilder mit Alphakanal (acap.png ...)
 statt GIF: jedes Pixel in der Farbe des Buchstabens, seine Deckung als Alpha, so
 dass die Kanten auf jeder Seite, auch vor einem Bild, ohne Saum stehen; eine
 Seitenfarbe braucht es dazu nicht. Die Satzdaten sagen es, und ruvo-setzen
---satz setzt und prüft die PNG-Bilder. GIF- und PNG-Bilder stehen nie in einem
-Ordner. Farben sind #rgb, #rrggbb oder Farbnamen wie black, white, navy;
+setzt und prüft die PNG-Bilder. GIF- und PNG-Bilder stehen nie in einem Ordner. Farben sind #rgb, #rrggbb oder Farbnamen wie black, white, navy;
 #rgba und #rrggbbaa nur deckend (aa = ff). TEXT ist UTF-8, jedes Zeichen aus
 Codepage 1252; SCHRIFT und ZIEL sind Pfade in UTF-8.
 

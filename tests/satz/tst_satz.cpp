@@ -1106,6 +1106,23 @@ void TestSatz::setsAndChecksAPngFolder()
         expected.replace("gif/", "png/").replace(".gif", ".png");
         QCOMPARE(pngLine.out, expected);
     }
+    // Without --satz too, by the folder's metrics.
+    for (const QStringList &options : {QStringList{}, QStringList{"--alt"},
+                                       QStringList{"--kodieren"}, QStringList{"--woerter"}}) {
+        const ProgramRun pngLine =
+            runProgram(setzen, options + QStringList{"--ordner", "png", kernedText}, m_top.path());
+        const ProgramRun gifLine =
+            runProgram(setzen, options + QStringList{"--ordner", "gif", kernedText}, m_top.path());
+        QCOMPARE(pngLine.status, 0);
+        QByteArray expected = gifLine.out;
+        expected.replace("gif/", "png/").replace(".gif", ".png");
+        QCOMPARE(pngLine.out, expected);
+    }
+    QVERIFY(QFile::remove(png + QStringLiteral("/y.png")));
+    const ProgramRun plainCheck =
+        runProgram(setzen, {"--pruefen", "--ordner", "png", "Tyo"}, m_top.path());
+    QCOMPARE(plainCheck.status, 3);
+    QCOMPARE(plainCheck.out, QByteArray("png/y.png\n"));
     QVERIFY(QFile::remove(png + QStringLiteral("/2x/tcap.png")));
     const ProgramRun check =
         runProgram(setzen, {"--pruefen", "--satz", "--ordner", "png", "Tyo"}, m_top.path());

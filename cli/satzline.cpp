@@ -263,13 +263,13 @@ SatzMetrics readSatzMetrics(const QString &folder)
 
 PictureFormat folderPictureFormat(const QString &folder)
 {
-    try {
-        if (const std::optional<FolderMetrics> metrics = readMetrics(folder, false))
-            return metrics->format;
-    } catch (const Failure &) {
-        // Unreadable metrics are --satz's to report; a line without it names GIF pictures.
-    }
-    return PictureFormat::gif;
+    // Only the head: a line without --satz needs no more of the metrics. Unreadable ones
+    // are --satz's to report; such a line names GIF pictures.
+    QFile file(metricsPath(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return PictureFormat::gif;
+    const QByteArray head = file.read(qint64(metricsHeadSize));
+    return pictureFormatOf(std::string_view(head.constData(), std::size_t(head.size())));
 }
 
 std::string subfolder(std::string_view ordner, std::string_view name)

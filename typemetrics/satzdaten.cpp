@@ -130,6 +130,22 @@ std::string FolderMetrics::text() const
     return text;
 }
 
+PictureFormat pictureFormatOf(std::string_view head)
+{
+    while (!head.empty()) {
+        const std::size_t end = head.find('\n');
+        std::string_view line = head.substr(0, end);
+        head.remove_prefix(end == std::string_view::npos ? head.size() : end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.starts_with("zeichen ") || line.starts_with("paar "))
+            break;
+        if (line == "bildformat png")
+            return PictureFormat::png;
+    }
+    return PictureFormat::gif;
+}
+
 MetricsReading parseMetrics(std::string_view text)
 {
     const auto wrong = [](std::size_t lineNumber, std::string_view what) {

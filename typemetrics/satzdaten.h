@@ -109,5 +109,10 @@ struct MetricsReading
 
 MetricsReading parseMetrics(std::string_view text);
 
+// The picture format the head of a metrics file names, up to its first picture, for a
+// look that reads no more than the head: GIF where it names none.
+inline constexpr std::size_t metricsHeadSize = 4096;
+PictureFormat pictureFormatOf(std::string_view head);
+
 // A number as the file writes it: as few decimals as it needs, at most six.
 std::string metricsNumber(double value);

@@ -230,6 +230,10 @@ def main():
                 (root / name).write_text(PAGE.format(font=font, size=SIZE, text=TEXT, row=row))
                 pages.append((face, line, name))
 
+        # The preview page of the fitted line, as ruvo-setzen writes it.
+        (root / "seite.html").write_text(subprocess.run(
+            [setzen, "--seite", "--satz", "--einpassen", "--alt", "--ordner", "zeichen1", TEXT],
+            cwd=root, check=True, capture_output=True, text=True).stdout)
         port = pictureserver.start(str(root))
         print(f"{'browser':8} {'face':15} {'line':11} {'px':>4} {'dpr':>3} {'scale':>6} "
               f"{'row breaks':14} {'text breaks':14} {'in words':8} {'ink':>7}")
@@ -253,6 +257,21 @@ def main():
                       f"{len(broken):8} {ink:>7}", flush=True)
 
         with browser.Chromium() as chromium:
+            # A phone lays the preview page out at its own width, and the line fits it.
+            phone = ChromiumView(chromium, 390, 3)
+            try:
+                phone.open(f"http://127.0.0.1:{port}/seite.html")
+                laid = json.loads(phone.tab.evaluate(
+                    "JSON.stringify([innerWidth, document.documentElement.scrollWidth, "
+                    "Math.max(...Array.from(document.images, i => i.getBoundingClientRect()"
+                    ".right))])"))
+            finally:
+                phone.tab.close()
+            print(f"--seite on a phone: viewport {laid[0]}, page {laid[1]}, "
+                  f"pictures up to {laid[2]:.1f}")
+            if laid[0] != 390 or laid[1] > 390 or laid[2] > 390:
+                faults.append(f"--seite on a phone: viewport {laid[0]}, page {laid[1]} wide, "
+                              f"pictures up to {laid[2]}")
             for width in WIDTHS:
                 for scale in SCALES:
                     view = ChromiumView(chromium, width, scale)

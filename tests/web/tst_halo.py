@@ -31,7 +31,7 @@ import tst_satz  # noqa: E402
 import tst_woerter  # noqa: E402
 
 TEXT = "Willkommen in Jakobs Tüftelwerkstatt"
-FACE = tst_satz.FACES["Dancing Script"]
+FACE = tst_satz.FACES["Dancing Script"][0]
 SIZE = 64
 LETTER = (0xb2, 0x22, 0x22)
 CAST_FOR = "#3366cc"

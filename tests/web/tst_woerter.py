@@ -33,7 +33,7 @@ import tst_satz  # noqa: E402
 
 TEXT = "Willkommen in Jakobs Tüftelwerkstatt"
 FACES = {
-    "Dancing Script": tst_satz.FACES["Dancing Script"],
+    "Dancing Script": tst_satz.FACES["Dancing Script"][0],
     "DejaVu Serif": "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
 }
 SIZE = 64

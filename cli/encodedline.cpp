@@ -4,6 +4,7 @@
 
 #include "cli/alttext.h"
 #include "cli/lineform.h"
+#include "cli/output.h"
 #include "composer/setzen.h"
 #include "composer/webpicture.h"
 
@@ -35,28 +36,34 @@ const std::string &EncodedLines::tag(char character)
     return tag;
 }
 
-const std::string &EncodedLines::line(std::string_view text, bool withAlternative, bool wholeWords)
+void EncodedLines::write(Output &output, std::string_view text, bool withAlternative,
+                         bool wholeWords)
 {
-    m_line = m_start;
-    // As lineWithTextAlternative: the alt goes before the ">" that closes each tag.
-    const std::string firstAlt =
-        withAlternative ? " alt=\"" + escapedAlternative(text) + '"' : std::string();
-    const std::string_view otherAlt = withAlternative ? " alt=\"\"" : "";
+    output.writePart(m_start);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (wholeWords && wordBeginsAfterBlanks(text, i)) {
             if (i > 0) {
-                m_line += wordClosing;
-                m_line += wordBreak;
+                output.writePart(wordClosing);
+                output.writePart(wordBreak);
             }
-            m_line += wordOpening;
+            output.writePart(wordOpening);
         }
         const std::string &picture = tag(text[i]);
-        m_line.append(picture, 0, picture.size() - 1);
-        m_line += i == 0 ? std::string_view(firstAlt) : otherAlt;
-        m_line += '>';
+        if (!withAlternative) {
+            output.writePart(picture);
+            continue;
+        }
+        // The alt goes before the ">" that closes each tag.
+        output.writePart(std::string_view(picture).substr(0, picture.size() - 1));
+        if (i == 0) {
+            output.writePart(" alt=\"");
+            output.writePart(escapedAlternative(text));
+            output.writePart("\">");
+        } else {
+            output.writePart(" alt=\"\">");
+        }
     }
     if (wholeWords && !text.empty())
-        m_line += wordClosing;
-    m_line += m_end;
-    return m_line;
+        output.writePart(wordClosing);
+    output.writeLine(m_end);
 }

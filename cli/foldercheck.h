@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,15 +21,20 @@
 // A web address, or any address with a scheme, is no folder of this machine.
 bool isWebAddress(QStringView ordner);
 
-// The names in a folder, as far as its listing tells: no entry is opened or followed, so
-// a link counts by its own name. Folders inside it hold no picture and do not count.
+// The names in a folder, as far as its listing tells: no entry is opened, and only a link
+// is followed, to see whether it leads to a file. Folders inside it hold no picture and do
+// not count.
 class FolderListing
 {
 public:
     // Throws a Failure when the folder cannot be listed.
     explicit FolderListing(const QString &folder);
 
+    // Whether the folder holds a file of that name, or a link to one.
     bool contains(const QString &name) const;
+    // For a name the folder holds as something no browser loads (a pipe, a device, a link
+    // to nothing or to no file): what it is, in German UTF-8.
+    std::optional<std::string_view> whyUnloadable(const QString &name) const;
     // The names that differ from `name` in letter case only, sorted.
     QStringList caseVariants(const QString &name) const;
 
@@ -45,6 +51,7 @@ private:
     // case, which only a missing picture raises; beside each, where its name starts.
     mutable std::vector<std::pair<std::string, std::uint32_t>> m_foldedNames;
     mutable bool m_foldedCaseReady = false;
+    std::vector<std::pair<std::string, std::string_view>> m_unloadable;
 };
 
 class PictureCheck

@@ -11,6 +11,7 @@
 #include "cli/lineform.h"
 #include "cli/output.h"
 #include "cli/page.h"
+#include "cli/picturetrouble.h"
 #include "cli/satzline.h"
 #include "cli/textinput.h"
 #include "cli/webcheck.h"
@@ -91,15 +92,10 @@ void composeLines(const Settings &settings, Output &output)
                        settings.textAlternative ? escapedAlternative(text) : std::string());
         });
     } else if (const PictureFormat format = plainLineFormat(settings);
-               settings.woerter || format == PictureFormat::png ||
-               (settings.textAlternative && settings.encoded)) {
+               settings.textAlternative || settings.woerter || format == PictureFormat::png) {
         EncodedLines lines(ordner, link, settings.encoded, format);
         forEachText(settings, output, [&](std::string_view text) {
-            output.writeLine(lines.line(text, settings.textAlternative, settings.woerter));
-        });
-    } else if (settings.textAlternative) {
-        forEachText(settings, output, [&](std::string_view text) {
-            output.writeLine(lineWithTextAlternative(ordner, link, text));
+            lines.write(output, text, settings.textAlternative, settings.woerter);
         });
     } else {
         output.composeWith(ordner, link, settings.encoded);
@@ -232,6 +228,9 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     for (std::size_t i = 0; i < folders.size(); ++i)
         checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
                             settings.satz ? metrics.base.format : folderPictureFormat(folder));
+    const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
+    if (!folderTrouble.isEmpty())
+        output.writeLine(QStringView(folderTrouble));
     forEachText(settings, output, [&](std::string_view text) {
         const std::vector<std::string> named = namedIn(folders, metrics, text);
         for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -239,7 +238,7 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
                 output.writeLine(QStringView(line));
         }
     });
-    bool anyMissing = false;
+    bool anyMissing = !folderTrouble.isEmpty();
     for (const PictureCheck &check : checks)
         anyMissing = anyMissing || check.anyMissing();
     return anyMissing ? exitPicturesMissing : exitDone;

@@ -1170,22 +1170,12 @@ void TestSatz::setsAndChecksAPngFolder()
     const QString gif =
         cast(QStringLiteral("gif"), {"--zeichen", kernedText, "--dichten", "1,2", "--versatz"});
     QVERIFY(!png.isEmpty() && !gif.isEmpty());
-    // The line of the GIF folder, the pictures named by their ending.
+    // The line of the GIF folder, the pictures named by their ending; without --satz too,
+    // by the folder's metrics.
     for (const QStringList &options :
          {QStringList{"--satz"}, QStringList{"--satz", "--alt", "--kodieren"},
-          QStringList{"--satz", "--einpassen"}}) {
-        const ProgramRun pngLine =
-            runProgram(setzen, options + QStringList{"--ordner", "png", kernedText}, m_top.path());
-        const ProgramRun gifLine =
-            runProgram(setzen, options + QStringList{"--ordner", "gif", kernedText}, m_top.path());
-        QCOMPARE(pngLine.status, 0);
-        QByteArray expected = gifLine.out;
-        expected.replace("gif/", "png/").replace(".gif", ".png");
-        QCOMPARE(pngLine.out, expected);
-    }
-    // Without --satz too, by the folder's metrics.
-    for (const QStringList &options : {QStringList{}, QStringList{"--alt"},
-                                       QStringList{"--kodieren"}, QStringList{"--woerter"}}) {
+          QStringList{"--satz", "--einpassen"}, QStringList{}, QStringList{"--alt"},
+          QStringList{"--kodieren"}, QStringList{"--woerter"}}) {
         const ProgramRun pngLine =
             runProgram(setzen, options + QStringList{"--ordner", "png", kernedText}, m_top.path());
         const ProgramRun gifLine =

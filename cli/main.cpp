@@ -8,6 +8,7 @@
 #include "cli/commandline.h"
 #include "cli/encodedline.h"
 #include "cli/foldercheck.h"
+#include "cli/lineform.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/picturetrouble.h"
@@ -67,6 +68,15 @@ QString satzFolder(const Settings &settings)
     return settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
 }
 
+// What the folder's pictures are, for the lines without --satz: as the metrics of a folder
+// on this machine say, else GIF.
+PictureFormat plainLineFormat(const Settings &settings)
+{
+    if (isWebAddress(settings.ordner))
+        return PictureFormat::gif;
+    return folderPictureFormat(settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner);
+}
+
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -77,14 +87,19 @@ void composeLines(const Settings &settings, Output &output)
         writePageHead(output, encoding, settings.pageColour);
     if (settings.satz) {
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
-        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded);
+        // A fitted line keeps its words whole too.
+        const LineForm form{settings.woerter || settings.einpassen, settings.einpassen};
+        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded, form);
         forEachText(settings, output, [&](std::string_view text) {
             satz.write(output, text, settings.textAlternative,
                        settings.textAlternative ? escapedAlternative(text) : std::string());
         });
-    } else if (settings.textAlternative) {
-        EncodedLines lines(ordner, link, settings.encoded);
-        forEachText(settings, output, [&](std::string_view text) { lines.write(output, text); });
+    } else if (const PictureFormat format = plainLineFormat(settings);
+               settings.textAlternative || settings.woerter || format == PictureFormat::png) {
+        EncodedLines lines(ordner, link, settings.encoded, format);
+        forEachText(settings, output, [&](std::string_view text) {
+            lines.write(output, text, settings.textAlternative, settings.woerter);
+        });
     } else {
         output.composeWith(ordner, link, settings.encoded);
         forEachText(settings, output,
@@ -120,7 +135,7 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     std::vector<WebFolderCheck> checks;
     for (const AskedFolder &folder : folders)
         checks.emplace_back(namedPath(ordner, folder.place), settings.timeLimitMs,
-                            settings.encoded);
+                            settings.encoded, metrics.base.format);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -166,7 +181,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     }
     std::vector<PictureCheck> checks;
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(listings[i], namedPath(ordner, folders[i].place), settings.encoded);
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i].place), settings.encoded,
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder));
     const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));

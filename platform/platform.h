@@ -78,6 +78,9 @@ struct FileReading
     int error = 0;
 };
 FileReading readRegularFile(const std::string &path, std::size_t limit);
+// What one read gives of the regular file's first `size` bytes; nothing where it is no
+// regular file (also a link) or cannot be read.
+std::string readRegularFileHead(const std::string &path, std::size_t size);
 
 // The folder's entries as its listing gives them, "." and ".." among them; an entry is
 // looked at only where the listing does not tell what it is, and a link is followed to

@@ -315,6 +315,21 @@ FileReading readRegularFile(const std::string &path, std::size_t limit)
     return reading;
 }
 
+std::string readRegularFileHead(const std::string &path, std::size_t size)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string head(size, '\0');
+    struct stat file;
+    long got = -1;
+    if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode))
+        got = readSome(fd, head.data(), head.size());
+    ::close(fd);
+    head.resize(got > 0 ? std::size_t(got) : 0);
+    return head;
+}
+
 int listFolder(const std::string &path,
                const std::function<void(std::string_view name, ListedKind kind)> &take)
 {

@@ -178,6 +178,8 @@ std::string FolderMetrics::text() const
     text += "pixelgroesse " + metricsNumber(pixelSize) + '\n';
     text += "grundlinie " + std::to_string(baseline) + '\n';
     text += "hoehe " + std::to_string(height) + '\n';
+    if (format == PictureFormat::png)
+        text += "bildformat png\n";
     for (const auto &[name, value] : origin)
         text += "guss " + name + ' ' + value + '\n';
     if (unfinished)
@@ -199,6 +201,22 @@ std::string FolderMetrics::text() const
         }
     }
     return text;
+}
+
+PictureFormat pictureFormatOf(std::string_view head)
+{
+    while (!head.empty()) {
+        const std::size_t end = head.find('\n');
+        std::string_view line = head.substr(0, end);
+        head.remove_prefix(end == std::string_view::npos ? head.size() : end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.starts_with("zeichen ") || line.starts_with("paar "))
+            break;
+        if (line == "bildformat png")
+            return PictureFormat::png;
+    }
+    return PictureFormat::gif;
 }
 
 MetricsReading parseMetrics(std::string_view text)
@@ -282,6 +300,9 @@ MetricsReading parseMetrics(std::string_view text)
                                         std::string(line.substr(valueStart)));
         } else if (fields[0] == "unfertig" && fields.size() == 1) {
             metrics.unfinished = true;
+        } else if (fields[0] == "bildformat" && fields.size() == 2 &&
+                   (fields[1] == "png" || fields[1] == "gif")) {
+            metrics.format = fields[1] == "png" ? PictureFormat::png : PictureFormat::gif;
         } else if (fields[0] == "zeichen" && fields.size() == 5) {
             if (!heightGiven)
                 return wrong("vor Pixelgröße und Höhe");
@@ -325,6 +346,12 @@ MetricsReading parseMetrics(std::string_view text)
     if (!sized || !heightGiven)
         return wrong("Pixelgröße oder Höhe fehlt");
     return {metrics, {}};
+}
+
+PictureFormat readPictureFormat(const std::string &path)
+{
+    const std::string head = platform::readRegularFileHead(path, metricsHeadSize);
+    return head.empty() ? PictureFormat::gif : pictureFormatOf(head);
 }
 
 MetricsFileReading readMetricsFile(const std::string &path)

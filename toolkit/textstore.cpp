@@ -8,11 +8,35 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr char lineBreak = '\n';
+
+// The last line break in [from, to), or none: eight bytes at a time, since a paragraph
+// can be hundreds of megabytes long. A word holds the byte when the word XOR the byte in
+// every place has a zero byte, which the borrow of subtracting 1 from each byte shows.
+const char *lastLineBreak(const char *from, const char *to)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highBits = 0x8080808080808080;
+    constexpr std::uint64_t breaks = ones * std::uint64_t(lineBreak);
+    while (to - from >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, to - 8, sizeof word);
+        const std::uint64_t differs = word ^ breaks;
+        if (((differs - ones) & ~differs & highBits) != 0)
+            break;
+        to -= 8;
+    }
+    while (to > from) {
+        if (*--to == lineBreak)
+            return to;
+    }
+    return nullptr;
+}
 
 const std::array<char16_t, 256> &characters()
 {
@@ -83,9 +107,8 @@ qsizetype TextStore::paragraphStart(qsizetype position, qsizetype limit) const
             QStringView(m_text).sliced(limit, position - limit).lastIndexOf(u'\n');
         return found < 0 ? limit : limit + found + 1;
     }
-    const std::size_t found =
-        std::string_view(m_bytes).substr(std::size_t(limit), std::size_t(position - limit)).rfind(lineBreak);
-    return found == std::string_view::npos ? limit : limit + qsizetype(found) + 1;
+    const char *found = lastLineBreak(m_bytes.data() + limit, m_bytes.data() + position);
+    return found ? found - m_bytes.data() + 1 : limit;
 }
 
 qsizetype TextStore::paragraphEnd(qsizetype position, qsizetype limit) const

@@ -5,16 +5,10 @@
 
 #include "platform/platform.h"
 
-#include <QByteArray>
 
 void holdClosedStandardStreams()
 {
     platform::holdClosedStandardStreams();
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    return platform::writeAll(fd, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 bool writeToStandardError(const QString &message)
@@ -26,5 +20,5 @@ bool writeToStandardError(const QString &message)
 
 bool writeToStandardOutput(const QString &text)
 {
-    return writeAll(platform::standardOutput, text.toUtf8());
+    return platform::writeAll(platform::standardOutput, text.toStdString());
 }

@@ -18,7 +18,3 @@ bool writeToStandardError(const QString &message);
 // Writes the whole text to standard output, unbuffered; false when that failed, with the
 // reason in errno.
 bool writeToStandardOutput(const QString &text);
-
-// Writes all of `bytes` to the file, going on after a signal; false with errno set when
-// the file takes no more.
-bool writeAll(int fd, const QByteArray &bytes);

@@ -5,7 +5,6 @@
 
 #include "platform/platform.h"
 
-
 void holdClosedStandardStreams()
 {
     platform::holdClosedStandardStreams();

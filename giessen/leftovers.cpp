@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <string_view>
 
 namespace {
 

@@ -78,20 +78,20 @@ bool isWebAddress(QStringView ordner)
 FolderListing::FolderListing(const QString &folder)
 {
     std::size_t count = 0;
-    const int error = platform::listFolder(
-        QFile::encodeName(folder).toStdString(),
-        [this, &count](std::string_view name, platform::ListedKind kind) {
-            // Folders inside hold no picture of the line.
-            if (kind == platform::ListedKind::folder)
-                return;
-            if (const std::optional<std::string_view> why = unloadable(kind)) {
-                m_unloadable.emplace_back(name, *why);
-                return;
-            }
-            m_bytes += name;
-            m_bytes += '\0';
-            ++count;
-        });
+    const int error =
+        platform::listFolder(QFile::encodeName(folder).toStdString(),
+                             [this, &count](std::string_view name, platform::ListedKind kind) {
+                                 // Folders inside hold no picture of the line.
+                                 if (kind == platform::ListedKind::folder)
+                                     return;
+                                 if (const std::optional<std::string_view> why = unloadable(kind)) {
+                                     m_unloadable.emplace_back(name, *why);
+                                     return;
+                                 }
+                                 m_bytes += name;
+                                 m_bytes += '\0';
+                                 ++count;
+                             });
     if (error != 0)
         throw folderFailure(listingProblem(folder, error));
     if (m_bytes.size() >= std::numeric_limits<std::uint32_t>::max())

@@ -21,8 +21,8 @@
 #include "clibase/standardstreams.h"
 #include "composer/setzen.h"
 #include "platform/platform.h"
-#include "typemetrics/characterfolder.h"
 #include "ruvoversion.h"
+#include "typemetrics/characterfolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -134,8 +134,8 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
     for (const AskedFolder &folder : folders)
-        checks.emplace_back(namedPath(ordner, folder.place), settings.timeLimitMs,
-                            settings.encoded, metrics.base.format);
+        checks.emplace_back(namedPath(ordner, folder.place), settings.timeLimitMs, settings.encoded,
+                            metrics.base.format);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -175,9 +175,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<FolderListing> listings;
     for (const AskedFolder &named : folders) {
-        listings.emplace_back(
-            QFile::decodeName(QByteArray::fromStdString(
-                localPath(QFile::encodeName(folder).toStdString(), named.place))));
+        listings.emplace_back(QFile::decodeName(QByteArray::fromStdString(
+            localPath(QFile::encodeName(folder).toStdString(), named.place))));
     }
     std::vector<PictureCheck> checks;
     for (std::size_t i = 0; i < folders.size(); ++i)

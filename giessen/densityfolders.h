@@ -31,9 +31,9 @@ public:
             const QString path =
                 QFile::decodeName(QByteArray::fromStdString(localPath(folder, place)));
             m_folders.emplace(std::pair(place.step, place.density),
-                              std::make_unique<PictureFolder>(path, place.isFolderItself()
-                                                                        ? PictureFolder::Place::given
-                                                                        : PictureFolder::Place::within));
+                              std::make_unique<PictureFolder>(
+                                  path, place.isFolderItself() ? PictureFolder::Place::given
+                                                               : PictureFolder::Place::within));
         }
     }
 

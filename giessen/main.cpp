@@ -41,7 +41,10 @@ const QString program = QString::fromLatin1(programName);
 class Report
 {
 public:
-    explicit Report(qsizetype total) : m_total(total), m_terminal(platform::isTerminal(platform::standardError)) {}
+    explicit Report(qsizetype total)
+        : m_total(total), m_terminal(platform::isTerminal(platform::standardError))
+    {
+    }
 
     void progress(qsizetype done, const QString &name)
     {

@@ -278,8 +278,8 @@ FileReading readRegularFile(const std::string &path, std::size_t limit)
         return reading;
     }
     if (!S_ISREG(file.st_mode)) {
-        reading.outcome = S_ISDIR(file.st_mode) ? FileReading::Outcome::folder
-                                                : FileReading::Outcome::notRegular;
+        reading.outcome =
+            S_ISDIR(file.st_mode) ? FileReading::Outcome::folder : FileReading::Outcome::notRegular;
         return reading;
     }
     if (file.st_size < 0 || std::size_t(file.st_size) > limit) {

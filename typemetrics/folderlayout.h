@@ -61,4 +61,3 @@ std::string subfolder(std::string_view ordner, std::string_view name);
 std::string densityFolder(std::string_view ordner, int density);
 // The place's folder as the lines name it.
 std::string namedPath(std::string_view ordner, const FolderPlace &place);
-

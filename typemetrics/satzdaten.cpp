@@ -374,7 +374,8 @@ MetricsFileReading readMetricsFile(const std::string &path)
         reading.problem = "die Datei ist ein Ordner";
         return reading;
     case platform::FileReading::Outcome::notRegular:
-        reading.problem = "die Datei ist ein Gerät oder eine benannte Pipe, keine gewöhnliche Datei";
+        reading.problem =
+            "die Datei ist ein Gerät oder eine benannte Pipe, keine gewöhnliche Datei";
         return reading;
     case platform::FileReading::Outcome::tooLarge:
         reading.problem = "die Datei ist größer als die " +

@@ -91,9 +91,8 @@ void CharacterFolderTest::layoutPaths_data()
         << std::string("./v2/3x") << std::string("v2/3x");
     // The lines put their separator after any folder they name, as before each picture.
     QTest::addRow("a Windows folder in the lines")
-        << std::string("zeichen") << std::string("C:\\Bilder\\") << 1 << 2
-        << std::string("v1/2x") << std::string("zeichen/v1/2x")
-        << std::string("C:\\Bilder\\/v1/2x");
+        << std::string("zeichen") << std::string("C:\\Bilder\\") << 1 << 2 << std::string("v1/2x")
+        << std::string("zeichen/v1/2x") << std::string("C:\\Bilder\\/v1/2x");
 }
 
 void CharacterFolderTest::layoutPaths()
@@ -151,9 +150,8 @@ void CharacterFolderTest::askedFolders_data()
     QTest::addRow("denser folders hold only some pictures")
         << false << QStringList{": Hallo", "2x: Hallo", "3x: Ho"};
     QTest::addRow("offsets, each with its denser folder")
-        << true
-        << QStringList{": Ho", "2x: Ho", "3x: Ho", "v1: a", "v1/2x: a", "v2: l", "v3: l",
-                       "v3/3x: "};
+        << true << QStringList{": Ho",     "2x: Ho", "3x: Ho", "v1: a",
+                               "v1/2x: a", "v2: l",  "v3: l",  "v3/3x: "};
 }
 
 void CharacterFolderTest::askedFolders()
@@ -193,8 +191,8 @@ void CharacterFolderTest::wholeFolderMetrics_data()
     QTest::addColumn<int>("offsetCount");
 
     using Problem = SatzMetricsReading::Problem;
-    QTest::addRow("the folder alone") << QStringList{"=ab"} << int(Problem::none) << QString()
-                                      << QString() << 0;
+    QTest::addRow("the folder alone")
+        << QStringList{"=ab"} << int(Problem::none) << QString() << QString() << 0;
     QTest::addRow("denser folders where they are")
         << QStringList{"=ab", "3x=a"} << int(Problem::none) << QString() << QString("3:a") << 0;
     QTest::addRow("offsets only when all are there")
@@ -233,11 +231,11 @@ void CharacterFolderTest::wholeFolderMetrics()
         const int density = inside.endsWith(u'x') ? inside.right(2).left(1).toInt() : 1;
         // An empty list of characters stands for a damaged file.
         writeFile(path + u'/' + QString::fromLatin1(metricsFileName),
-                  parts[1].isEmpty() ? std::string("kaputt\n")
-                                     : metricsText(parts[1].toStdString(),
-                                                   parts.size() > 2 ? parts[2].toStdString()
-                                                                    : "Ruvo Sans",
-                                                   density));
+                  parts[1].isEmpty()
+                      ? std::string("kaputt\n")
+                      : metricsText(parts[1].toStdString(),
+                                    parts.size() > 2 ? parts[2].toStdString() : "Ruvo Sans",
+                                    density));
     }
 
     const std::string top = QFile::encodeName(folder.path()).toStdString();
@@ -253,8 +251,7 @@ void CharacterFolderTest::wholeFolderMetrics()
         QCOMPARE(QString::fromStdString(characters(&reading.metrics->base)), QString("ab"));
         return;
     }
-    const std::string named = problem == int(SatzMetricsReading::Problem::missing)
-                                  ? reading.folder
+    const std::string named = problem == int(SatzMetricsReading::Problem::missing) ? reading.folder
                               : problem == int(SatzMetricsReading::Problem::otherCast)
                                   ? reading.other
                                   : reading.file;

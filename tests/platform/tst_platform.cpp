@@ -32,7 +32,8 @@ void makeEntries(const QString &folder)
     QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
     QVERIFY(QFile::link(folder + QStringLiteral("/datei"), folder + QStringLiteral("/zur-datei")));
     QVERIFY(QFile::link(folder + QStringLiteral("/fehlt"), folder + QStringLiteral("/ins-leere")));
-    QVERIFY(QFile::link(folder + QStringLiteral("/ordner"), folder + QStringLiteral("/zum-ordner")));
+    QVERIFY(
+        QFile::link(folder + QStringLiteral("/ordner"), folder + QStringLiteral("/zum-ordner")));
     QVERIFY(QFile::link(folder + QStringLiteral("/pipe"), folder + QStringLiteral("/zur-pipe")));
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), folder + QStringLiteral("/zum-geraet")));
 }
@@ -77,10 +78,10 @@ void PlatformTest::boundedRead_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::addRow("a file") << "datei" << 100 << int(Reading::read) << QByteArray("12345678");
-    QTest::addRow("a file of the limit") << "datei" << 8 << int(Reading::read)
-                                         << QByteArray("12345678");
-    QTest::addRow("a file beyond the limit") << "datei" << 7 << int(Reading::tooLarge)
-                                             << QByteArray();
+    QTest::addRow("a file of the limit")
+        << "datei" << 8 << int(Reading::read) << QByteArray("12345678");
+    QTest::addRow("a file beyond the limit")
+        << "datei" << 7 << int(Reading::tooLarge) << QByteArray();
     QTest::addRow("an empty file") << "leer" << 0 << int(Reading::read) << QByteArray();
     QTest::addRow("nothing") << "fehlt" << 100 << int(Reading::missing) << QByteArray();
     QTest::addRow("a link to a file") << "zur-datei" << 100 << int(Reading::link) << QByteArray();
@@ -130,10 +131,9 @@ void PlatformTest::listing()
     QFETCH(int, kind);
 
     std::map<std::string, Listed> kinds;
-    QCOMPARE(platform::listFolder(QFile::encodeName(m_folder->path()).toStdString(),
-                                  [&](std::string_view entry, Listed listed) {
-                                      kinds.emplace(entry, listed);
-                                  }),
+    QCOMPARE(platform::listFolder(
+                 QFile::encodeName(m_folder->path()).toStdString(),
+                 [&](std::string_view entry, Listed listed) { kinds.emplace(entry, listed); }),
              0);
     QVERIFY(kinds.count(name.toStdString()) == 1);
     QCOMPARE(int(kinds.at(name.toStdString())), kind);
@@ -150,10 +150,10 @@ void PlatformTest::writeThroughTemporary_data()
 
     using Writing = platform::FileWriting::Outcome;
     QTest::addRow("a new file") << "neu" << false << int(Writing::written) << QByteArray("neu");
-    QTest::addRow("replacing a file") << "datei" << true << int(Writing::written)
-                                      << QByteArray("neu");
-    QTest::addRow("keeping a file") << "datei" << false << int(Writing::kept)
-                                    << QByteArray("12345678");
+    QTest::addRow("replacing a file")
+        << "datei" << true << int(Writing::written) << QByteArray("neu");
+    QTest::addRow("keeping a file")
+        << "datei" << false << int(Writing::kept) << QByteArray("12345678");
     QTest::addRow("in no folder") << "fehlt/neu" << true << int(Writing::failed) << QByteArray();
 }
 

@@ -3,19 +3,38 @@
 # SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Installs the Debian packages of tools/debian-packages.txt that this machine lacks. Where
-# it cannot (not root, and no sudo that may run apt-get), it names them, says how to
-# install them, and fails.
+# Installs the Debian packages of tools/debian-packages.txt that this machine lacks: with
+# "run", those of its [run] section, which building and running the programs need; with
+# "test" (the default), those of every section. Where it cannot (not root, and no sudo
+# that may run apt-get), it names them, says how to install them, and fails.
+#
+# Usage: install-packages.sh [run|test]
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+case ${1:-test} in
+run) sections='run' ;;
+test) sections='run test' ;;
+*)
+    echo "Usage: install-packages.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
+
+# The names of the sections asked for, one a line.
+listed_packages() {
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/debian-packages.txt" | grep -v '^$' |
+        awk -v sections=" $sections " '
+            /^\[.*\]$/ { section = substr($0, 2, length($0) - 2); next }
+            index(sections, " " section " ") { print }'
+}
 
 missing=()
 while read -r package; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$package")
     fi
-done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/debian-packages.txt" | grep -v '^$')
+done < <(listed_packages)
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -162,8 +162,37 @@ QStringList FolderListing::caseVariants(const QString &name) const
     return variants;
 }
 
-PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded)
-    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded)
+CheckTally &CheckTally::operator+=(const CheckTally &other)
+{
+    asked += other.asked;
+    found += other.found;
+    neverShown += other.neverShown;
+    warnings += other.warnings;
+    return *this;
+}
+
+QString checkSummary(const CheckTally &tally)
+{
+    QString line = QStringLiteral("%1: %2 %3 gefragt, %4 gefunden")
+                       .arg(QString::fromLatin1(programName))
+                       .arg(tally.asked)
+                       .arg(tally.asked == 1 ? QStringLiteral("Bild") : QStringLiteral("Bilder"))
+                       .arg(tally.found);
+    if (tally.found < tally.asked)
+        line += QStringLiteral(", %1 nicht gefunden").arg(tally.asked - tally.found);
+    if (tally.neverShown > 0)
+        line += QStringLiteral("; %1 Zeichen kann kein Browser zeigen").arg(tally.neverShown);
+    if (tally.warnings > 0) {
+        line += tally.warnings == 1 ? QStringLiteral("; 1 Warnung")
+                                    : QStringLiteral("; %1 Warnungen").arg(tally.warnings);
+    }
+    return line + QStringLiteral(".\n");
+}
+
+PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded,
+                           bool namesTrouble)
+    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded),
+      m_namesTrouble(namesTrouble)
 {
 }
 
@@ -178,17 +207,25 @@ QStringList PictureCheck::missingPictures(std::string_view text)
 
         const QString trouble = pictureTroubleLine(character, m_encoded);
         if (!trouble.isEmpty()) {
-            lines += trouble;
+            const bool neverLoads =
+                webPictureNote(character, m_encoded).trouble == WebPictureTrouble::neverLoads;
+            if (m_namesTrouble) {
+                lines += trouble;
+                ++(neverLoads ? m_tally.neverShown : m_tally.warnings);
+            }
             // Whether the folder holds such a picture does not matter then.
-            if (webPictureNote(character, m_encoded).trouble == WebPictureTrouble::neverLoads) {
+            if (neverLoads) {
                 m_anyMissing = true;
                 continue;
             }
         }
 
+        ++m_tally.asked;
         const QString name = codepage::toUnicode(pictureFileName(character));
-        if (m_listing.contains(name))
+        if (m_listing.contains(name)) {
+            ++m_tally.found;
             continue;
+        }
         m_anyMissing = true;
 
         QString line = codepage::toUnicode(m_encoded ? encodedPicturePath(m_ordner, character)

@@ -15,6 +15,20 @@
 #include <utility>
 #include <vector>
 
+// What a check asked for and found, for its closing line.
+struct CheckTally
+{
+    int asked = 0;      // pictures looked up or asked for, each once per folder
+    int found = 0;      // of those, the ones the folder holds or the server hands out as a GIF
+    int neverShown = 0; // characters whose pictures no browser loads
+    int warnings = 0;   // characters with a warning
+
+    CheckTally &operator+=(const CheckTally &other);
+};
+
+// The check's closing line: what it asked for and found, and what failed.
+QString checkSummary(const CheckTally &tally);
+
 // A web address, or any address with a scheme, is no folder of this machine.
 bool isWebAddress(QStringView ordner);
 
@@ -49,8 +63,11 @@ class PictureCheck
 {
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
-    // addresses are percent-encoded.
-    PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false);
+    // addresses are percent-encoded. The lines of characters whose pictures no browser
+    // loads, or strict servers refuse, are the first folder's alone (`namesTrouble`), so
+    // that the folders of --satz do not repeat them.
+    PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false,
+                 bool namesTrouble = true);
 
     // The report lines for the pictures of `text` that the folder lacks and that no
     // earlier text needed: the path as the HTML line has it, and a note when the folder
@@ -60,11 +77,14 @@ public:
 
     // Pictures missing, or characters that can never show.
     bool anyMissing() const { return m_anyMissing; }
+    const CheckTally &tally() const { return m_tally; }
 
 private:
     const FolderListing &m_listing;
     std::string m_ordner;
     bool m_encoded;
+    bool m_namesTrouble;
+    CheckTally m_tally;
     std::array<bool, 256> m_checked{};
     bool m_anyMissing = false;
 };

@@ -159,6 +159,14 @@ std::vector<std::string> namedIn(const std::vector<NamedFolder> &folders,
     return named;
 }
 
+// The check's closing line, after its report: on standard error, which scripts that read
+// the report leave aside.
+void closeCheck(Output &output, const CheckTally &tally)
+{
+    output.flush();
+    writeToStandardError(checkSummary(tally));
+}
+
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -166,8 +174,10 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
-    for (const NamedFolder &folder : folders)
-        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded);
+    for (const NamedFolder &folder : folders) {
+        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
+                            checks.empty());
+    }
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -179,13 +189,16 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         stopped = failure;
     }
     bool anyMissing = false;
+    CheckTally tally;
     for (WebFolderCheck &check : checks) {
         for (const QString &line : check.run())
             output.writeLine(QStringView(line));
         anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
     }
     if (stopped)
         throw *stopped;
+    closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;
 }
 
@@ -214,7 +227,7 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     }
     std::vector<PictureCheck> checks;
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded);
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded, i == 0);
     forEachText(settings, output, [&](std::string_view text) {
         const std::vector<std::string> named = namedIn(folders, metrics, text);
         for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -223,8 +236,12 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
         }
     });
     bool anyMissing = false;
-    for (const PictureCheck &check : checks)
+    CheckTally tally;
+    for (const PictureCheck &check : checks) {
         anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
+    }
+    closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;
 }
 

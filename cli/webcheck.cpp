@@ -694,8 +694,10 @@ bool isHttpAddress(QStringView ordner)
            ordner.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
-WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded)
-    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded)
+WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded,
+                               bool namesTrouble)
+    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded),
+      m_namesTrouble(namesTrouble)
 {
 }
 
@@ -752,7 +754,10 @@ QStringList WebFolderCheck::run()
     for (std::size_t i = 0; i < m_characters.size(); ++i) {
         const QString trouble = pictureTroubleLine(m_characters[i], m_encoded);
         if (!trouble.isEmpty()) {
-            lines += trouble;
+            if (m_namesTrouble) {
+                lines += trouble;
+                ++(probeOf[i] < 0 ? m_tally.neverShown : m_tally.warnings);
+            }
             if (probeOf[i] < 0)
                 m_anyMissing = true;
         }
@@ -761,6 +766,9 @@ QStringList WebFolderCheck::run()
             if (!probe.line.isEmpty())
                 lines += probe.line;
             m_anyMissing = m_anyMissing || probe.missing;
+            ++m_tally.asked;
+            if (!probe.missing)
+                ++m_tally.found;
         }
     }
     return lines;

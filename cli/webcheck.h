@@ -5,6 +5,8 @@
 // The check of a character folder on a web server: does the server hand out, as GIF,
 // every picture the texts need?
 
+#include "cli/foldercheck.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +22,9 @@ class WebFolderCheck
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
     // addresses are percent-encoded. The whole check ends after `timeLimitMs`.
-    WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false);
+    // As with PictureCheck, only the first folder names the characters' trouble.
+    WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false,
+                   bool namesTrouble = true);
 
     // Notes the characters of `text` that no earlier text had.
     void addText(std::string_view text);
@@ -32,11 +36,14 @@ public:
 
     // Pictures missing, refused or of the wrong type, or characters that can never show.
     bool anyMissing() const { return m_anyMissing; }
+    const CheckTally &tally() const { return m_tally; }
 
 private:
     std::string m_ordner;
     int m_timeLimitMs;
     bool m_encoded;
+    bool m_namesTrouble;
+    CheckTally m_tally;
     std::array<bool, 256> m_seen{};
     std::string m_characters; // in order of first use
     bool m_anyMissing = false;

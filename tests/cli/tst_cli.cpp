@@ -92,6 +92,8 @@ private slots:
 
     void checksFolder_data();
     void checksFolder();
+    void closesTheCheckWithWhatItFound_data();
+    void closesTheCheckWithWhatItFound();
     void refusesFolderToCheck_data();
     void refusesFolderToCheck();
 
@@ -454,9 +456,36 @@ void TestCli::checksFolder()
     QFETCH(int, status);
 
     const Run result = run(arguments, input, m_top.path());
-    QCOMPARE(QString::fromUtf8(result.err), message);
+    const CheckErrors errors = checkErrors(result.err);
+    QCOMPARE(errors.before, message);
+    // A check that ran to its end closes with what it asked for and found.
+    QCOMPARE(errors.summary.isEmpty(), status != 0 && status != 3);
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, out);
+}
+
+void TestCli::closesTheCheckWithWhatItFound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("all found, each picture once") << "abba" << "2 Bilder gefragt, 2 gefunden.";
+    QTest::newRow("one picture") << "a" << "1 Bild gefragt, 1 gefunden.";
+    QTest::newRow("some missing") << "xay" << "3 Bilder gefragt, 1 gefunden, 2 nicht gefunden.";
+    QTest::newRow("a character no browser shows is not asked for")
+        << "a#" << "1 Bild gefragt, 1 gefunden; 1 Zeichen kann kein Browser zeigen.";
+    QTest::newRow("a warning, and its picture missing")
+        << "%" << "1 Bild gefragt, 0 gefunden, 1 nicht gefunden; 1 Warnung.";
+    QTest::newRow("nothing to check") << "" << "0 Bilder gefragt, 0 gefunden.";
+}
+
+void TestCli::closesTheCheckWithWhatItFound()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, summary);
+
+    const Run result = run({"--pruefen", "--ordner", "zeichen", text}, {}, m_top.path());
+    QCOMPARE(checkErrors(result.err).summary, "ruvo-setzen: " + summary + u'\n');
 }
 
 void TestCli::refusesFolderToCheck_data()

@@ -177,6 +177,8 @@ private slots:
     void refusesWithoutMetrics_data();
     void refusesWithoutMetrics();
     void checksTheDenserPictures();
+    void warnsOncePerCharacterInEveryFolder_data();
+    void warnsOncePerCharacterInEveryFolder();
 
     void castsOffsetPictures_data();
     void castsOffsetPictures();
@@ -617,6 +619,45 @@ void TestSatz::checksTheDenserPictures()
         runProgram(setzen, {"--pruefen", "--satz", "--ordner", "checked", "Tor"}, m_top.path());
     QCOMPARE(satz.out, QByteArray("checked/2x/o.gif\n"));
     QCOMPARE(satz.status, 3);
+}
+
+void TestSatz::warnsOncePerCharacterInEveryFolder_data()
+{
+    QTest::addColumn<QStringList>("castWith");
+    QTest::addColumn<QString>("summary");
+
+    // The pictures of "a" and "%" at each density.
+    QTest::newRow("densities 1, 2 and 3")
+        << QStringList{"--dichten", "1,2,3"} << "6 Bilder gefragt, 6 gefunden; 1 Warnung.";
+    QTest::newRow("densities 1 and 2, and the offsets")
+        << QStringList{"--dichten", "1,2", "--versatz"} << QString();
+}
+
+void TestSatz::warnsOncePerCharacterInEveryFolder()
+{
+    QFETCH(QStringList, castWith);
+    QFETCH(QString, summary);
+
+    const QString name = QStringLiteral("prozent-") + QTest::currentDataTag();
+    QVERIFY(!cast(name, QStringList{"--zeichen", "a%"} + castWith).isEmpty());
+    const ProgramRun check =
+        runProgram(setzen, {"--pruefen", "--satz", "--ordner", name, "a%a%", "%a%"}, m_top.path());
+    QCOMPARE(QString::fromUtf8(check.out),
+             QStringLiteral("Warnung zu „%“ (U+0025): strenge Webserver lehnen ein „%“ ohne "
+                            "zwei Hexziffern ab\n"));
+    QCOMPARE(check.status, 0);
+    const CheckErrors errors = checkErrors(check.err);
+    QCOMPARE(errors.before, QString());
+    if (summary.isEmpty()) {
+        // Which offsets' pictures the line takes depends on the font: all are found.
+        QVERIFY2(QRegularExpression(QStringLiteral("^ruvo-setzen: (\\d+) Bilder gefragt, \\1 "
+                                                   "gefunden; 1 Warnung\\.\n$"))
+                     .match(errors.summary)
+                     .hasMatch(),
+                 qPrintable(errors.summary));
+    } else {
+        QCOMPARE(errors.summary, "ruvo-setzen: " + summary + u'\n');
+    }
 }
 
 namespace {

@@ -254,7 +254,9 @@ void TestWebCheck::checksWebFolder()
     QFETCH(QString, message);
 
     const ProgramRun result = run(QStringList{"--pruefen", "--ordner", withServer(folder)} + texts);
-    QCOMPARE(QString::fromUtf8(result.err), message);
+    const CheckErrors errors = checkErrors(result.err);
+    QCOMPARE(errors.before, message);
+    QCOMPARE(errors.summary.isEmpty(), status != 0 && status != 3);
     QCOMPARE(QString::fromUtf8(result.out),
              withServer(out).replace(QStringLiteral("%2"), QString::number(m_closedPort)));
     QCOMPARE(result.status, status);
@@ -345,7 +347,9 @@ void TestWebCheck::namesCharactersThatCannotShow()
 
     const ProgramRun result =
         run(QStringList{"--pruefen", "--ordner", withServer(folder)} + texts, {}, m_root.path());
-    QCOMPARE(QString::fromUtf8(result.err), QString());
+    const CheckErrors errors = checkErrors(result.err);
+    QCOMPARE(errors.before, QString());
+    QVERIFY(!errors.summary.isEmpty());
     QCOMPARE(QString::fromUtf8(result.out), withServer(out));
     QCOMPARE(result.status, status);
 }
@@ -485,7 +489,7 @@ void TestWebCheck::goesThroughProxiesAsCurl()
     const ProgramRun result =
         run({"--pruefen", "--ordner", withServer(QStringLiteral("%1/zeichen")), "a"}, {}, {},
             variables);
-    QCOMPARE(QString::fromUtf8(result.err), ports(message));
+    QCOMPARE(checkErrors(result.err).before, ports(message));
     QCOMPARE(result.status, status);
     QStringList expected;
     for (const QString &request : requests)

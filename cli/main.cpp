@@ -8,6 +8,7 @@
 #include "cli/commandline.h"
 #include "cli/encodedline.h"
 #include "cli/foldercheck.h"
+#include "cli/linkbreak.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/satzline.h"
@@ -66,7 +67,11 @@ QString satzFolder(const Settings &settings)
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
-    const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    if (settings.encoded)
+        link = encodedLink(link);
+    else if (const QString warning = linkBreakWarning(settings.link); !warning.isEmpty())
+        writeToStandardError(warning);
     const Output::Encoding encoding =
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)

@@ -694,8 +694,7 @@ bool isHttpAddress(QStringView ordner)
            ordner.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
-WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded,
-                               bool namesTrouble)
+WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded, bool namesTrouble)
     : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded),
       m_namesTrouble(namesTrouble)
 {

@@ -396,7 +396,12 @@ void TestGiessen::servesEveryCastableCharacter()
     const ProgramRun check =
         runProgram(setzenProgram, {"--pruefen", "--ordner", m_cast, castableText()});
     QCOMPARE(check.out, checkOfCompleteFolder(castableText()));
-    QCOMPARE(check.err, QByteArray());
+    const CheckErrors errors = checkErrors(check.err);
+    QCOMPARE(errors.before, QString());
+    QVERIFY(QRegularExpression(QStringLiteral("^ruvo-setzen: (\\d+) Bilder gefragt, \\1 gefunden; "
+                                              "1 Warnung\\.\n$"))
+                .match(errors.summary)
+                .hasMatch());
     QCOMPARE(check.status, 0);
     for (const QString &name : entriesOf(m_cast)) {
         const QFileInfo picture(inFolder(m_cast, name));

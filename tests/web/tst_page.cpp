@@ -142,7 +142,11 @@ void TestPage::givesTextAlternative()
     QFETCH(QByteArray, line);
 
     const ProgramRun withAlt = run({"--alt", "--ordner", ordner, "--link", link, "--", text});
-    QCOMPARE(withAlt.err, QByteArray());
+    // A link that breaks its unquoted href is warned of, as in every line.
+    if (link.contains(QRegularExpression(QStringLiteral("[ \t\"'`=<>]"))))
+        QCOMPARE(withAlt.err.count("ruvo-setzen: Warnung: Der Link „"), 1);
+    else
+        QCOMPARE(withAlt.err, QByteArray());
     QCOMPARE(withAlt.status, 0);
     QCOMPARE(withAlt.out, line + '\n');
 

@@ -17,7 +17,7 @@ void writePageHead(Output &output, Output::Encoding encoding, const QString &col
         QStringLiteral("<html lang=\"de\">"),
         QStringLiteral("<head>"),
         QStringLiteral("<meta charset=\"%1\">").arg(charset),
-        QStringLiteral("<title>Vorschau – %1</title>").arg(QString::fromUtf8(ruvo::productName)),
+        QStringLiteral("<title>Vorschau – %1</title>").arg(QString::fromUtf8(ruvo::name)),
         QStringLiteral("</head>"),
         colour.isEmpty() ? QStringLiteral("<body>")
                          : QStringLiteral("<body style=\"background-color: %1\">").arg(colour),

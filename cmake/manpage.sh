@@ -63,7 +63,8 @@ roff='function roff(s) { gsub(/\\/, "\\e", s); gsub(/-/, "\\-", s); if (s ~ /^[.
         printf '.BR %s (1)%s\n' "$(echo "$page" | sed 's/-/\\-/g')" "$comma"
     done
     echo ".PP"
-    echo "Die Anleitung von Ruvo zeigt der STOP\\-Knopf im Fenster."
+    echo "Das Handbuch mit der Anleitung \\(BqVom Font zur Webseite\\(lq ist die README,"
+    echo "im Debian\\-Paket /usr/share/doc/ruvo/README.md."
 } >"$name.h2m"
 
 # What help2man reads: the help without the sections above, the usage in one line.

@@ -285,5 +285,5 @@ Rückgabewerte:
 
 QString versionText()
 {
-    return QStringLiteral("%1 (%2) %3\n").arg(programName, ruvo::productName, ruvo::productVersion);
+    return gnuVersionText(QString::fromLatin1(programName));
 }

@@ -5,6 +5,7 @@
 #include "composer/setzen.h"
 #include "programrun.h"
 #include "ruvoversion.h"
+#include "tooltexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -673,8 +674,7 @@ void TestCli::showsVersion()
     const Run result = run({"--version"});
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.out,
-             QByteArray("ruvo-setzen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
+    QCOMPARE(result.out, expected::versionText("ruvo-setzen"));
 }
 
 void TestCli::reportsReadWriteError_data()

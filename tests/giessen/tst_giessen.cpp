@@ -4,6 +4,7 @@
 #include "composer/setzen.h"
 #include "programrun.h"
 #include "ruvoversion.h"
+#include "tooltexts.h"
 
 #include <QColor>
 #include <QDir>
@@ -1323,8 +1324,7 @@ void TestGiessen::showsVersion()
     const ProgramRun run = runProgram(giessen, {"--version"});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out,
-             QByteArray("ruvo-giessen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
+    QCOMPARE(run.out, expected::versionText("ruvo-giessen"));
 }
 
 QTEST_MAIN(TestGiessen)

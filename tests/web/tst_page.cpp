@@ -6,7 +6,6 @@
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "programrun.h"
-#include "ruvoversion.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -31,8 +30,7 @@ QByteArray composed(const QString &ordner, const QString &link, const QString &t
 QByteArray pageHead(const QByteArray &charset)
 {
     return "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"" + charset +
-           "\">\n<title>Vorschau – " + QByteArray(ruvo::productName) +
-           "</title>\n</head>\n<body>\n";
+           "\">\n<title>Vorschau – Ruvo</title>\n</head>\n<body>\n";
 }
 
 const QByteArray pageFoot = "</body>\n</html>\n";

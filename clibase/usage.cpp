@@ -37,7 +37,7 @@ QCommandLineOption helpOption()
 
 QCommandLineOption versionOption()
 {
-    return {QStringLiteral("version"), QStringLiteral("zeigt Programm und Version")};
+    return {QStringLiteral("version"), QStringLiteral("zeigt Version und Lizenz")};
 }
 
 QString dashed(const QString &name)

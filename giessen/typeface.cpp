@@ -48,12 +48,12 @@ Failure noFamily(const QString &family)
         QStringLiteral("Die Schrift „%1“ gibt es auf diesem Rechner nicht").arg(family);
     const QString found = standIn(family);
     if (!found.isEmpty())
-        problem += QStringLiteral(" (statt ihrer käme „%1“)").arg(found);
+        problem += QStringLiteral(" (fontconfig nähme stattdessen „%1“)").arg(found);
     const QStringList like = familiesLike(family, choicesNamed);
     if (!like.isEmpty())
         problem += QStringLiteral("; ähnlich heißen „%1“").arg(like.join(QStringLiteral("“, „")));
-    return noFont(problem + QStringLiteral(". Die Familien nennt „fc-list : family“; eine "
-                                           "Schriftdatei geht mit ihrem Pfad."));
+    return noFont(problem + QStringLiteral(". Die Familien nennt „fc-list : family“. Eine "
+                                           "Schriftdatei lässt sich auch mit ihrem Pfad angeben."));
 }
 
 QRawFont fromFace(const FamilyFace &face, int pixelSize)
@@ -105,7 +105,7 @@ QString Typeface::whyLeftOut(QChar character) const
 {
     const QList<quint32> glyphs = m_font.glyphIndexesForString(QString(character));
     if (!m_font.supportsCharacter(character) || glyphs.size() != 1 || glyphs.first() == 0) {
-        return QStringLiteral("die Schrift „%1“ hat kein Zeichen dafür").arg(m_font.familyName());
+        return QStringLiteral("die Schrift „%1“ hat keine Glyphe dafür").arg(m_font.familyName());
     }
     // A blank, or a soft hyphen that only shows at a line's end, may well be empty.
     const bool inkExpected = !character.isSpace() && character.category() != QChar::Other_Format;

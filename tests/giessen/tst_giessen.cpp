@@ -705,9 +705,9 @@ void TestGiessen::leavesOutWhatTheFontLacks()
     QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("ab")));
     QCOMPARE(QString::fromUtf8(run.err),
              QStringLiteral("ruvo-giessen: „•“ (U+2022) ausgelassen: die Schrift „DejaVu Sans“ hat "
-                            "kein Zeichen dafür.\n"
+                            "keine Glyphe dafür.\n"
                             "ruvo-giessen: „™“ (U+2122) ausgelassen: die Schrift „DejaVu Sans“ hat "
-                            "kein Zeichen dafür.\n"
+                            "keine Glyphe dafür.\n"
                             "ruvo-giessen: 2 Bilder in „%1“ gegossen, 0 behalten, 2 ausgelassen, 0 "
                             "mit Warnung.\n")
                  .arg(target));
@@ -1275,7 +1275,8 @@ void TestGiessen::reportsWrongCall_data()
     // fontconfig hands out Liberation Sans for Arial, a font of other shapes.
     QTest::newRow("family that fontconfig only stands in for")
         << QStringList{"--schrift", "Arial", "--ordner", target}
-        << "Die Schrift „Arial“ gibt es auf diesem Rechner nicht (statt ihrer käme" << false;
+        << "Die Schrift „Arial“ gibt es auf diesem Rechner nicht (fontconfig nähme stattdessen"
+        << false;
     QTest::newRow("font file that does not exist")
         << QStringList{"--schrift", "/nirgends/schrift.ttf", "--ordner", target}
         << "Die Schriftdatei „/nirgends/schrift.ttf“ gibt es nicht." << false;

@@ -31,7 +31,7 @@ PERCENT_WARNING = ("Warnung zu „%“ (U+0025): strenge Webserver lehnen ein �
                    "Hexziffern ab\n")
 # What each server makes of /zeichen/%.gif, which a browser asks for as it stands.
 REFUSES_PERCENT = {"nginx": True, "apache": True, "lighttpd": False}
-SLASH_LINE = "„/“ (U+002F) zeigt kein Browser: kein Dateiname kann „/“ enthalten\n"
+SLASH_LINE = "„/“ (U+002F) kann kein Browser zeigen: kein Dateiname kann „/“ enthalten\n"
 
 failures = []
 

@@ -311,12 +311,14 @@ void TestWebCheck::namesCharactersThatCannotShow_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<int>("status");
 
-    const QString hash = "„#“ (U+0023) zeigt kein Browser: der Browser liest alles ab „#“ als "
-                         "Sprungmarke und lädt den Ordner\n";
-    const QString slash = "„/“ (U+002F) zeigt kein Browser: kein Dateiname kann „/“ enthalten\n";
+    const QString hash =
+        "„#“ (U+0023) kann kein Browser zeigen: der Browser liest alles ab „#“ als "
+        "Sprungmarke und lädt den Ordner\n";
+    const QString slash =
+        "„/“ (U+002F) kann kein Browser zeigen: kein Dateiname kann „/“ enthalten\n";
     const QString backslash =
-        "„\\“ (U+005C) zeigt kein Browser: der Browser liest „\\“ in Adressen als „/“\n";
-    const QString tab = "U+0009 zeigt kein Browser: der Browser streicht Tabulatoren und "
+        "„\\“ (U+005C) kann kein Browser zeigen: der Browser liest „\\“ in Adressen als „/“\n";
+    const QString tab = "U+0009 kann kein Browser zeigen: der Browser streicht Tabulatoren und "
                         "Zeilenumbrüche aus Adressen\n";
     const QString percent =
         "Warnung zu „%“ (U+0025): strenge Webserver lehnen ein „%“ ohne zwei Hexziffern ab\n";

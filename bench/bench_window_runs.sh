@@ -49,19 +49,7 @@ if [ "$platform" = xcb ]; then
 fi
 export QT_QPA_PLATFORM=$platform
 
-# run NAME PROGRAM...: one run; appends "microseconds peak-kilobytes" to $work/NAME.
-run() {
-    local name=$1
-    shift
-    local start=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/peak" "$@" >"$work/out" 2>"$work/err" ||
-        { echo "failed: $* $(cat "$work/err")" >&2; exit 1; }
-    local end=$EPOCHREALTIME
-    echo "$(( ${end/./} - ${start/./} )) $(tail -n 1 "$work/peak")" >>"$work/$name"
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-column() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+source "$top/bench/wholeruns.sh"
 
 # Once each first, so that both find the font and library caches warm.
 run warmup "$build/bench/bench_startup_ruvo"

@@ -84,14 +84,14 @@ int timeLimitFrom(const QString &value)
 // argument itself goes into the page.
 QString pageColourFrom(const QString &value)
 {
-    const std::optional<QColor> colour = webColour(value);
-    if (!colour || colour->alpha() != 255) {
+    const std::optional<WebColour> colour = webColour(value);
+    if (!colour || !colour->isOpaque()) {
         throw usage.failure(
             QStringLiteral("--seitenfarbe: „%1“ ist keine deckende Farbe; gemeint "
                            "ist #rgb, #rrggbb oder ein Farbname wie white, navy.")
                 .arg(QString(value).replace(QChar(u'\0'), QChar::ReplacementCharacter)));
     }
-    return colour->name(QColor::HexRgb);
+    return colour->hexRgb();
 }
 
 } // namespace

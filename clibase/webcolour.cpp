@@ -2,31 +2,238 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clibase/webcolour.h"
 
-#include <QList>
+#include <algorithm>
+#include <array>
+#include <string>
 
-std::optional<QColor> webColour(const QString &text)
+namespace {
+
+// CSS Color Module Level 4's named colours, and "transparent" as it gives it.
+constexpr auto namedColours = std::to_array<NamedWebColour>({
+    {"aliceblue", {0xf0, 0xf8, 0xff}},
+    {"antiquewhite", {0xfa, 0xeb, 0xd7}},
+    {"aqua", {0x00, 0xff, 0xff}},
+    {"aquamarine", {0x7f, 0xff, 0xd4}},
+    {"azure", {0xf0, 0xff, 0xff}},
+    {"beige", {0xf5, 0xf5, 0xdc}},
+    {"bisque", {0xff, 0xe4, 0xc4}},
+    {"black", {0x00, 0x00, 0x00}},
+    {"blanchedalmond", {0xff, 0xeb, 0xcd}},
+    {"blue", {0x00, 0x00, 0xff}},
+    {"blueviolet", {0x8a, 0x2b, 0xe2}},
+    {"brown", {0xa5, 0x2a, 0x2a}},
+    {"burlywood", {0xde, 0xb8, 0x87}},
+    {"cadetblue", {0x5f, 0x9e, 0xa0}},
+    {"chartreuse", {0x7f, 0xff, 0x00}},
+    {"chocolate", {0xd2, 0x69, 0x1e}},
+    {"coral", {0xff, 0x7f, 0x50}},
+    {"cornflowerblue", {0x64, 0x95, 0xed}},
+    {"cornsilk", {0xff, 0xf8, 0xdc}},
+    {"crimson", {0xdc, 0x14, 0x3c}},
+    {"cyan", {0x00, 0xff, 0xff}},
+    {"darkblue", {0x00, 0x00, 0x8b}},
+    {"darkcyan", {0x00, 0x8b, 0x8b}},
+    {"darkgoldenrod", {0xb8, 0x86, 0x0b}},
+    {"darkgray", {0xa9, 0xa9, 0xa9}},
+    {"darkgreen", {0x00, 0x64, 0x00}},
+    {"darkgrey", {0xa9, 0xa9, 0xa9}},
+    {"darkkhaki", {0xbd, 0xb7, 0x6b}},
+    {"darkmagenta", {0x8b, 0x00, 0x8b}},
+    {"darkolivegreen", {0x55, 0x6b, 0x2f}},
+    {"darkorange", {0xff, 0x8c, 0x00}},
+    {"darkorchid", {0x99, 0x32, 0xcc}},
+    {"darkred", {0x8b, 0x00, 0x00}},
+    {"darksalmon", {0xe9, 0x96, 0x7a}},
+    {"darkseagreen", {0x8f, 0xbc, 0x8f}},
+    {"darkslateblue", {0x48, 0x3d, 0x8b}},
+    {"darkslategray", {0x2f, 0x4f, 0x4f}},
+    {"darkslategrey", {0x2f, 0x4f, 0x4f}},
+    {"darkturquoise", {0x00, 0xce, 0xd1}},
+    {"darkviolet", {0x94, 0x00, 0xd3}},
+    {"deeppink", {0xff, 0x14, 0x93}},
+    {"deepskyblue", {0x00, 0xbf, 0xff}},
+    {"dimgray", {0x69, 0x69, 0x69}},
+    {"dimgrey", {0x69, 0x69, 0x69}},
+    {"dodgerblue", {0x1e, 0x90, 0xff}},
+    {"firebrick", {0xb2, 0x22, 0x22}},
+    {"floralwhite", {0xff, 0xfa, 0xf0}},
+    {"forestgreen", {0x22, 0x8b, 0x22}},
+    {"fuchsia", {0xff, 0x00, 0xff}},
+    {"gainsboro", {0xdc, 0xdc, 0xdc}},
+    {"ghostwhite", {0xf8, 0xf8, 0xff}},
+    {"gold", {0xff, 0xd7, 0x00}},
+    {"goldenrod", {0xda, 0xa5, 0x20}},
+    {"gray", {0x80, 0x80, 0x80}},
+    {"green", {0x00, 0x80, 0x00}},
+    {"greenyellow", {0xad, 0xff, 0x2f}},
+    {"grey", {0x80, 0x80, 0x80}},
+    {"honeydew", {0xf0, 0xff, 0xf0}},
+    {"hotpink", {0xff, 0x69, 0xb4}},
+    {"indianred", {0xcd, 0x5c, 0x5c}},
+    {"indigo", {0x4b, 0x00, 0x82}},
+    {"ivory", {0xff, 0xff, 0xf0}},
+    {"khaki", {0xf0, 0xe6, 0x8c}},
+    {"lavender", {0xe6, 0xe6, 0xfa}},
+    {"lavenderblush", {0xff, 0xf0, 0xf5}},
+    {"lawngreen", {0x7c, 0xfc, 0x00}},
+    {"lemonchiffon", {0xff, 0xfa, 0xcd}},
+    {"lightblue", {0xad, 0xd8, 0xe6}},
+    {"lightcoral", {0xf0, 0x80, 0x80}},
+    {"lightcyan", {0xe0, 0xff, 0xff}},
+    {"lightgoldenrodyellow", {0xfa, 0xfa, 0xd2}},
+    {"lightgray", {0xd3, 0xd3, 0xd3}},
+    {"lightgreen", {0x90, 0xee, 0x90}},
+    {"lightgrey", {0xd3, 0xd3, 0xd3}},
+    {"lightpink", {0xff, 0xb6, 0xc1}},
+    {"lightsalmon", {0xff, 0xa0, 0x7a}},
+    {"lightseagreen", {0x20, 0xb2, 0xaa}},
+    {"lightskyblue", {0x87, 0xce, 0xfa}},
+    {"lightslategray", {0x77, 0x88, 0x99}},
+    {"lightslategrey", {0x77, 0x88, 0x99}},
+    {"lightsteelblue", {0xb0, 0xc4, 0xde}},
+    {"lightyellow", {0xff, 0xff, 0xe0}},
+    {"lime", {0x00, 0xff, 0x00}},
+    {"limegreen", {0x32, 0xcd, 0x32}},
+    {"linen", {0xfa, 0xf0, 0xe6}},
+    {"magenta", {0xff, 0x00, 0xff}},
+    {"maroon", {0x80, 0x00, 0x00}},
+    {"mediumaquamarine", {0x66, 0xcd, 0xaa}},
+    {"mediumblue", {0x00, 0x00, 0xcd}},
+    {"mediumorchid", {0xba, 0x55, 0xd3}},
+    {"mediumpurple", {0x93, 0x70, 0xdb}},
+    {"mediumseagreen", {0x3c, 0xb3, 0x71}},
+    {"mediumslateblue", {0x7b, 0x68, 0xee}},
+    {"mediumspringgreen", {0x00, 0xfa, 0x9a}},
+    {"mediumturquoise", {0x48, 0xd1, 0xcc}},
+    {"mediumvioletred", {0xc7, 0x15, 0x85}},
+    {"midnightblue", {0x19, 0x19, 0x70}},
+    {"mintcream", {0xf5, 0xff, 0xfa}},
+    {"mistyrose", {0xff, 0xe4, 0xe1}},
+    {"moccasin", {0xff, 0xe4, 0xb5}},
+    {"navajowhite", {0xff, 0xde, 0xad}},
+    {"navy", {0x00, 0x00, 0x80}},
+    {"oldlace", {0xfd, 0xf5, 0xe6}},
+    {"olive", {0x80, 0x80, 0x00}},
+    {"olivedrab", {0x6b, 0x8e, 0x23}},
+    {"orange", {0xff, 0xa5, 0x00}},
+    {"orangered", {0xff, 0x45, 0x00}},
+    {"orchid", {0xda, 0x70, 0xd6}},
+    {"palegoldenrod", {0xee, 0xe8, 0xaa}},
+    {"palegreen", {0x98, 0xfb, 0x98}},
+    {"paleturquoise", {0xaf, 0xee, 0xee}},
+    {"palevioletred", {0xdb, 0x70, 0x93}},
+    {"papayawhip", {0xff, 0xef, 0xd5}},
+    {"peachpuff", {0xff, 0xda, 0xb9}},
+    {"peru", {0xcd, 0x85, 0x3f}},
+    {"pink", {0xff, 0xc0, 0xcb}},
+    {"plum", {0xdd, 0xa0, 0xdd}},
+    {"powderblue", {0xb0, 0xe0, 0xe6}},
+    {"purple", {0x80, 0x00, 0x80}},
+    {"rebeccapurple", {0x66, 0x33, 0x99}},
+    {"red", {0xff, 0x00, 0x00}},
+    {"rosybrown", {0xbc, 0x8f, 0x8f}},
+    {"royalblue", {0x41, 0x69, 0xe1}},
+    {"saddlebrown", {0x8b, 0x45, 0x13}},
+    {"salmon", {0xfa, 0x80, 0x72}},
+    {"sandybrown", {0xf4, 0xa4, 0x60}},
+    {"seagreen", {0x2e, 0x8b, 0x57}},
+    {"seashell", {0xff, 0xf5, 0xee}},
+    {"sienna", {0xa0, 0x52, 0x2d}},
+    {"silver", {0xc0, 0xc0, 0xc0}},
+    {"skyblue", {0x87, 0xce, 0xeb}},
+    {"slateblue", {0x6a, 0x5a, 0xcd}},
+    {"slategray", {0x70, 0x80, 0x90}},
+    {"slategrey", {0x70, 0x80, 0x90}},
+    {"snow", {0xff, 0xfa, 0xfa}},
+    {"springgreen", {0x00, 0xff, 0x7f}},
+    {"steelblue", {0x46, 0x82, 0xb4}},
+    {"tan", {0xd2, 0xb4, 0x8c}},
+    {"teal", {0x00, 0x80, 0x80}},
+    {"thistle", {0xd8, 0xbf, 0xd8}},
+    {"tomato", {0xff, 0x63, 0x47}},
+    {"transparent", {0, 0, 0, 0}},
+    {"turquoise", {0x40, 0xe0, 0xd0}},
+    {"violet", {0xee, 0x82, 0xee}},
+    {"wheat", {0xf5, 0xde, 0xb3}},
+    {"white", {0xff, 0xff, 0xff}},
+    {"whitesmoke", {0xf5, 0xf5, 0xf5}},
+    {"yellow", {0xff, 0xff, 0x00}},
+    {"yellowgreen", {0x9a, 0xcd, 0x32}},
+});
+
+static_assert(std::ranges::is_sorted(namedColours, {}, &NamedWebColour::name),
+              "the names are looked up by halves");
+
+// The longest text taken as a name, blanks included; a longer one is none.
+constexpr qsizetype longestNamedText = 255;
+
+std::optional<WebColour> named(const QString &text)
 {
-    if (!text.startsWith(u'#')) {
-        // Qt's names are CSS's (SVG's), "transparent" among them.
-        const QColor named = QColor::fromString(text);
-        if (!named.isValid())
+    if (text.size() > longestNamedText)
+        return std::nullopt;
+    // Blanks and tabs are passed over and case does not count, so "Dark Blue" is darkblue.
+    std::string folded;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t')
+            continue;
+        if (c.unicode() > 0x7f)
             return std::nullopt;
-        return named;
+        folded += char(c.toLower().unicode());
     }
+    const auto found =
+        std::ranges::lower_bound(namedColours, std::string_view(folded), {}, &NamedWebColour::name);
+    if (found == namedColours.end() || found->name != folded)
+        return std::nullopt;
+    return found->colour;
+}
+
+int hexDigit(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QString WebColour::hexRgb() const
+{
+    const QChar zero = u'0';
+    return QStringLiteral("#%1%2%3")
+        .arg(red, 2, 16, zero)
+        .arg(green, 2, 16, zero)
+        .arg(blue, 2, 16, zero);
+}
+
+std::optional<WebColour> webColour(const QString &text)
+{
+    if (!text.startsWith(u'#'))
+        return named(text);
     const QStringView digits = QStringView(text).mid(1);
-    // Qt would take #aarrggbb and twelve digits too; the web has neither.
+    // Neither #aarrggbb nor twelve digits: the web has none of them.
     const qsizetype size = digits.size();
     if (size != 3 && size != 4 && size != 6 && size != 8)
         return std::nullopt;
     const qsizetype width = size <= 4 ? 1 : 2;
-    QList<int> channels;
+    std::array<int, 4> channels{0, 0, 0, 255};
     for (qsizetype i = 0; i < size; i += width) {
-        bool ok = false;
-        const int value = digits.mid(i, width).toInt(&ok, 16);
-        // toInt takes a sign; a channel is hex digits alone.
-        if (!ok || !digits.mid(i, width).front().isLetterOrNumber())
-            return std::nullopt;
-        channels += width == 1 ? value * 0x11 : value;
+        int value = 0;
+        for (const QChar c : digits.mid(i, width)) {
+            const int digit = hexDigit(c);
+            if (digit < 0)
+                return std::nullopt;
+            value = value * 16 + digit;
+        }
+        channels[i / width] = width == 1 ? value * 0x11 : value;
     }
-    return QColor(channels[0], channels[1], channels[2], channels.value(3, 255));
+    return WebColour{channels[0], channels[1], channels[2], channels[3]};
+}
+
+std::span<const NamedWebColour> namedWebColours()
+{
+    return namedColours;
 }

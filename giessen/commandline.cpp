@@ -114,19 +114,19 @@ QString pathOf(const QCommandLineOption &option, const QString &value)
 // give letters no GIF can hold, its pixels being either transparent or opaque.
 QColor opaqueColour(const QString &option, const QString &value)
 {
-    const std::optional<QColor> colour = webColour(value);
+    const std::optional<WebColour> colour = webColour(value);
     if (!colour) {
         throw usage.failure(
             QStringLiteral("--%1: „%2“ ist keine Farbe; gemeint ist #rgb, #rrggbb oder ein "
                            "Farbname wie black, white, navy.")
                 .arg(option, printable(value)));
     }
-    if (colour->alpha() != 255) {
+    if (!colour->isOpaque()) {
         throw usage.failure(QStringLiteral("--%1: „%2“ ist nicht deckend; ein GIF-Pixel ist "
                                            "entweder durchsichtig oder deckend.")
                                 .arg(option, printable(value)));
     }
-    return *colour;
+    return QColor(colour->red, colour->green, colour->blue);
 }
 
 int pixelSize(const QString &value)

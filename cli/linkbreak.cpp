@@ -7,6 +7,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 bool endsAttribute(QChar character)
@@ -82,40 +86,20 @@ QString linkBreakWarning(const QString &link)
 
 std::string encodedLink(std::string_view link)
 {
+    // What each such character becomes; every other stays as it is.
+    static constexpr std::pair<char, std::string_view> forms[] = {
+        {' ', "%20"},  {'"', "%22"},    {'<', "%3C"},   {'>', "%3E"},  {'`', "%60"},
+        {'\t', "%09"}, {'\'', "&#39;"}, {'=', "&#61;"}, {'&', "&amp;"}};
     std::string encoded;
     encoded.reserve(link.size());
     for (const char character : link) {
-        switch (character) {
-        case ' ':
-            encoded += "%20";
-            break;
-        case '"':
-            encoded += "%22";
-            break;
-        case '<':
-            encoded += "%3C";
-            break;
-        case '>':
-            encoded += "%3E";
-            break;
-        case '\'':
-            encoded += "&#39;";
-            break;
-        case '`':
-            encoded += "%60";
-            break;
-        case '=':
-            encoded += "&#61;";
-            break;
-        case '&':
-            encoded += "&amp;";
-            break;
-        case '\t':
-            encoded += "%09";
-            break;
-        default:
+        const auto *form =
+            std::find_if(std::begin(forms), std::end(forms),
+                         [character](const auto &f) { return f.first == character; });
+        if (form != std::end(forms))
+            encoded += form->second;
+        else
             encoded += character;
-        }
     }
     return encoded;
 }

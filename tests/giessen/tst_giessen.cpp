@@ -1052,7 +1052,8 @@ void TestGiessen::takesEveryListedFamily()
             families.insert(name);
     }
     QVERIFY(families.contains(QStringLiteral("DejaVu Sans Light")));
-    // Each casts, or is refused for what it is; none is said not to be there.
+    // Each casts, or is refused for what it is, or lacks the glyph (a face of another
+    // script); none is said not to be there.
     for (const QString &name : families) {
         const QString target = folder(QStringLiteral("listed"));
         const ProgramRun run = runProgram(
@@ -1062,9 +1063,11 @@ void TestGiessen::takesEveryListedFamily()
             QVERIFY2(readPicture(inFolder(target, QStringLiteral("acap.gif"))).decoded,
                      qPrintable(name));
         else
-            QVERIFY2(run.status == 2 && (err.contains(QStringLiteral("ist eine Bitmap-Schrift")) ||
-                                         err.contains(QStringLiteral("ist eine Farbschrift"))),
-                     qPrintable(name + u' ' + err));
+            QVERIFY2(
+                (run.status == 2 && (err.contains(QStringLiteral("ist eine Bitmap-Schrift")) ||
+                                     err.contains(QStringLiteral("ist eine Farbschrift")))) ||
+                    (run.status == 3 && err.contains(QStringLiteral("hat keine Glyphe dafür"))),
+                qPrintable(name + u' ' + err));
     }
 }
 

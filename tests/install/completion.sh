@@ -76,7 +76,8 @@ expect "every option of ruvo-giessen's help" --schrift --ordner --groesse --farb
 # The help's example continues on a line that starts with --ordner: still a folder.
 complete_line "$giessen" --ordner ze
 expect "a folder for ruvo-giessen's --ordner" zeichen zeilen
-family=$(fc-list : family | tr ',' '\n' | grep -m 1 '^DejaVu Sans')
+# Read to the end: with many fonts a reader that stops early would end fc-list by SIGPIPE.
+family=$(fc-list : family | tr ',' '\n' | awk '/^DejaVu Sans/ && !found { print; found = 1 }')
 [ -n "$family" ] || fail "fontconfig knows no DejaVu Sans face"
 complete_line "$giessen" --schrift 'DejaVu\ S'
 printf '%s\n' "${COMPREPLY[@]}" | grep -qxF "$family" ||

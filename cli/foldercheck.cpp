@@ -189,10 +189,14 @@ QString checkSummary(const CheckTally &tally)
     return line + QStringLiteral(".\n");
 }
 
+NamedTrouble noTroubleNamed()
+{
+    return std::make_shared<std::array<bool, 256>>();
+}
+
 PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded,
-                           bool namesTrouble)
-    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded),
-      m_namesTrouble(namesTrouble)
+                           NamedTrouble named)
+    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded), m_named(std::move(named))
 {
 }
 
@@ -209,7 +213,9 @@ QStringList PictureCheck::missingPictures(std::string_view text)
         if (!trouble.isEmpty()) {
             const bool neverLoads =
                 webPictureNote(character, m_encoded).trouble == WebPictureTrouble::neverLoads;
-            if (m_namesTrouble) {
+            bool &named = (*m_named)[static_cast<unsigned char>(character)];
+            if (!named) {
+                named = true;
                 lines += trouble;
                 ++(neverLoads ? m_tally.neverShown : m_tally.warnings);
             }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,12 @@ struct CheckTally
 
 // The check's closing line: what it asked for and found, and what failed.
 QString checkSummary(const CheckTally &tally);
+
+// The characters whose trouble a run's checks have named: shared by the checks of the
+// folders --satz asks, so that each character's line comes once, from whichever folder
+// first needs it.
+using NamedTrouble = std::shared_ptr<std::array<bool, 256>>;
+NamedTrouble noTroubleNamed();
 
 // A web address, or any address with a scheme, is no folder of this machine.
 bool isWebAddress(QStringView ordner);
@@ -63,11 +70,10 @@ class PictureCheck
 {
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
-    // addresses are percent-encoded. The lines of characters whose pictures no browser
-    // loads, or strict servers refuse, are the first folder's alone (`namesTrouble`), so
-    // that the folders of --satz do not repeat them.
+    // addresses are percent-encoded. A character whose picture no browser loads, or
+    // strict servers refuse, gets its line where `named` does not have it yet.
     PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false,
-                 bool namesTrouble = true);
+                 NamedTrouble named = noTroubleNamed());
 
     // The report lines for the pictures of `text` that the folder lacks and that no
     // earlier text needed: the path as the HTML line has it, and a note when the folder
@@ -83,7 +89,7 @@ private:
     const FolderListing &m_listing;
     std::string m_ordner;
     bool m_encoded;
-    bool m_namesTrouble;
+    NamedTrouble m_named;
     CheckTally m_tally;
     std::array<bool, 256> m_checked{};
     bool m_anyMissing = false;

@@ -179,10 +179,10 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
-    for (const NamedFolder &folder : folders) {
+    const NamedTrouble named = noTroubleNamed();
+    for (const NamedFolder &folder : folders)
         checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
-                            checks.empty());
-    }
+                            named);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -231,8 +231,9 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
                                         QString::fromStdString(named.inside));
     }
     std::vector<PictureCheck> checks;
+    const NamedTrouble named = noTroubleNamed();
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded, i == 0);
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded, named);
     forEachText(settings, output, [&](std::string_view text) {
         const std::vector<std::string> named = namedIn(folders, metrics, text);
         for (std::size_t i = 0; i < checks.size(); ++i) {

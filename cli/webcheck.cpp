@@ -694,9 +694,10 @@ bool isHttpAddress(QStringView ordner)
            ordner.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
-WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded, bool namesTrouble)
+WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded,
+                               NamedTrouble named)
     : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded),
-      m_namesTrouble(namesTrouble)
+      m_named(std::move(named))
 {
 }
 
@@ -753,7 +754,9 @@ QStringList WebFolderCheck::run()
     for (std::size_t i = 0; i < m_characters.size(); ++i) {
         const QString trouble = pictureTroubleLine(m_characters[i], m_encoded);
         if (!trouble.isEmpty()) {
-            if (m_namesTrouble) {
+            bool &named = (*m_named)[static_cast<unsigned char>(m_characters[i])];
+            if (!named) {
+                named = true;
                 lines += trouble;
                 ++(probeOf[i] < 0 ? m_tally.neverShown : m_tally.warnings);
             }

@@ -22,9 +22,9 @@ class WebFolderCheck
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
     // addresses are percent-encoded. The whole check ends after `timeLimitMs`.
-    // As with PictureCheck, only the first folder names the characters' trouble.
+    // As with PictureCheck, a character's trouble is named where `named` lacks it.
     WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false,
-                   bool namesTrouble = true);
+                   NamedTrouble named = noTroubleNamed());
 
     // Notes the characters of `text` that no earlier text had.
     void addText(std::string_view text);
@@ -42,7 +42,7 @@ private:
     std::string m_ordner;
     int m_timeLimitMs;
     bool m_encoded;
-    bool m_namesTrouble;
+    NamedTrouble m_named;
     CheckTally m_tally;
     std::array<bool, 256> m_seen{};
     std::string m_characters; // in order of first use

@@ -74,7 +74,7 @@ int timeLimitFrom(const QString &value)
     const double seconds = QString(value).replace(u',', u'.').toDouble(&isNumber);
     if (!isNumber || !(seconds >= 0.001 && seconds <= 3600)) {
         throw usage.failure(
-            QStringLiteral("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „%1“.")
+            QStringLiteral("--zeitlimit braucht Sekunden zwischen 0,001 und 3600, nicht „%1“.")
                 .arg(value));
     }
     return int(seconds * 1000 + 0.5);
@@ -129,7 +129,7 @@ Settings parseCommandLine(const QStringList &arguments)
                                            "passen nicht dazu."));
     if (parser.isSet(options.seitenfarbe)) {
         if (!settings.page)
-            throw usage.failure(QStringLiteral("--seitenfarbe gilt der Seite: nur mit --seite."));
+            throw usage.failure(QStringLiteral("--seitenfarbe gibt es nur mit --seite."));
         settings.pageColour = pageColourFrom(parser.value(options.seitenfarbe));
     }
     settings.texts = parser.positionalArguments();

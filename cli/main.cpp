@@ -42,8 +42,9 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
         return;
     }
     if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO))
-        writeToStandardError(QStringLiteral("%1: liest Zeilen von der Tastatur, bis Strg+D.\n")
-                                 .arg(QString::fromLatin1(programName)));
+        writeToStandardError(
+            QStringLiteral("%1: liest Zeilen von der Tastatur; Strg+D beendet die Eingabe.\n")
+                .arg(QString::fromLatin1(programName)));
     LineReader reader(STDIN_FILENO, [&output] { output.flush(); });
     while (const auto line = reader.next())
         handle(inputLineToComposer(*line, reader.lineNumber()));

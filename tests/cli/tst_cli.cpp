@@ -608,19 +608,18 @@ void TestCli::reportsWrongCall_data()
         << QStringList{"--help=alles"} << QByteArray("„--help“ nimmt keinen Wert.") << false;
     QTest::newRow("time limit that is no number")
         << QStringList{"--pruefen", "--zeitlimit", "bald", "a"}
-        << QByteArray("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „bald“.")
+        << QByteArray("--zeitlimit braucht Sekunden zwischen 0,001 und 3600, nicht „bald“.")
         << false;
     QTest::newRow("time limit of nothing")
         << QStringList{"--pruefen", "--zeitlimit", "0", "a"}
-        << QByteArray("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „0“.")
-        << false;
+        << QByteArray("--zeitlimit braucht Sekunden zwischen 0,001 und 3600, nicht „0“.") << false;
     QTest::newRow("page while checking")
         << QStringList{"--pruefen", "--seite", "a"}
         << QByteArray("--pruefen setzt keine Zeilen: --seite und --alt passen nicht dazu.")
         << false;
     QTest::newRow("page colour without a page")
         << QStringList{"--seitenfarbe", "white", "a"}
-        << QByteArray("--seitenfarbe gilt der Seite: nur mit --seite.") << false;
+        << QByteArray("--seitenfarbe gibt es nur mit --seite.") << false;
     const QByteArray colourProblem =
         "ist keine deckende Farbe; gemeint ist #rgb, #rrggbb oder ein Farbname wie white, navy.";
     QTest::newRow("page colour that lets something through")

@@ -27,7 +27,9 @@ shift 7
 mkdir -p "$folder"
 cd "$folder"
 "$tool" --help >"$name.help"
-"$tool" --version >"$name.version"
+# The version's first line alone: help2man would add the copyright and licence lines after
+# it to the page's own COPYRIGHT section, which says the same.
+"$tool" --version | sed -n 1p >"$name.version"
 
 # roff for a line of text: backslashes and minus signs escaped, no control character at
 # the start of a line.

@@ -7,6 +7,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
+#include "toolkit/linewindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,16 +33,6 @@ namespace {
 // Qt's line edit keeps its text this far from the contents' left and right edges.
 constexpr int horizontalMargin = 2;
 
-// Up to this length the whole text is laid out, as Qt's line edit does, so that usual
-// texts look exactly as there. A longer text is laid out only in a window around the
-// caret: windowReach characters each side of it, moved on once the caret comes within
-// windowMargin characters of the window's edge, and grown, up to maxWindowLength, where
-// its characters are too narrow to fill the field. A field shows some 200 characters.
-constexpr qsizetype wholeLayoutLength = 8'192;
-constexpr qsizetype windowReach = 1'024;
-constexpr qsizetype windowMargin = 256;
-constexpr qsizetype maxWindowLength = 262'144;
-
 // The field has one line, so a line break that a paste brings becomes one blank, as the
 // composed line must not break and nothing pasted is lost; CR LF is one break.
 QString oneLine(QStringView text)
@@ -64,18 +55,6 @@ bool selectsOnEntry(Qt::FocusReason reason)
            reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
-// Control characters would show as boxes; Qt's line edit shows them as blanks.
-QString shownText(QStringView text)
-{
-    QString shown = text.toString();
-    for (QChar &c : shown) {
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    return shown;
-}
-
 // Qt does not tell its keyboard scheme, but the X11 scheme alone binds Ctrl+U to deleting
 // the whole line. There Left and Right end a selection at its edge, and Ctrl+Shift+Insert
 // pastes the X11 selection.
@@ -86,12 +65,22 @@ bool onX11KeyboardScheme()
 
 } // namespace
 
-struct TEdit::Private
+struct TEdit::Private : LineWindow::Source
 {
-    Private(TextEngine::Observer &observer, TextControl::Field &field)
-        : m_engine(observer, TextStore::Form::Utf16), m_control(m_engine, field, lineEditRules)
+    explicit Private(TEdit &edit)
+        : q(edit), m_engine(static_cast<TextEngine::Observer &>(edit), TextStore::Form::Utf16),
+          m_control(m_engine, static_cast<TextControl::Field &>(edit), lineEditRules)
     {
     }
+
+    const TextStore &text() const override { return m_engine.text(); }
+    qsizetype caret() const override { return m_engine.position(); }
+    const Preedit &preedit() const override { return m_control.preedit(); }
+    QFont font() const override { return q.font(); }
+    Qt::LayoutDirection direction() const override { return q.layoutDirection(); }
+    int lineWidth() const override { return q.contentsArea().width() - 2 * horizontalMargin; }
+
+    TEdit &q;
 
     TextEngine m_engine;
     TextControl m_control;
@@ -100,16 +89,7 @@ struct TEdit::Private
     QString m_toldRemoval;
     CharacterRule m_rule;
 
-    QTextLayout m_layout;
-    qsizetype m_windowStart = 0;
-    qsizetype m_windowEnd = 0;
-    bool m_windowKnown = false; // whether the window's bounds still mean anything
-    bool m_layoutValid = false; // whether m_layout holds the window's current text
-    int m_hscroll = 0;
-    int m_ascent = 0;
-    // The height of the laid-out text's glyphs, which may reach past the font's.
-    std::optional<int> m_textHeight;
-    qsizetype m_viewStart = 0; // the first character shown at the last paint
+    LineWindow m_window{*this};
     int m_vscroll = 0;
 
     bool m_cursorVisible = false;
@@ -161,11 +141,8 @@ const TextStore &TEdit::store() const
     return d->m_engine.text();
 }
 
-TEdit::TEdit(QWidget *parent)
-    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
-                                                       static_cast<TextControl::Field &>(*this)))
+TEdit::TEdit(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>(*this))
 {
-    d->m_layout.setCacheEnabled(true);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
@@ -324,25 +301,7 @@ void TEdit::aboutToChange(qsizetype position, qsizetype removed)
 // Keeps the laid-out window in step with the text, and tells a screen reader.
 void TEdit::textReplaced(qsizetype from, qsizetype removed, qsizetype inserted)
 {
-    const qsizetype to = from + removed;
-    const qsizetype delta = inserted - removed;
-    if (!d->m_windowKnown) {
-        d->m_layoutValid = false;
-    } else if (from >= d->m_windowStart && to <= d->m_windowEnd) {
-        d->m_windowEnd += delta;
-        d->m_layoutValid = false;
-    } else if (to <= d->m_windowStart) {
-        // Only the window's place in the text moves; what it holds stays laid out.
-        d->m_windowStart += delta;
-        d->m_windowEnd += delta;
-    } else if (from < d->m_windowEnd) {
-        d->m_windowKnown = false;
-        d->m_layoutValid = false;
-    }
-    if (d->m_viewStart >= to)
-        d->m_viewStart += delta;
-    else if (d->m_viewStart > from)
-        d->m_viewStart = from;
+    d->m_window.textReplaced(from, removed, inserted);
     if (accessibility::listening())
         accessibility::textChanged(
             this, from, std::exchange(d->m_toldRemoval, QString()),
@@ -479,7 +438,7 @@ void TEdit::commitPreedit()
     QGuiApplication::inputMethod()->commit();
     if (!d->m_control.dropPreedit())
         return;
-    d->m_layoutValid = false;
+    d->m_window.invalidate();
     update();
 }
 
@@ -625,7 +584,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
         }
     }
 
-    d->m_layoutValid = false;
+    d->m_window.invalidate();
     update();
     emitCursorPositionChanged();
     updateMicroFocus();
@@ -637,12 +596,14 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 // stretch around the caret of a long one, which it may ask for on every key.
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const bool whole = store().size() <= wholeLayoutLength;
+    const bool whole = store().size() <= LineWindow::wholeLayoutLength;
     const qsizetype from =
-        whole ? 0 : std::max<qsizetype>(d->m_engine.position() - wholeLayoutLength / 2, 0);
+        whole ? 0
+              : std::max<qsizetype>(d->m_engine.position() - LineWindow::wholeLayoutLength / 2, 0);
     const qsizetype to =
-        whole ? store().size()
-              : std::min(d->m_engine.position() + wholeLayoutLength / 2, store().size());
+        whole
+            ? store().size()
+            : std::min(d->m_engine.position() + LineWindow::wholeLayoutLength / 2, store().size());
     switch (query) {
     case Qt::ImReadOnly:
         return false;
@@ -837,7 +798,7 @@ void TEdit::changeEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FontChange:
-        d->m_layoutValid = false;
+        d->m_window.invalidate();
         update();
         break;
     case QEvent::StyleChange:
@@ -930,156 +891,36 @@ QSize TEdit::minimumSizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
-void TEdit::layOutWindow(qsizetype start, qsizetype end) const
-{
-    // What is shown stays in place where the new window holds the old one's beginning,
-    // or the old window holds the new one's.
-    const bool known = d->m_windowKnown;
-    std::optional<int> shift;
-    if (known && d->m_layoutValid && start > d->m_windowStart && start <= d->m_windowEnd)
-        shift = -qRound(d->m_layout.lineAt(0).cursorToX(int(start - d->m_windowStart)));
-    const qsizetype oldStart = d->m_windowStart;
-
-    d->m_windowStart = start;
-    d->m_windowEnd = end;
-    d->m_layout.setFont(font());
-    d->m_layout.setText(shownText(store().mid(start, end - start)));
-    QTextOption option = d->m_layout.textOption();
-    option.setTextDirection(layoutDirection());
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    d->m_layout.setTextOption(option);
-    const int preeditAt = int(d->m_engine.position() - start);
-    d->m_layout.setPreeditArea(d->m_control.preedit().text.isEmpty() ? -1 : preeditAt,
-                               d->m_control.preedit().text);
-    QList<QTextLayout::FormatRange> formats = d->m_control.preedit().formats;
-    for (QTextLayout::FormatRange &range : formats)
-        range.start += preeditAt;
-    d->m_layout.setFormats(formats);
-    d->m_layout.beginLayout();
-    const QTextLine line = d->m_layout.createLine();
-    d->m_layout.endLayout();
-    d->m_ascent = qRound(line.ascent());
-    d->m_textHeight.reset();
-    d->m_windowKnown = true;
-    d->m_layoutValid = true;
-
-    if (known && start <= oldStart && oldStart <= end)
-        shift = qRound(line.cursorToX(int(oldStart - start)));
-    if (shift) {
-        d->m_hscroll += *shift;
-    } else {
-        // A jump away from what was shown: the caret comes in at the edge it leaves by.
-        const int caret = qRound(line.cursorToX(layoutCursor()));
-        const int width = contentsArea().width() - 2 * horizontalMargin;
-        const bool forward = d->m_engine.position() >= (known ? oldStart : d->m_viewStart);
-        d->m_hscroll = forward ? caret - width + 1 : caret;
-    }
-    // As in Qt's line edit, the view never starts before the text.
-    if (start == 0)
-        d->m_hscroll = std::max(0, d->m_hscroll);
-}
-
-void TEdit::ensureLayout() const
-{
-    const qsizetype length = store().size();
-    if (length <= wholeLayoutLength) {
-        if (!d->m_layoutValid || d->m_windowStart != 0 || d->m_windowEnd != length)
-            layOutWindow(0, length);
-        return;
-    }
-    const bool known = d->m_windowKnown;
-    if (known && !d->m_layoutValid)
-        layOutWindow(d->m_windowStart, d->m_windowEnd);
-    const bool caretInside =
-        known &&
-        (d->m_windowStart == 0 || d->m_engine.position() >= d->m_windowStart + windowMargin) &&
-        (d->m_windowEnd == length || d->m_engine.position() <= d->m_windowEnd - windowMargin);
-    if (caretInside && d->m_windowEnd - d->m_windowStart <= maxWindowLength)
-        return;
-    layOutWindow(std::max<qsizetype>(0, d->m_engine.position() - windowReach),
-                 std::min(length, d->m_engine.position() + windowReach));
-}
-
-// Qt's line edit's rule, on the laid-out window: the caret stays in view, a text that
-// fits starts at the left, and a text's end does not leave room on the right.
-void TEdit::scrollToCaret(int lineWidth)
-{
-    const qsizetype length = store().size();
-    for (;;) {
-        const QTextLine line = d->m_layout.lineAt(0);
-        const int caret = qRound(line.cursorToX(layoutCursor()));
-        const int widthUsed = qRound(line.naturalTextWidth()) + 1;
-        const bool whole = d->m_windowStart == 0 && d->m_windowEnd == length;
-        if (whole && widthUsed <= lineWidth)
-            d->m_hscroll = 0;
-        else if (caret - d->m_hscroll >= lineWidth)
-            d->m_hscroll = caret - lineWidth + 1;
-        else if (caret - d->m_hscroll < 0 && d->m_hscroll < widthUsed)
-            d->m_hscroll = caret;
-        else if (d->m_windowEnd == length && widthUsed - d->m_hscroll < lineWidth)
-            d->m_hscroll = widthUsed - lineWidth + 1;
-        else if (d->m_windowStart == 0)
-            d->m_hscroll = std::max(0, d->m_hscroll);
-
-        const bool shortLeft = d->m_windowStart > 0 && d->m_hscroll < 0;
-        const bool shortRight = d->m_windowEnd < length && d->m_hscroll + lineWidth > widthUsed;
-        const qsizetype size = d->m_windowEnd - d->m_windowStart;
-        if ((!shortLeft && !shortRight) || size >= maxWindowLength)
-            break;
-        layOutWindow(shortLeft ? std::max<qsizetype>(0, d->m_windowStart - size) : d->m_windowStart,
-                     shortRight ? std::min(length, d->m_windowEnd + size) : d->m_windowEnd);
-    }
-    d->m_viewStart = textPosition(d->m_layout.lineAt(0).xToCursor(d->m_hscroll));
-}
-
-qsizetype TEdit::windowPosition(qsizetype position) const
-{
-    return std::clamp(position, d->m_windowStart, d->m_windowEnd) - d->m_windowStart;
-}
-
-qsizetype TEdit::textPosition(int windowPosition) const
-{
-    return std::clamp<qsizetype>(d->m_windowStart + windowPosition, 0, store().size());
-}
-
-qsizetype TEdit::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
-{
-    ensureLayout();
-    return textPosition(d->m_layout.nextCursorPosition(int(windowPosition(position)), mode));
-}
-
-qsizetype TEdit::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
-{
-    ensureLayout();
-    return textPosition(d->m_layout.previousCursorPosition(int(windowPosition(position)), mode));
-}
-
 int TEdit::textOriginX() const
 {
-    return contentsArea().x() - d->m_hscroll + horizontalMargin;
+    return contentsArea().x() - d->m_window.scroll() + horizontalMargin;
 }
 
 qsizetype TEdit::positionAt(int x, QTextLine::CursorPosition betweenOrOn) const
 {
-    ensureLayout();
-    return textPosition(d->m_layout.lineAt(0).xToCursor(x - textOriginX(), betweenOrOn));
+    return d->m_window.positionAt(x - contentsArea().x() - horizontalMargin, betweenOrOn);
 }
 
-int TEdit::layoutCursor() const
+qsizetype TEdit::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
 {
-    return int(windowPosition(d->m_engine.position())) + std::max(0, d->m_control.preedit().cursor);
+    return d->m_window.nextPosition(position, mode);
+}
+
+qsizetype TEdit::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
+{
+    return d->m_window.previousPosition(position, mode);
 }
 
 // The caret's rectangle with room for its anti-aliased edges, as Qt's line edit takes it.
 QRect TEdit::rectAround(qsizetype position) const
 {
-    ensureLayout();
-    const QTextLine line = d->m_layout.lineAt(0);
+    d->m_window.ensure();
+    const QTextLine line = d->m_window.line();
     QStyleOptionFrame option;
     initStyleOption(&option);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
     const int x = qRound(line.cursorToX(
-        int(windowPosition(position)) +
+        int(d->m_window.windowPosition(position)) +
         (position == d->m_engine.position() ? std::max(0, d->m_control.preedit().cursor) : 0)));
     constexpr int before = 5;
     constexpr int beside = 9;
@@ -1090,12 +931,13 @@ QRect TEdit::rectAround(qsizetype position) const
 // Only the laid-out part of a long text has places; the rest lies far out of view.
 QRect TEdit::characterRect(qsizetype offset)
 {
-    ensureLayout();
-    if (offset < d->m_windowStart || offset >= d->m_windowEnd)
+    d->m_window.ensure();
+    if (offset < d->m_window.start() || offset >= d->m_window.end())
         return QRect();
     const QString character = store().mid(offset, 1);
     const QFontMetrics metrics(font());
-    const int x = int(d->m_layout.lineAt(0).cursorToX(int(windowPosition(offset)))) + textOriginX();
+    const int x =
+        int(d->m_window.line().cursorToX(int(d->m_window.windowPosition(offset)))) + textOriginX();
     const QRect rect(x, d->m_vscroll, metrics.horizontalAdvance(character), metrics.height());
     return rect.translated(mapToGlobal(QPoint(0, 0)));
 }
@@ -1121,34 +963,31 @@ void TEdit::paintEvent(QPaintEvent *)
 
     // Centred by the font's height or, where glyphs reach further, by the text's, with
     // the extra pixel of an odd remainder below.
-    ensureLayout();
+    LineWindow &window = d->m_window;
+    window.ensure();
     const QFontMetrics metrics = fontMetrics();
-    if (!d->m_textHeight) {
-        const QString laidOut = store().mid(d->m_windowStart, d->m_windowEnd - d->m_windowStart);
-        d->m_textHeight = metrics.boundingRect(laidOut + d->m_control.preedit().text).height();
-    }
-    const int textHeight = std::max(*d->m_textHeight, metrics.height());
+    const int textHeight = std::max(window.textHeight(metrics), metrics.height());
     d->m_vscroll = contents.y() + (contents.height() - textHeight + 1) / 2;
     const QRect lineRect(contents.x() + horizontalMargin, d->m_vscroll,
                          contents.width() - 2 * horizontalMargin, textHeight);
-    scrollToCaret(lineRect.width());
+    window.scrollToCaret(lineRect.width());
     const QPoint topLeft =
-        lineRect.topLeft() - QPoint(d->m_hscroll, d->m_ascent - metrics.ascent());
+        lineRect.topLeft() - QPoint(window.scroll(), window.ascent() - metrics.ascent());
 
     const QPalette colours = palette();
     painter.setPen(colours.text().color());
     QList<QTextLayout::FormatRange> selections;
-    if (hasSelectedText() && d->m_engine.selectionEnd() > d->m_windowStart &&
-        d->m_engine.selectionStart() < d->m_windowEnd) {
+    if (hasSelectedText() && d->m_engine.selectionEnd() > window.start() &&
+        d->m_engine.selectionStart() < window.end()) {
         QTextLayout::FormatRange selection;
-        selection.start = int(windowPosition(d->m_engine.selectionStart()));
-        selection.length = int(windowPosition(d->m_engine.selectionEnd())) - selection.start;
+        selection.start = int(window.windowPosition(d->m_engine.selectionStart()));
+        selection.length = int(window.windowPosition(d->m_engine.selectionEnd())) - selection.start;
         selection.format.setBackground(colours.brush(QPalette::Highlight));
         selection.format.setForeground(colours.brush(QPalette::HighlightedText));
         selections.append(selection);
     }
-    d->m_layout.draw(&painter, topLeft, selections, contents);
+    window.layout().draw(&painter, topLeft, selections, contents);
     if (d->m_cursorVisible && d->m_caret.isLit() && !d->m_control.preedit().caretHidden)
-        d->m_layout.drawCursor(&painter, topLeft, layoutCursor(),
-                               style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+        window.layout().drawCursor(&painter, topLeft, window.layoutCursor(),
+                                   style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }

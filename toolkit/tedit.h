@@ -150,18 +150,12 @@ private:
     void emitCursorPositionChanged();
     void updateAfterSelectionChange();
 
-    // The laid-out window of the text, around the caret.
-    void ensureLayout() const;
-    void layOutWindow(qsizetype start, qsizetype end) const;
-    void scrollToCaret(int lineWidth);
-    qsizetype windowPosition(qsizetype position) const;
-    qsizetype textPosition(int windowPosition) const;
+    // Of the laid-out window of the text, around the caret (LineWindow).
     qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype
     positionAt(int x,
                QTextLine::CursorPosition betweenOrOn = QTextLine::CursorBetweenCharacters) const;
-    int layoutCursor() const;
     QRect rectAround(qsizetype position) const;
     int textOriginX() const;
 

@@ -7,6 +7,8 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/editkeys.h"
 #include "toolkit/editmenu.h"
+#include "toolkit/panedragdrop.h"
+#include "toolkit/paneview.h"
 #include "toolkit/selectiondata.h"
 #include "toolkit/textreach.h"
 
@@ -37,20 +39,6 @@ constexpr qsizetype maxLineLength = 4096;
 using textreach::followReach;
 using textreach::neighbourhood;
 
-// Where each character of a text starts, in UTF-16 units, with the text's end last: a
-// character is a code point, the unit of code page 1252's conversion.
-std::vector<qsizetype> characterStarts(const QString &text)
-{
-    std::vector<qsizetype> starts;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        starts.push_back(i);
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    }
-    starts.push_back(text.size());
-    return starts;
-}
-
 // Every kind of line break that the clipboard or an input method brings is a paragraph's
 // end, as in Qt's text cursor.
 QString withLineBreaks(QString text)
@@ -71,50 +59,26 @@ bool isWordSeparator(QChar c)
 
 } // namespace
 
-TMemoLines::Line::operator std::string() const
+struct TMemo::Private : PaneView::Host
 {
-    const TMemo::LineSpan line = m_memo.shownLine(m_index);
-    return codepage::fromUnicode(m_memo.store().mid(line.position, line.length));
-}
-
-// What the program writes is no edit of the user's: as for text set into Qt's editors, the
-// history starts anew, so that undo never takes the program's output back.
-TMemoLines::Line &TMemoLines::Line::operator=(std::string_view text)
-{
-    m_memo.replaceLine(m_index, text);
-    m_memo.forgetHistory();
-    return *this;
-}
-
-TMemoLines::Line &TMemoLines::Line::operator=(std::string &&text)
-{
-    if (m_index == 0 && m_memo.store().isEmpty())
-        m_memo.takeOver(std::move(text));
-    else
-        m_memo.replaceLine(m_index, text);
-    m_memo.forgetHistory();
-    return *this;
-}
-
-struct TMemo::Private
-{
-    Private(TextEngine::Observer &observer, TextControl::Field &field)
-        : m_engine(observer), m_control(m_engine, field, plainTextRules)
+    explicit Private(TMemo &memo)
+        : q(memo), m_engine(static_cast<TextEngine::Observer &>(memo)),
+          m_control(m_engine, static_cast<TextControl::Field &>(memo), plainTextRules)
     {
     }
 
+    int viewHeight() const override { return q.viewport()->height(); }
+    void viewMoved() override { q.viewport()->update(); }
+
+    TMemo &q;
     TextEngine m_engine;
     TextControl m_control;
-    WrappedLines m_lines{m_engine.text()};
+    PaneView m_view{m_engine.text(), *this};
+    WrappedLines &m_lines = m_view.lines();
     // Where a screen reader was last told the caret and the selection are.
     qsizetype m_toldPosition = 0;
     qsizetype m_toldAnchor = 0;
-    qsizetype m_top = 0; // where the first shown line starts
-    qreal m_topY = 0;    // and where it is shown
     qreal m_preferredX = -1;
-    // Where the caret stands in the view while it goes page by page.
-    qsizetype m_pagePosition = -1;
-    qreal m_pageCaretTop = 0;
 
     int m_cursorWidth = 1;
     CaretBlink m_caret;
@@ -138,16 +102,9 @@ struct TMemo::Private
     // A press in the selection may begin to drag it.
     bool m_mightStartDrag = false;
     QPoint m_pressPoint;
-    // What the pane offers to its drags, as long as it refers to the text: an X11 drop
-    // target may still ask a finished drag for a while.
-    std::vector<QPointer<QMimeData>> m_dragData;
-    // Where a drop would go, shown as the caret while a drag is over the pane.
-    qsizetype m_dropPosition = -1;
-    // Whether the drag over the pane brings text, and a foreign drag's text: read once, as
-    // reading it costs its length.
-    const QMimeData *m_dropData = nullptr;
-    bool m_dropHasText = false;
-    QString m_dropText;
+    // What the pane's drags offer, and what a drag over it brings; where a drop would go
+    // shows as the caret.
+    PaneDragDrop m_dragDrop;
     // Near the view's edges a drag scrolls it, as in Qt's editor.
     DragScroll m_dragScroll;
 };
@@ -202,14 +159,7 @@ void TMemo::setAnchor(qsizetype anchor)
     d->m_engine.setSelection(anchor, cursorPosition());
 }
 
-qreal TMemo::topOffset() const
-{
-    return d->m_topY;
-}
-
-TMemo::TMemo(QWidget *parent)
-    : TCustomEdit(parent), d(std::make_unique<Private>(static_cast<TextEngine::Observer &>(*this),
-                                                       static_cast<TextControl::Field &>(*this)))
+TMemo::TMemo(QWidget *parent) : TCustomEdit(parent), d(std::make_unique<Private>(*this))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -225,10 +175,7 @@ TMemo::~TMemo()
 {
     if (d->m_selectionData)
         static_cast<SelectionData *>(d->m_selectionData.data())->forget();
-    for (const QPointer<QMimeData> &data : d->m_dragData) {
-        if (data)
-            static_cast<SelectionData *>(data.data())->forget();
-    }
+    d->m_dragDrop.forgetOffers();
 }
 
 void TMemo::setLines(const QStringList &lines)
@@ -288,32 +235,19 @@ TMemo::LineSpan TMemo::shownLine(int index)
     return {start, std::min(d->m_lines.end(*line) - start, maxLineLength)};
 }
 
+std::string TMemo::lineText(int index)
+{
+    const LineSpan line = shownLine(index);
+    return codepage::fromUnicode(store().mid(line.position, line.length));
+}
+
 void TMemo::replaceLine(int index, std::string_view text)
 {
     const LineSpan line = shownLine(index);
-    const QString old = store().mid(line.position, line.length);
-    const std::string oldBytes = codepage::fromUnicode(old);
-    const std::vector<qsizetype> starts = characterStarts(old);
-
-    // The kept end is matched first, so that a text put in front of the line goes in front
-    // even where its last characters equal the line's first ones.
-    const std::size_t oldCount = oldBytes.size();
-    const std::size_t newCount = text.size();
-    std::size_t suffix = 0;
-    while (suffix < oldCount && suffix < newCount &&
-           oldBytes[oldCount - 1 - suffix] == text[newCount - 1 - suffix])
-        ++suffix;
-    std::size_t prefix = 0;
-    while (prefix < oldCount - suffix && prefix < newCount - suffix &&
-           oldBytes[prefix] == text[prefix])
-        ++prefix;
-
-    const qsizetype from = line.position + starts[prefix];
-    const qsizetype to = line.position + starts[oldCount - suffix];
-    const std::string_view inserted = text.substr(prefix, newCount - suffix - prefix);
-    if (from == to && inserted.empty())
-        return;
-    replaceText(from, to, inserted, Kind::Other);
+    if (const std::optional<TMemoLines::Change> change =
+            TMemoLines::change(store().mid(line.position, line.length), text))
+        replaceText(line.position + change->from, line.position + change->to, change->inserted,
+                    Kind::Other);
 }
 
 void TMemo::takeOver(std::string &&text)
@@ -342,11 +276,7 @@ void TMemo::aboutToChange(qsizetype, qsizetype)
     if (d->m_selectionData)
         static_cast<SelectionData *>(d->m_selectionData.data())->keep();
     d->m_selectionData = nullptr;
-    for (const QPointer<QMimeData> &data : d->m_dragData) {
-        if (data)
-            static_cast<SelectionData *>(data.data())->keep();
-    }
-    d->m_dragData.clear();
+    d->m_dragDrop.keepOffers();
 }
 
 void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
@@ -356,11 +286,7 @@ void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype insert
             this, position, removed,
             store().mid(position, std::min(inserted, accessibility::toldLength)));
     }
-    if (d->m_top > position)
-        d->m_top = d->m_top <= position + removed ? position : d->m_top + inserted - removed;
-    if (d->m_top == 0)
-        d->m_topY = d->m_lines.margin();
-    d->m_lines.changed(position, removed, inserted);
+    d->m_view.textReplaced(position, removed, inserted);
     d->m_preferredX = -1;
     restartBlinking();
     updateView();
@@ -368,9 +294,7 @@ void TMemo::textReplaced(qsizetype position, qsizetype removed, qsizetype insert
 
 void TMemo::textReset(qsizetype removed, qsizetype inserted)
 {
-    d->m_lines.clear();
-    d->m_top = 0;
-    d->m_topY = d->m_lines.margin();
+    d->m_view.textReset();
     d->m_preferredX = -1;
     if (accessibility::listening()) {
         if (removed > 0)
@@ -489,44 +413,8 @@ void TMemo::setFormat()
     QTextOption option = defaults.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(layoutDirection());
-    d->m_lines.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
-    if (d->m_top == 0)
-        d->m_topY = d->m_lines.margin();
+    d->m_view.setFormat(font(), option, defaults.documentMargin(), viewport()->width());
     viewport()->update();
-}
-
-std::optional<WrappedLines::Line> TMemo::topLine()
-{
-    std::optional<Line> line = d->m_lines.lineAt(d->m_top);
-    if (line)
-        d->m_top = d->m_lines.start(*line);
-    return line;
-}
-
-std::vector<TMemo::ShownLine> TMemo::shownLines()
-{
-    std::vector<ShownLine> shown;
-    std::optional<Line> line = topLine();
-    qreal top = topOffset();
-    while (line && top < viewport()->height()) {
-        shown.push_back({*line, top});
-        top += d->m_lines.height(*line);
-        line = d->m_lines.next(*line);
-    }
-    return shown;
-}
-
-// Looked for among the shown lines only, so that a caret far down a long paragraph costs
-// nothing to find out of view.
-std::optional<TMemo::ShownLine> TMemo::shownLineAt(qsizetype position)
-{
-    for (const ShownLine &shown : shownLines()) {
-        const qsizetype end = d->m_lines.end(shown.line);
-        if (position >= d->m_lines.start(shown.line) &&
-            (position < end || (position == end && d->m_lines.endsParagraph(shown.line))))
-            return shown;
-    }
-    return std::nullopt;
 }
 
 // As Qt's editor draws its blocks: the selection and the caret by its paint context, the
@@ -544,7 +432,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     selection.setBackground(palette().brush(group, QPalette::Highlight));
     selection.setForeground(palette().brush(group, QPalette::HighlightedText));
 
-    const std::vector<ShownLine> shown = shownLines();
+    const std::vector<PaneView::ShownLine> shown = d->m_view.shownLines();
     for (std::size_t first = 0; first < shown.size();) {
         std::size_t last = first;
         while (last + 1 < shown.size() &&
@@ -575,14 +463,15 @@ void TMemo::paintEvent(QPaintEvent *event)
         lines.layout->draw(&painter, origin, selections, clip);
 
         // While a drag is over the pane, the caret shows where a drop would go, steadily.
-        const bool dropCaret = d->m_dropPosition >= 0;
-        const qsizetype caret = (dropCaret ? d->m_dropPosition : cursorPosition()) - lines.start;
+        const qsizetype dropPosition = d->m_dragDrop.position();
+        const bool dropCaret = dropPosition >= 0;
+        const qsizetype caret = (dropCaret ? dropPosition : cursorPosition()) - lines.start;
         if ((d->m_caret.isLit() || dropCaret) && caret >= 0 &&
             (caret < length || (caret == length && lines.toParagraphEnd))) {
             int at = int(caret);
             if (!d->m_control.preedit().text.isEmpty() && !dropCaret)
                 at = lines.layout->preeditAreaPosition() + d->m_control.preedit().cursor;
-            else if (!d->m_control.preedit().text.isEmpty() && d->m_dropPosition > cursorPosition())
+            else if (!d->m_control.preedit().text.isEmpty() && dropPosition > cursorPosition())
                 at += int(d->m_control.preedit().text.size());
             lines.layout->drawCursor(&painter, origin, at, d->m_cursorWidth);
         }
@@ -590,61 +479,9 @@ void TMemo::paintEvent(QPaintEvent *event)
     }
 }
 
-qreal TMemo::caretX(Line line, qsizetype position)
-{
-    const WrappedLines::Shown shown = d->m_lines.layOutShown(line, 1);
-    return shown.layout->lineAt(0).cursorToX(int(position - shown.start));
-}
-
-qsizetype TMemo::positionInLine(Line line, qreal x)
-{
-    const WrappedLines::Shown shown = d->m_lines.layOutShown(line, 1);
-    return shown.start + shown.layout->lineAt(0).xToCursor(x);
-}
-
-// Rounded as Qt's editor rounds it: in the coordinates of the top paragraph, then moved
-// by the view's whole pixels.
 QRect TMemo::cursorRect() const
 {
-    auto *self = const_cast<TMemo *>(this);
-    const std::optional<ShownLine> shown = self->shownLineAt(cursorPosition());
-    const std::optional<Line> top = self->topLine();
-    if (!shown || !top)
-        return QRect();
-    const qreal offset = d->m_top == 0 ? -d->m_lines.margin() : d->m_lines.top(*top);
-    const qreal x = self->caretX(shown->line, cursorPosition());
-    return QRectF(x, shown->top + offset, std::max(d->m_cursorWidth, 1),
-                  d->m_lines.height(shown->line))
-        .toRect()
-        .translated(0, -int(offset));
-}
-
-// As Qt's editor hits its lines: above the first line is the text's start, below the last
-// its end, and the lines out of view are reached as far as they are laid out.
-qsizetype TMemo::positionAt(QPointF point)
-{
-    std::optional<Line> line = topLine();
-    if (!line)
-        return 0;
-    qreal top = topOffset();
-    while (point.y() >= top + d->m_lines.height(*line)) {
-        const std::optional<Line> next = d->m_lines.next(*line, followReach);
-        if (!next)
-            return store().size();
-        top += d->m_lines.height(*line);
-        line = next;
-    }
-    while (point.y() < top) {
-        if (d->m_lines.start(*line) == 0)
-            return 0;
-        // Lines out of reach above count as the first one in view.
-        const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
-        if (!previous)
-            break;
-        line = previous;
-        top -= d->m_lines.height(*line);
-    }
-    return positionInLine(*line, point.x());
+    return d->m_view.caretRect(cursorPosition(), d->m_cursorWidth);
 }
 
 // Of the lines in view only: the others have no place on the screen.
@@ -653,12 +490,12 @@ QRect TMemo::characterRect(qsizetype offset)
     if (offset < 0 || offset >= length())
         return QRect();
     const QString character = store().mid(offset, 1);
-    const std::optional<ShownLine> shown = shownLineAt(offset);
+    const std::optional<PaneView::ShownLine> shown = d->m_view.shownLineAt(offset);
     if (!shown)
         return QRect();
     const QFontMetrics metrics(font());
     const qreal ascent = d->m_lines.layOutShown(shown->line, 1).layout->lineAt(0).ascent();
-    const QRect rect(int(caretX(shown->line, offset)),
+    const QRect rect(int(d->m_view.caretX(shown->line, offset)),
                      int(shown->top + ascent + metrics.descent() - metrics.height()),
                      metrics.horizontalAdvance(character), metrics.height());
     return rect.translated(viewport()->mapToGlobal(QPoint(0, 0)));
@@ -670,7 +507,7 @@ qsizetype TMemo::offsetAt(QPoint point)
     const QPoint inside = viewport()->mapFromGlobal(point);
     if (!viewport()->rect().contains(inside))
         return -1;
-    return positionAt(inside);
+    return d->m_view.positionAt(inside);
 }
 
 std::optional<std::pair<qsizetype, qsizetype>> TMemo::shownLineSpan(qsizetype position)
@@ -740,7 +577,7 @@ void TMemo::timerEvent(QTimerEvent *event)
     }
     if (const std::optional<int> lines = d->m_dragScroll.step(event, this, viewport()->rect())) {
         if (*lines != 0)
-            scrollLines(*lines);
+            d->m_view.scrollLines(*lines);
         return;
     }
     TCustomEdit::timerEvent(event);
@@ -838,192 +675,18 @@ qsizetype TMemo::lineEnd(Line line)
     return end;
 }
 
-// As far as Qt's hidden scroll bar goes: down to where the text's end is at the bottom,
-// when the end is in reach.
-void TMemo::setTop(Line line)
-{
-    qsizetype top = d->m_lines.start(line);
-    if (const std::optional<Line> last = d->m_lines.lineAt(store().size(), followReach)) {
-        const qreal room = viewport()->height() - d->m_lines.margin() - 1;
-        qreal filled = d->m_lines.margin() + d->m_lines.height(*last);
-        Line lowest = *last;
-        while (true) {
-            const std::optional<Line> previous = d->m_lines.previous(lowest, followReach);
-            if (!previous || filled + d->m_lines.height(*previous) > room)
-                break;
-            filled += d->m_lines.height(*previous);
-            lowest = *previous;
-        }
-        if (d->m_lines.start(lowest) < top)
-            line = lowest;
-    }
-    top = d->m_lines.start(line);
-    if (top == d->m_top)
-        return;
-    // Qt's editor puts the new top line where its lines' natural height puts it, but
-    // moves the view by whole pixels only, so that a fraction of a pixel stays.
-    qreal placed = 0;
-    if (top == 0) {
-        placed = d->m_lines.margin();
-    } else if (line.index > 0) {
-        const Line above{line.paragraph, line.index - 1};
-        const qreal naturalHeight =
-            d->m_lines.layOutShown(above, 0).layout->lineAt(0).naturalTextRect().height();
-        placed = d->m_lines.top(line) - d->m_lines.top(above) - naturalHeight;
-    }
-    const std::optional<qreal> before = screenTop(line);
-    d->m_topY = before ? *before + std::trunc(placed - *before) : placed;
-    d->m_top = top;
-    viewport()->update();
-}
-
-std::optional<qreal> TMemo::screenTop(Line line)
-{
-    // A line further than this many views' heights away has no place worth finding.
-    constexpr int viewsAround = 3;
-    const qreal reach = viewsAround * viewport()->height();
-    std::optional<Line> at = topLine();
-    qreal top = topOffset();
-    if (d->m_lines.start(line) >= d->m_top) {
-        while (at && top < reach) {
-            if (*at == line)
-                return top;
-            top += d->m_lines.height(*at);
-            at = d->m_lines.next(*at, followReach);
-        }
-        return std::nullopt;
-    }
-    while (at && top > -reach) {
-        at = d->m_lines.previous(*at, followReach);
-        if (!at)
-            break;
-        top -= d->m_lines.height(*at);
-        if (*at == line)
-            return top;
-    }
-    return std::nullopt;
-}
-
-// As Qt's editor: a caret above the view puts its line at the top, one below puts it at
-// the bottom, so that the whole line shows.
 void TMemo::ensureCaretVisible()
 {
-    const std::optional<Line> caret = d->m_lines.lineAt(cursorPosition(), followReach);
-    if (!caret)
-        return;
-    if (d->m_lines.start(*caret) < d->m_top) {
-        setTop(*caret);
-        return;
-    }
-    const qreal height = viewport()->height();
-    std::optional<Line> line = topLine();
-    qreal top = topOffset();
-    while (line && top < height) {
-        if (*line == *caret) {
-            if (top + d->m_lines.height(*line) < height)
-                return;
-            break;
-        }
-        top += d->m_lines.height(*line);
-        line = d->m_lines.next(*line, followReach);
-    }
-    Line first = *caret;
-    qreal shown = d->m_lines.height(first);
-    while (true) {
-        const std::optional<Line> previous = d->m_lines.previous(first, followReach);
-        if (!previous)
-            break;
-        const qreal taller = shown + d->m_lines.height(*previous);
-        const qreal margin = previous->paragraph == 0 ? d->m_lines.margin() : 0;
-        if (taller + margin > height)
-            break;
-        shown = taller;
-        first = *previous;
-    }
-    setTop(first);
+    d->m_view.ensureVisible(cursorPosition());
 }
 
-void TMemo::scrollLines(int count)
-{
-    std::optional<Line> line = topLine();
-    for (; line && count > 0; --count) {
-        // The last line stays in view, as far as Qt's hidden scroll bar goes.
-        const std::optional<Line> next = d->m_lines.next(*line, followReach);
-        if (!next)
-            break;
-        line = next;
-    }
-    for (; line && count < 0; ++count) {
-        const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
-        if (!previous)
-            break;
-        line = previous;
-    }
-    if (line)
-        setTop(*line);
-}
-
-// As Qt's editor pages: down, the line the view's bottom cuts goes to the top; up, the
-// view goes back by its height. The caret keeps its place in the view, moving by lines
-// at its column, and goes to the first or last line where the view cannot go further.
 void TMemo::pageStep(int direction, bool select)
 {
-    const std::optional<Line> caret = d->m_lines.lineAt(cursorPosition(), followReach);
-    if (!caret)
-        return;
-    if (cursorPosition() != d->m_pagePosition) {
-        ensureCaretVisible();
-        d->m_pageCaretTop = screenTop(*caret).value_or(0);
+    if (const std::optional<PaneView::PageStep> step =
+            d->m_view.pageStep(cursorPosition(), direction, d->m_preferredX)) {
+        moveCaret(step->position, select);
+        d->m_preferredX = step->x;
     }
-    const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*caret, cursorPosition());
-    const qreal height = viewport()->height();
-    bool toEnd = false;
-    if (direction > 0) {
-        const std::vector<ShownLine> shown = shownLines();
-        const ShownLine &last = shown.back();
-        toEnd = !d->m_lines.next(last.line, 0) &&
-                last.top + d->m_lines.height(last.line) + d->m_lines.margin() <= height;
-        if (!toEnd) {
-            for (const ShownLine &line : shown) {
-                if (line.top + d->m_lines.height(line.line) > height) {
-                    setTop(line.line);
-                    break;
-                }
-            }
-        }
-    } else if (d->m_top == 0) {
-        toEnd = true;
-    } else {
-        std::optional<Line> line = topLine();
-        qreal top = topOffset();
-        while (line) {
-            const std::optional<Line> previous = d->m_lines.previous(*line, followReach);
-            if (!previous || top - d->m_lines.height(*previous) < -height)
-                break;
-            top -= d->m_lines.height(*previous);
-            line = previous;
-        }
-        if (line)
-            setTop(*line);
-    }
-
-    // At least one line, as Qt's editor moves its cursor.
-    Line to = *caret;
-    while (true) {
-        const std::optional<Line> step =
-            direction > 0 ? d->m_lines.next(to, followReach) : d->m_lines.previous(to, followReach);
-        if (!step)
-            break;
-        to = *step;
-        if (toEnd)
-            continue;
-        const std::optional<qreal> top = screenTop(to);
-        if (top && (direction > 0 ? *top >= d->m_pageCaretTop : *top <= d->m_pageCaretTop))
-            break;
-    }
-    moveCaret(positionInLine(to, x), select);
-    d->m_preferredX = x;
-    d->m_pagePosition = cursorPosition();
 }
 
 // A selection collapses to its edge with Left and Right, as in Qt's plain text edit.
@@ -1046,12 +709,12 @@ bool TMemo::moveByKey(QKeyEvent *event)
         const std::optional<Line> line = d->m_lines.lineAt(position, followReach);
         if (!line)
             return true;
-        const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : caretX(*line, position);
+        const qreal x = d->m_preferredX >= 0 ? d->m_preferredX : d->m_view.caretX(*line, position);
         const std::optional<Line> to = move == CaretMove::NextLine
                                            ? d->m_lines.next(*line, followReach)
                                            : d->m_lines.previous(*line, followReach);
         if (to)
-            moveCaret(positionInLine(*to, x), select);
+            moveCaret(d->m_view.positionInLine(*to, x), select);
         d->m_preferredX = x;
         return true;
     }
@@ -1140,7 +803,7 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype position = positionAt(event->position());
+    const qsizetype position = d->m_view.positionAt(event->position());
     d->m_pressPoint = event->position().toPoint();
     d->m_mightStartDrag = false;
     if (d->m_tripleClick.isActive() &&
@@ -1182,7 +845,7 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype position = positionAt(event->position());
+    const qsizetype position = d->m_view.positionAt(event->position());
     switch (d->m_selectionUnit) {
     case Private::Unit::Character:
         moveCaret(position, true);
@@ -1206,7 +869,7 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
-        moveCaret(positionAt(event->position()), false);
+        moveCaret(d->m_view.positionAt(event->position()), false);
         if (d->m_control.paste(QClipboard::Selection))
             ensureCaretVisible();
         event->accept();
@@ -1215,7 +878,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
     // A press in the selection that dragged nothing places the caret where it lets go.
     if (event->button() == Qt::LeftButton && d->m_mightStartDrag) {
         d->m_mightStartDrag = false;
-        moveCaret(positionAt(event->position()), false);
+        moveCaret(d->m_view.positionAt(event->position()), false);
         event->accept();
         return;
     }
@@ -1235,7 +898,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     // As in Qt's editor, the press that a double click stands for is no press of a drag.
-    const auto [start, end] = wordAt(positionAt(event->position()));
+    const auto [start, end] = wordAt(d->m_view.positionAt(event->position()));
     d->m_selectionUnit = Private::Unit::Character;
     setAnchor(start);
     moveCaret(end, true);
@@ -1255,12 +918,7 @@ void TMemo::wheelEvent(QWheelEvent *event)
     d->m_wheelDelta += event->angleDelta().y() * QApplication::wheelScrollLines() / notch;
     int lines = int(d->m_wheelDelta);
     d->m_wheelDelta -= lines;
-    int page = 0;
-    for (const ShownLine &line : shownLines()) {
-        if (line.top + d->m_lines.height(line.line) <= viewport()->height())
-            ++page;
-    }
-    page = std::max(page, 1);
+    const int page = d->m_view.wholeLines();
     // With Ctrl or Shift, by pages.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
         lines = int(event->angleDelta().y() / notch * page);
@@ -1271,7 +929,7 @@ void TMemo::wheelEvent(QWheelEvent *event)
         d->m_wheelDelta = 0;
     }
     if (lines != 0)
-        scrollLines(-lines);
+        d->m_view.scrollLines(-lines);
     event->accept();
 }
 
@@ -1280,65 +938,34 @@ void TMemo::wheelEvent(QWheelEvent *event)
 // here; a move within the pane has done so where it was dropped.
 void TMemo::startDrag()
 {
-    auto *data = new SelectionData(store(), selectionStart(), selectionEnd());
-    std::erase_if(d->m_dragData, [](const QPointer<QMimeData> &gone) { return !gone; });
-    d->m_dragData.emplace_back(data);
+    SelectionData *data = d->m_dragDrop.offer(store(), selectionStart(), selectionEnd());
     const QPointer<QDrag> drag = new QDrag(viewport());
     drag->setMimeData(data);
     const QPointer<TMemo> self(this);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     if (!self || !drag)
         return;
-    if (action == Qt::MoveAction && drag->target() != viewport() && hasSelectedText()) {
-        const qsizetype from = selectionStart();
-        const qsizetype to = selectionEnd();
-        // Undone, the caret stands after the text, as in Qt's editor.
-        d->m_engine.setCaret(to);
-        d->m_engine.replace(from, to, QStringView(), Kind::Other);
-    }
-}
-
-// Text that is not empty, as Qt's plain text edit takes it. A foreign text is only known
-// by reading all of it, so it is read once for the drag and kept for the drop; the pane's
-// own drag knows its length.
-bool TMemo::canDrop(const QMimeData *data)
-{
-    if (!data)
-        return false;
-    if (data != d->m_dropData) {
-        d->m_dropData = data;
-        d->m_dropText.clear();
-        if (const auto *own = dynamic_cast<const SelectionData *>(data)) {
-            d->m_dropHasText = own->size() > 0;
-        } else {
-            if (data->hasText())
-                d->m_dropText = data->text();
-            d->m_dropHasText = !d->m_dropText.isEmpty();
-        }
-    }
-    return d->m_dropHasText;
+    if (action == Qt::MoveAction && drag->target() != viewport())
+        PaneDragDrop::takeOut(d->m_engine);
 }
 
 void TMemo::forgetDrop()
 {
     d->m_dragScroll.stop();
     setDropCaret(-1);
-    d->m_dropData = nullptr;
-    d->m_dropText.clear();
+    d->m_dragDrop.forget();
 }
 
 void TMemo::setDropCaret(qsizetype position)
 {
-    if (position == d->m_dropPosition)
-        return;
-    d->m_dropPosition = position;
-    viewport()->update();
+    if (d->m_dragDrop.setPosition(position))
+        viewport()->update();
 }
 
 void TMemo::dragEnterEvent(QDragEnterEvent *event)
 {
     forgetDrop();
-    if (!canDrop(event->mimeData())) {
+    if (!d->m_dragDrop.accepts(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -1348,11 +975,11 @@ void TMemo::dragEnterEvent(QDragEnterEvent *event)
 void TMemo::dragMoveEvent(QDragMoveEvent *event)
 {
     d->m_dragScroll.moved(this, event->position().toPoint());
-    if (!canDrop(event->mimeData())) {
+    if (!d->m_dragDrop.accepts(event->mimeData())) {
         event->ignore();
         return;
     }
-    setDropCaret(positionAt(event->position()));
+    setDropCaret(d->m_view.positionAt(event->position()));
     event->acceptProposedAction();
 }
 
@@ -1362,40 +989,19 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
     event->accept();
 }
 
-// As Qt's editor drops: at the point, as one step of the history. A move within the pane
-// first takes the selection out; the text it brings is taken as it was held. Text from
-// elsewhere goes in as pasted text does.
+// At the point the drop is let go.
 void TMemo::dropEvent(QDropEvent *event)
 {
-    const bool accepted = canDrop(event->mimeData());
-    const QString text = std::move(d->m_dropText);
+    const bool accepted = d->m_dragDrop.accepts(event->mimeData());
+    const QString text = d->m_dragDrop.takeText();
     forgetDrop();
     if (!accepted) {
         event->ignore();
         return;
     }
-    auto *own = dynamic_cast<SelectionData *>(const_cast<QMimeData *>(event->mimeData()));
-    qsizetype position = positionAt(event->position());
-    bool joined = false;
-    if (event->dropAction() == Qt::MoveAction && event->source() == viewport() &&
-        hasSelectedText()) {
-        const qsizetype from = selectionStart();
-        const qsizetype to = selectionEnd();
-        if (own)
-            own->taken();
-        // Undone, the caret stands where the text was dropped, as in Qt's editor.
-        d->m_engine.setCaret(position);
-        d->m_engine.replace(from, to, QStringView(), Kind::Other);
-        position = position <= from ? position : position >= to ? position - (to - from) : from;
-        joined = true;
-    }
-    d->m_engine.setCaret(position);
-    if (own)
-        d->m_engine.replace(position, position, own->taken(), Kind::Other);
-    else
-        d->m_control.insert(text, Kind::Other);
-    if (joined)
-        d->m_engine.joinWithPrevious();
+    PaneDragDrop::drop(d->m_engine, d->m_control, event->mimeData(), text,
+                       d->m_view.positionAt(event->position()),
+                       event->dropAction() == Qt::MoveAction && event->source() == viewport());
     ensureCaretVisible();
     event->acceptProposedAction();
 }

@@ -10,6 +10,7 @@
 #include "toolkit/textcontrol.h"
 #include "toolkit/textengine.h"
 #include "toolkit/textstore.h"
+#include "toolkit/tmemolines.h"
 #include "toolkit/wrappedlines.h"
 
 #include <QAbstractScrollArea>
@@ -25,42 +26,6 @@
 #include <vector>
 
 class QMenu;
-class TMemo;
-
-// The lines of a memo as it shows them: a line ends at a line break or where the text
-// wraps. A line is read and replaced in code page 1252.
-class TMemoLines
-{
-public:
-    class Line
-    {
-    public:
-        operator std::string() const;
-        // Changes only the characters whose code page 1252 form differs, so text in any
-        // script stays exactly as it was wherever the new line keeps it.
-        Line &operator=(std::string_view text);
-        // An empty memo takes the text over as it is, without a copy.
-        Line &operator=(std::string &&text);
-        Line &operator=(const char *text) { return *this = std::string_view(text); }
-        Line &operator=(const Line &other) { return *this = std::string(other); }
-
-    private:
-        friend class TMemoLines;
-        Line(TMemo &memo, int index) : m_memo(memo), m_index(index) {}
-
-        TMemo &m_memo;
-        int m_index;
-    };
-
-    explicit TMemoLines(TMemo &memo) : m_memo(memo) {}
-
-    // An index beyond the last line throws std::out_of_range.
-    Line operator[](int index) { return Line(m_memo, index); }
-    std::string operator[](int index) const { return Line(m_memo, index); }
-
-private:
-    TMemo &m_memo;
-};
 
 // A multi-line field that wraps its text at its width, as Qt's plain text edit does, and
 // never scrolls sideways or shows a scroll bar. It holds any Unicode text, what the user
@@ -72,7 +37,8 @@ private:
 class TMemo : public TCustomEdit<QAbstractScrollArea>,
               public accessibility::WrappedTextField,
               private TextEngine::Observer,
-              private TextControl::Field
+              private TextControl::Field,
+              private TMemoLines::Memo
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -153,15 +119,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    friend class TMemoLines::Line;
     using Line = WrappedLines::Line;
     using Kind = TextEngine::Kind;
-
-    struct ShownLine
-    {
-        Line line;
-        qreal top;
-    };
 
     // Line i of the text as shown, at most as long as a line is read.
     struct LineSpan
@@ -170,9 +129,11 @@ private:
         qsizetype length;
     };
     LineSpan shownLine(int index);
-    void replaceLine(int index, std::string_view text);
-    void takeOver(std::string &&text);
-    void forgetHistory();
+    std::string lineText(int index) override;
+    void replaceLine(int index, std::string_view text) override;
+    void takeOver(std::string &&text) override;
+    bool isEmpty() const override { return store().isEmpty(); }
+    void forgetHistory() override;
 
     const TextStore &store() const;
     void setAnchor(qsizetype anchor);
@@ -186,13 +147,6 @@ private:
     void textReset(qsizetype removed, qsizetype inserted) override;
 
     void setFormat();
-    std::optional<Line> topLine();
-    qreal topOffset() const;
-    std::vector<ShownLine> shownLines();
-    std::optional<ShownLine> shownLineAt(qsizetype position);
-    qsizetype positionAt(QPointF point);
-    qreal caretX(Line line, qsizetype position);
-    qsizetype positionInLine(Line line, qreal x);
 
     void moveCaret(qsizetype position, bool select) override;
     bool moveByKey(QKeyEvent *event);
@@ -209,15 +163,10 @@ private:
     qsizetype nextParagraph(qsizetype position) const;
     qsizetype lineEnd(Line line);
     void pageStep(int direction, bool select);
-    void scrollLines(int count);
     // The view follows the caret where its line can be found in reach.
     void ensureCaretVisible();
-    void setTop(Line line);
-    // Of a line near the view, in the viewport.
-    std::optional<qreal> screenTop(Line line);
 
     void startDrag();
-    bool canDrop(const QMimeData *data);
     void forgetDrop();
     void setDropCaret(qsizetype position);
 

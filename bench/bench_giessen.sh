@@ -4,7 +4,12 @@
 
 # Whole runs of ruvo-giessen, each against a baseline measured in the same run:
 #   default set   casting every castable character of DejaVu Sans at 48 pixels  vs
-#                 ImageMagick's convert, called once per character with label:
+#                 ImageMagick's convert, called once per character with label:, as
+#                 whole runs and per picture (less a run that casts nothing); and with
+#                 EARLIER=path/to/ruvo-giessen, vs that build's cast (one from before the
+#                 metrics file, say)
+#   metrics       the kerning of every pair, shaped in one process  vs  drawing and
+#                 encoding the pictures
 #   densities     a cast with --dichten 1,2  vs  a 1x cast, and vs the sum of a 1x cast
 #                 and a 1x cast at twice the size
 #   offsets       a cast with --versatz  vs  one without, at 1x and with --dichten 1,2
@@ -88,7 +93,17 @@ caster=$(best_of "$rounds" giessen_run --groesse "$size")
 loop=$(best_of "$convert_rounds" convert_loop "$size")
 printf '  %-44s %9s s\n' "ruvo-giessen, one run" "$caster"
 printf '  %-44s %9s s\n' "baseline: convert label:, once per character" "$loop"
+nothing=$(best_of "$rounds" giessen_run --groesse "$size" --zeichen "")
 printf '  %-44s %9s\n' "convert loop / ruvo-giessen" "$(ratio "$loop" "$caster")"
+printf '  %-44s %9s\n' "the same per picture (less an empty cast)" \
+    "$(awk -v l="$loop" -v c="$caster" -v e="$nothing" 'BEGIN { printf "%.0f", l / (c - e) }')"
+if [ -n "${EARLIER:-}" ]; then
+    earlier=$(best_of "$rounds" "$EARLIER" --schrift "$family" --ordner "$work/out/zeichen" \
+        --groesse "$size")
+    printf '  %-44s %9s s\n' "earlier build ($EARLIER)" "$earlier"
+    printf '  %-44s %9s\n' "ruvo-giessen / earlier build" \
+        "$(awk -v a="$caster" -v b="$earlier" 'BEGIN { printf "%.2f", a / b }')"
+fi
 
 echo
 echo "densities: the default set at $size pixels"
@@ -131,3 +146,6 @@ done
 echo
 echo "stages in one process (bench_gifencode):"
 sed 's/^/  /' "$work/stages.txt"
+echo
+echo "metrics: the kerning of every pair against drawing and encoding, per picture"
+awk '$1 ~ /^[0-9]+$/ { printf "  %5s pixels: (draw + encode + kern) / (draw + encode) %6.2f\n", $1, ($3 + $4 + $6) / ($3 + $4) }' "$work/stages.txt"

@@ -1,15 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The caster's two stages apart, for bench_giessen.sh: for each pixel size, the time per
-// picture of drawing the default set's letters into coverage masks, and of encoding the
-// masks as GIF alone, in microseconds, best of a few rounds.
+// The caster's stages apart, for bench_giessen.sh: for each pixel size, the time per
+// picture of drawing the default set's letters into coverage masks, of encoding the masks
+// as GIF alone, and of shaping every pair of them for the metrics' kerning, in
+// microseconds, best of a few rounds.
 // Usage: bench_gifencode FAMILY SIZE...
 
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
 #include "giessen/characterset.h"
 #include "giessen/giffile.h"
+#include "giessen/kerning.h"
 #include "giessen/typecaster.h"
 #include "giessen/typeface.h"
 
@@ -53,13 +55,13 @@ int main(int argc, char *argv[])
     const QString characters = codepage::toUnicode(castableCharacters());
     const Colours colours{Qt::black, std::nullopt, Qt::white};
 
-    std::printf("%6s %8s %14s %14s %10s\n", "size", "pictures", "draw us/pic", "encode us/pic",
-                "KiB/pic");
+    std::printf("%6s %8s %14s %14s %10s %14s\n", "size", "pictures", "draw us/pic", "encode us/pic",
+                "KiB/pic", "kern us/pic");
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         std::optional<Typeface> opened;
         try {
-            opened.emplace(family, size);
+            opened.emplace(family, QString(), size);
         } catch (const Failure &failure) {
             std::fputs(failure.message.toLocal8Bit().constData(), stderr);
             return 2;
@@ -83,8 +85,12 @@ int main(int argc, char *argv[])
             for (const Coverage &mask : masks)
                 bytes += encodeGif(mask, colours).size();
         });
-        std::printf("%6d %8zu %14.1f %14.1f %10.2f\n", size, masks.size(), draw, encode,
-                    double(bytes) / 1024.0 / double(masks.size()));
+        const double kern = bestMicrosecondsPerPicture(masks.size(), [&] {
+            const Kerning kerning(font.file(), font.faceIndex(), size);
+            kerning.measure(cast, cast, [](QChar, QChar, qreal) {});
+        });
+        std::printf("%6d %8zu %14.1f %14.1f %10.2f %14.1f\n", size, masks.size(), draw, encode,
+                    double(bytes) / 1024.0 / double(masks.size()), kern);
     }
     return 0;
 }

@@ -17,11 +17,12 @@ namespace {
 constexpr int smallestSize = 1;
 constexpr int largestSize = 2048; // a picture stays well inside a GIF's 65535 pixels
 
-const QString usageLine = QStringLiteral(
-    "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [--groesse PIXEL]\n"
-    "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
-    "                     [--seitenfarbe FARBE] [--zeichen TEXT] [--ueberschreiben]\n"
-    "                     [--dichten 1,2[,3]] [--versatz]");
+const QString usageLine =
+    QStringLiteral("Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL] --ordner ZIEL\n"
+                   "                     [--groesse PIXEL] [--farbe FARBE]\n"
+                   "                     [--hintergrund FARBE|transparent] [--seitenfarbe FARBE]\n"
+                   "                     [--zeichen TEXT] [--ueberschreiben]\n"
+                   "                     [--dichten 1,2[,3]] [--versatz]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString transparentGround = QStringLiteral("transparent");
 
@@ -31,6 +32,9 @@ struct Options
         QStringLiteral("schrift"),
         QStringLiteral("Schriftfamilie (fc-list : family) oder Schriftdatei"),
         QStringLiteral("SCHRIFT")};
+    QCommandLineOption stil{QStringLiteral("stil"),
+                            QStringLiteral("Stil der Schrift (fc-list : family style), etwa Bold"),
+                            QStringLiteral("STIL")};
     QCommandLineOption ordner{
         QStringLiteral("ordner"),
         QStringLiteral("Zeichenordner; wird angelegt, wenn es ihn nicht gibt"),
@@ -64,8 +68,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {schrift, ordner,         groesse, farbe,   hintergrund, seitenfarbe,
-                zeichen, ueberschreiben, dichten, versatz, help,        version};
+        return {schrift, stil,           ordner,  groesse, farbe, hintergrund, seitenfarbe,
+                zeichen, ueberschreiben, dichten, versatz, help,  version};
     }
 };
 
@@ -198,6 +202,11 @@ Settings parseCommandLine(const QStringList &arguments)
     }
     settings.schrift = pathOf(options.schrift, parser.value(options.schrift));
     settings.ordner = pathOf(options.ordner, parser.value(options.ordner));
+    if (parser.isSet(options.stil)) {
+        settings.stil = parser.value(options.stil);
+        if (settings.stil.isEmpty())
+            throw usage.failure(QStringLiteral("--stil: der Stil fehlt."));
+    }
     settings.groesse = pixelSize(parser.value(options.groesse));
     settings.farbe = opaqueColour(options.farbe.names().first(), parser.value(options.farbe));
     const QString ground = parser.value(options.hintergrund);
@@ -257,9 +266,16 @@ Codepage 1252; SCHRIFT und ZIEL sind Pfade in UTF-8.
 
 SCHRIFT ist eine Familie unter einem Namen, den „fc-list : family“ nennt (auch
 mit der Gießerei, wie Qt sie nennt: „Nimbus Roman [urw]“), oder eine
-Schriftdatei mit Umrissen: TrueType, OpenType, Type 1. Bitmap- und Farbschriften
+Schriftdatei mit Umrissen: TrueType, OpenType, Type 1. --stil wählt einen ihrer
+Stile, wie „fc-list : family style“ sie nennt (Bold, Italic, Semi Bold usw.);
+ohne --stil gießt ruvo-giessen den normalen Stil der Familie, aus einer Datei
+ihren ersten. Bei einer variablen Schrift ist jede benannte Instanz ein Stil: ihre
+Bilder und Satzdaten kommen aus den Umrissen dieser Instanz, wie ein Browser sie
+mit dem passenden font-weight zeichnet. Bitmap- und Farbschriften
 werden abgelehnt; ein Zeichen, dessen Glyphe beschädigt ist, wird ausgelassen
-und genannt.
+und genannt. Eine Glyphe, die die Schrift leer vorsieht (sie speichert keinen
+Umriss dafür), wird wie im Browser ein leeres Bild so breit wie ihr Vorschub,
+mit einer Warnung.
 
 Der Bericht geht auf die Standardfehlerausgabe: eine Zeile je Zeichen, das
 behalten, ausgelassen oder mit Warnung gegossen wurde, am Ende die Zahlen. Die
@@ -270,6 +286,7 @@ Beispiele:
   ruvo-giessen --schrift /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
                --ordner serif --groesse 32 --farbe navy --seitenfarbe "#fff8e7"
   ruvo-giessen --schrift "DejaVu Sans" --ordner zeichen --zeichen "Grüße!"
+  ruvo-giessen --schrift "Inter" --stil "Semi Bold" --ordner halbfett
   ruvo-giessen --schrift "Dancing Script" --ordner zeichen --dichten 1,2 --versatz
   ruvo-setzen --pruefen --ordner zeichen "Grüße!"
 
@@ -277,10 +294,10 @@ Rückgabewerte:
   0  fertig
   1  ein Zeichen von TEXT gibt es nicht in Codepage 1252, oder TEXT ist kein
      gültiges UTF-8
-  2  falscher Aufruf, oder SCHRIFT gibt es nicht, lässt sich nicht laden oder
-     hat keine Umrisse (eine Bitmap- oder Farbschrift)
+  2  falscher Aufruf, oder SCHRIFT (im STIL) gibt es nicht, lässt sich nicht
+     laden oder hat keine Umrisse (eine Bitmap- oder Farbschrift)
   3  mit --zeichen: für mindestens ein Zeichen von TEXT gibt es kein Bild (es
-     wurde ausgelassen)
+     wurde ausgelassen); ohne --zeichen: kein einziges Bild gegossen
   4  ZIEL oder ein Bild darin lässt sich nicht schreiben, zu wenig Speicher
 )");
 }

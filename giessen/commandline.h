@@ -24,6 +24,7 @@ struct Settings
 
     Request request = Request::Cast;
     QString schrift;
+    QString stil; // empty: the family's regular face, the file's first
     QString ordner;
     int groesse = 48;
     QColor farbe;

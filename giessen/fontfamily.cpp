@@ -2,11 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/fontfamily.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -52,11 +57,87 @@ Request requestOf(const QString &name)
     return {name, {}};
 }
 
-Pattern bestMatch(const Request &request)
+const FcChar8 *utf8(const QByteArray &text)
+{
+    return reinterpret_cast<const FcChar8 *>(text.constData());
+}
+
+struct DestroyFontSet
+{
+    void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
+};
+using FontSet = std::unique_ptr<FcFontSet, DestroyFontSet>;
+
+bool hasStyle(FcPattern *pattern, const QString &style)
+{
+    for (int n = 0;; ++n) {
+        const QString name = stringOf(pattern, FC_STYLE, n);
+        if (name.isEmpty())
+            return false;
+        if (name.compare(style, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+}
+
+// A face's first style name, each once: upright before slanted, each by weight, and the
+// normal width before the others.
+QStringList sortedStyles(FcFontSet *faces)
+{
+    // The normal width first, then narrower and wider ones.
+    std::vector<std::tuple<int, int, int, int, QString>> found;
+    for (int i = 0; faces && i < faces->nfont; ++i) {
+        FcPattern *face = faces->fonts[i];
+        const QString style = stringOf(face, FC_STYLE);
+        if (style.isEmpty())
+            continue; // a variable font as a whole, beside its instances
+        int weight = 0;
+        int width = 0;
+        int slant = 0;
+        double number = 0;
+        if (FcPatternGetDouble(face, FC_WEIGHT, 0, &number) == FcResultMatch)
+            weight = int(number);
+        else
+            FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
+        if (FcPatternGetDouble(face, FC_WIDTH, 0, &number) == FcResultMatch)
+            width = int(number);
+        else
+            FcPatternGetInteger(face, FC_WIDTH, 0, &width);
+        FcPatternGetInteger(face, FC_SLANT, 0, &slant);
+        found.emplace_back(std::abs(width - FC_WIDTH_NORMAL), width, slant, weight, style);
+    }
+    std::sort(found.begin(), found.end());
+    QStringList styles;
+    for (const auto &[widthApart, width, slant, weight, style] : found) {
+        if (!styles.contains(style, Qt::CaseInsensitive))
+            styles += style;
+    }
+    return styles;
+}
+
+FamilyFace faceOf(FcPattern *pattern)
+{
+    int index = 0;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    return {stringOf(pattern, FC_FILE), index, familiesOf(pattern).value(0),
+            stringOf(pattern, FC_STYLE)};
+}
+
+FontSet facesOfFile(const QString &file)
+{
+    FontSet faces(FcFontSetCreate());
+    int count = 0;
+    // -1: every face of the file, and every named instance of each.
+    FcFreeTypeQueryAll(utf8(QFile::encodeName(file)), unsigned(-1), nullptr, &count, faces.get());
+    return faces;
+}
+
+Pattern bestMatch(const Request &request, const QString &style = {})
 {
     const Pattern pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY,
                        reinterpret_cast<const FcChar8 *>(request.family.toUtf8().constData()));
+    if (!style.isEmpty())
+        FcPatternAddString(pattern.get(), FC_STYLE, utf8(style.toUtf8()));
     if (!request.foundry.isEmpty()) {
         FcPatternAddString(pattern.get(), FC_FOUNDRY,
                            reinterpret_cast<const FcChar8 *>(request.foundry.toUtf8().constData()));
@@ -69,10 +150,10 @@ Pattern bestMatch(const Request &request)
 
 } // namespace
 
-std::optional<FamilyFace> findFamily(const QString &family)
+std::optional<FamilyFace> findFamily(const QString &family, const QString &style)
 {
     const Request request = requestOf(family);
-    const Pattern match = bestMatch(request);
+    const Pattern match = bestMatch(request, style);
     if (!match)
         return std::nullopt;
     const bool named = familiesOf(match.get()).contains(request.family, Qt::CaseInsensitive);
@@ -80,14 +161,64 @@ std::optional<FamilyFace> findFamily(const QString &family)
                              stringOf(match.get(), FC_FOUNDRY)
                                      .trimmed()
                                      .compare(request.foundry.trimmed(), Qt::CaseInsensitive) == 0;
-    int index = 0;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    const QString file = stringOf(match.get(), FC_FILE);
-    if (!named || !fromFoundry || file.isEmpty())
+    // Without the style, fontconfig gives the nearest it has.
+    const bool styled = style.isEmpty() || hasStyle(match.get(), style);
+    const FamilyFace face = faceOf(match.get());
+    if (!named || !fromFoundry || !styled || face.file.isEmpty())
         return std::nullopt;
-    // The upper bits name an instance of a variable font; its file holds the default one.
-    return FamilyFace{file, index & 0xffff, familiesOf(match.get()).value(0),
-                      stringOf(match.get(), FC_STYLE)};
+    return face;
+}
+
+QStringList stylesOf(const QString &family)
+{
+    const Request request = requestOf(family);
+    const Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, utf8(request.family.toUtf8()));
+    if (!request.foundry.isEmpty())
+        FcPatternAddString(pattern.get(), FC_FOUNDRY, utf8(request.foundry.toUtf8()));
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_STYLE, FC_WEIGHT, FC_WIDTH, FC_SLANT, nullptr), &FcObjectSetDestroy);
+    const FontSet faces(FcFontList(nullptr, pattern.get(), objects.get()));
+    return sortedStyles(faces.get());
+}
+
+std::optional<FamilyFace> findStyleOfFile(const QString &file, const QString &style)
+{
+    const FontSet faces = facesOfFile(file);
+    for (int i = 0; faces && i < faces->nfont; ++i) {
+        FamilyFace face = faceOf(faces->fonts[i]);
+        // The file's first face, as a file without a style gives it.
+        if ((face.index & 0xffff) == 0 && hasStyle(faces->fonts[i], style)) {
+            face.file = file;
+            return face;
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList stylesOfFile(const QString &file)
+{
+    const FontSet faces = facesOfFile(file);
+    FontSet first(FcFontSetCreate());
+    for (int i = 0; faces && i < faces->nfont; ++i) {
+        int index = 0;
+        FcPatternGetInteger(faces->fonts[i], FC_INDEX, 0, &index);
+        if ((index & 0xffff) == 0) {
+            FcPatternReference(faces->fonts[i]);
+            FcFontSetAdd(first.get(), faces->fonts[i]);
+        }
+    }
+    return sortedStyles(first.get());
+}
+
+QString familyBeginning(const QString &name)
+{
+    QString longest;
+    for (const QString &family : familiesLike(name.section(u' ', 0, 0), -1)) {
+        if (name.startsWith(family + u' ', Qt::CaseInsensitive) && family.size() > longest.size())
+            longest = family;
+    }
+    return longest;
 }
 
 QString standIn(const QString &family)

@@ -11,9 +11,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -83,6 +86,56 @@ QString strikeSizes(FT_Face face)
     return sizes.join(QStringLiteral(", "));
 }
 
+// Whether a TrueType glyph's stored data says it has ink: a glyph the font draws blank
+// takes no room in the glyph table, or stores a header of no contours and an empty box.
+// A header whose box holds ink, with no outline to fill it, is damaged data. Other
+// outline formats tell damage as a failure to load; for them an empty glyph is meant.
+bool storesInk(FT_Face face, unsigned glyphIndex)
+{
+    FT_ULong glyphTable = 0;
+    if (!FT_IS_SFNT(face) || FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &glyphTable) != 0)
+        return false;
+    const auto *head = static_cast<const TT_Header *>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    if (head == nullptr)
+        return false;
+    const bool longOffsets = head->Index_To_Loc_Format != 0;
+    const int entry = longOffsets ? 4 : 2;
+    std::array<FT_Byte, 8> bounds{};
+    FT_ULong length = FT_ULong(2 * entry);
+    if (FT_Load_Sfnt_Table(face, TTAG_loca, FT_Long(glyphIndex) * entry, bounds.data(), &length) !=
+        0)
+        return false;
+    const auto offsetAt = [&](int at) {
+        FT_ULong value = 0;
+        for (int i = 0; i < entry; ++i)
+            value = value << 8 | bounds[std::size_t(at * entry + i)];
+        return longOffsets ? value : 2 * value;
+    };
+    const FT_ULong start = offsetAt(0);
+    if (offsetAt(1) <= start)
+        return false;
+    // numberOfContours, xMin, yMin, xMax, yMax: big-endian 16-bit numbers.
+    std::array<FT_Byte, 10> header{};
+    length = header.size();
+    if (FT_Load_Sfnt_Table(face, TTAG_glyf, FT_Long(start), header.data(), &length) != 0)
+        return true; // data that cannot even be read
+    const auto number = [&](int at) {
+        return std::int16_t(header[std::size_t(2 * at)] << 8 | header[std::size_t(2 * at + 1)]);
+    };
+    return number(1) < number(3) || number(2) < number(4);
+}
+
+// A point of an outline FreeType drew: 26.6 pixels, y upwards.
+QPointF pointOf(const FT_Vector *at)
+{
+    return {qreal(at->x) / 64, -qreal(at->y) / 64};
+}
+
+QPainterPath &pathOf(void *path)
+{
+    return *static_cast<QPainterPath *>(path);
+}
+
 } // namespace
 
 struct FontFile::Face
@@ -113,6 +166,56 @@ FontFile::FontFile(const QString &path, int faceIndex) : m_face(std::make_unique
 
 FontFile::~FontFile() = default;
 
+FontFile::Outline FontFile::outlineOf(unsigned glyphIndex, int pixelSize) const
+{
+    const FT_Face face = m_face->face;
+    Outline drawn;
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0 ||
+        FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return drawn;
+    // 16.16 pixels, as the font's design has it, unrounded.
+    drawn.advance = qreal(face->glyph->linearHoriAdvance) / 65536;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return drawn;
+    static const FT_Outline_Funcs steps = {
+        [](const FT_Vector *to, void *path) {
+            pathOf(path).closeSubpath();
+            pathOf(path).moveTo(pointOf(to));
+            return 0;
+        },
+        [](const FT_Vector *to, void *path) {
+            pathOf(path).lineTo(pointOf(to));
+            return 0;
+        },
+        [](const FT_Vector *control, const FT_Vector *to, void *path) {
+            pathOf(path).quadTo(pointOf(control), pointOf(to));
+            return 0;
+        },
+        [](const FT_Vector *first, const FT_Vector *second, const FT_Vector *to, void *path) {
+            pathOf(path).cubicTo(pointOf(first), pointOf(second), pointOf(to));
+            return 0;
+        },
+        0, // no shift
+        0, // no delta
+    };
+    FT_Outline_Decompose(&face->glyph->outline, &steps, &drawn.path);
+    drawn.path.closeSubpath();
+    // The outline formats FreeType reads fill by the non-zero winding rule, unless the
+    // outline says otherwise.
+    drawn.path.setFillRule((face->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0
+                               ? Qt::OddEvenFill
+                               : Qt::WindingFill);
+    return drawn;
+}
+
+std::optional<unsigned> FontFile::glyphIndexOf(char32_t character) const
+{
+    const FT_Face face = m_face->face;
+    if (face->charmap == nullptr || face->charmap->encoding != FT_ENCODING_UNICODE)
+        return std::nullopt;
+    return unsigned(FT_Get_Char_Index(face, character));
+}
+
 GlyphTrouble FontFile::troubleOf(unsigned glyphIndex, bool inkExpected) const
 {
     const FT_Face face = m_face->face;
@@ -121,8 +224,11 @@ GlyphTrouble FontFile::troubleOf(unsigned glyphIndex, bool inkExpected) const
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return GlyphTrouble::cannotLoad;
     const FT_Outline &outline = face->glyph->outline;
-    if (outline.n_points == 0)
-        return inkExpected ? GlyphTrouble::noOutline : GlyphTrouble::none;
+    if (outline.n_points == 0) {
+        if (!inkExpected)
+            return GlyphTrouble::none;
+        return storesInk(face, glyphIndex) ? GlyphTrouble::noOutline : GlyphTrouble::emptyByDesign;
+    }
     FT_BBox box;
     FT_Outline_Get_CBox(&outline, &box);
     const QRectF reachInUnits = reach(face->units_per_EM);
@@ -148,7 +254,10 @@ QString troubleText(GlyphTrouble trouble)
 {
     switch (trouble) {
     case GlyphTrouble::none:
+    case GlyphTrouble::notInFont: // named with the font's family
         break;
+    case GlyphTrouble::emptyByDesign:
+        return QStringLiteral("die Schrift hat dafür eine leere Glyphe, das Bild bleibt leer");
     case GlyphTrouble::cannotLoad:
         return QStringLiteral(
             "seine Glyphe lässt sich nicht laden, die Schriftdatei ist beschädigt");

@@ -5,22 +5,27 @@
 // A font file as FreeType sees it, before Qt reads it whole: whether it is a font at all,
 // whether it has outlines to cast from, and which of its glyphs can be drawn.
 
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 enum class GlyphTrouble
 {
     none,
-    cannotLoad,  // FreeType cannot read the glyph's data
-    noOutline,   // a glyph that should show ink has none
-    outOfBounds, // its outline reaches far beyond the font's box, as damaged data does
+    notInFont,     // the font has no glyph for the character
+    cannotLoad,    // FreeType cannot read the glyph's data
+    noOutline,     // a glyph that should show ink has none
+    outOfBounds,   // its outline reaches far beyond the font's box, as damaged data does
+    emptyByDesign, // no outline, and the font stores none: it draws the character blank
 };
 
 class FontFile
 {
 public:
+    // `faceIndex` as FreeType numbers faces, with a named instance in its upper bits.
     // Throws a Failure when the file is no font (told from its first bytes), or when its
     // glyphs are pictures, not outlines: a bitmap font or a colour font.
     FontFile(const QString &path, int faceIndex);
@@ -28,8 +33,22 @@ public:
     FontFile(const FontFile &) = delete;
     FontFile &operator=(const FontFile &) = delete;
 
-    // `inkExpected`: the character is no blank, so an empty glyph is a fault.
+    // The glyph the font's own Unicode map gives the character, 0 when it has none; or
+    // nullopt for a font without a Unicode map (a symbol font), whose own mapping is taken.
+    std::optional<unsigned> glyphIndexOf(char32_t character) const;
+
+    // `inkExpected`: the character is no blank, so an empty glyph is worth telling.
     GlyphTrouble troubleOf(unsigned glyphIndex, bool inkExpected) const;
+
+    // The glyph as FreeType draws it at `pixelSize`, unhinted, the origin on the baseline and
+    // y downwards as Qt paints, and its advance: for a variable font's named instance, which
+    // Qt cannot open, from that instance's outlines.
+    struct Outline
+    {
+        QPainterPath path;
+        qreal advance = 0;
+    };
+    Outline outlineOf(unsigned glyphIndex, int pixelSize) const;
 
     // Where the font's glyphs may reach as drawn at `pixelSize`, the baseline's origin at
     // 0,0 and y downwards as Qt paints: the font's box, give or take rounding. A glyph's
@@ -41,5 +60,6 @@ private:
     std::unique_ptr<Face> m_face;
 };
 
-// Why a glyph was left out, as the report says it.
+// Why a glyph was left out, as the report says it; for an empty one by design, why its
+// picture is blank.
 QString troubleText(GlyphTrouble trouble);

@@ -101,14 +101,15 @@ ExitStatus castFolder(const Settings &settings)
     const std::string characters =
         settings.zeichen ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
                          : castableCharacters();
-    const Typeface font(settings.schrift, settings.groesse);
+    const Typeface font(settings.schrift, settings.stil, settings.groesse);
     const DensityFolders folders(settings.ordner, settings.dichten,
                                  settings.versatz ? offsetSteps : 1);
     // Every picture the font can give fits the same height, so that pictures cast in
     // separate runs into one folder still line up.
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + characters));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
-    MetricsRecord metrics(caster, layoutFontOf(settings.schrift, font.font()), settings.groesse);
+    const Kerning kerning(font.file(), font.faceIndex(), settings.groesse);
+    MetricsRecord metrics(caster, kerning, settings.groesse);
     for (const auto &[step, density] : folders.all())
         metrics.addFolder(density, folders.at(density, step), step);
 
@@ -141,6 +142,7 @@ ExitStatus castFolder(const Settings &settings)
             ++counts.leftOut;
             continue;
         }
+        const QString blank = font.whyBlank(unicode.front());
         for (const auto &[step, density] : folders.all()) {
             const PictureFolder &target = folders.at(density, step);
             const QString path = target.pathOf(fileName);
@@ -177,13 +179,21 @@ ExitStatus castFolder(const Settings &settings)
                         .arg(name, path,
                              QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size()))));
                 ++counts.warned;
+            } else if (!blank.isEmpty()) {
+                report.line(
+                    QStringLiteral("%1 gegossen als „%2“, aber: %3.").arg(name, path, blank));
+                ++counts.warned;
             }
         }
     }
     metrics.write();
+    const bool nothingCast = !characters.empty() && counts.cast == 0 && counts.kept == 0;
+    if (nothingCast)
+        report.line(QStringLiteral("Kein Bild gegossen: jedes Zeichen wurde ausgelassen."));
     report.line(summary(counts, settings.ordner));
-    // A text asked for these characters; its line would miss their pictures.
-    return settings.zeichen && counts.leftOut > 0 ? exitPicturesMissing : exitDone;
+    // A text asked for these characters; its line would miss their pictures. A folder
+    // without any picture is of no use to any line.
+    return (settings.zeichen && counts.leftOut > 0) || nothingCast ? exitPicturesMissing : exitDone;
 }
 
 void writeOut(const QString &text)

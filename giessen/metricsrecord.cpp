@@ -30,8 +30,8 @@ QString unicodeOf(const std::set<char> &characters)
 
 } // namespace
 
-MetricsRecord::MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize)
-    : m_caster(caster), m_layoutFont(layoutFont), m_pixelSize(pixelSize)
+MetricsRecord::MetricsRecord(const Typecaster &caster, const Kerning &kerning, int pixelSize)
+    : m_caster(caster), m_kerning(kerning), m_pixelSize(pixelSize)
 {
 }
 
@@ -77,10 +77,8 @@ void MetricsRecord::write()
         fresh.setKerning(char(codepage::byteOf(first.unicode())),
                          char(codepage::byteOf(second.unicode())), value);
     };
-    if (!renewed.empty()) {
-        measureKerning(m_layoutFont, unicodeOf(renewed), unicodeOf(all), note);
-        measureKerning(m_layoutFont, unicodeOf(all), unicodeOf(renewed), note);
-    }
+    if (!renewed.empty())
+        m_kerning.measure(unicodeOf(renewed), unicodeOf(all), note);
     const auto placed = [&](int step) {
         for (const char character : renewed) {
             const Typecaster::Placement place =

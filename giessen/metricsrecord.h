@@ -5,11 +5,11 @@
 // The metrics files of a cast: one in the folder of each density and offset,
 // "satzdaten.txt", which a cast with --zeichen adds to without losing what is there.
 
+#include "giessen/kerning.h"
 #include "giessen/picturefolder.h"
 #include "giessen/typecaster.h"
 #include "typemetrics/satzdaten.h"
 
-#include <QFont>
 #include <QString>
 
 #include <map>
@@ -21,7 +21,7 @@ class MetricsRecord
 {
 public:
     // Reads what the folders hold already; a file that cannot be read is begun afresh.
-    MetricsRecord(const Typecaster &caster, const QFont &layoutFont, int pixelSize);
+    MetricsRecord(const Typecaster &caster, const Kerning &kerning, int pixelSize);
 
     // `step`: the folder's offset in quarter pixels, 0 for the folder's own pictures.
     void addFolder(int density, const PictureFolder &folder, int step = 0);
@@ -44,7 +44,7 @@ private:
     };
 
     const Typecaster &m_caster;
-    QFont m_layoutFont;
+    const Kerning &m_kerning;
     int m_pixelSize;
     std::map<std::pair<int, int>, Folder> m_folders; // by offset and density
 };

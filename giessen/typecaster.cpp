@@ -13,20 +13,6 @@
 
 namespace {
 
-struct Glyph
-{
-    QPainterPath outline; // origin on the baseline, at the start of the advance
-    qreal advance = 0;
-};
-
-Glyph glyphOf(const QRawFont &font, QChar character)
-{
-    const QList<quint32> indexes = font.glyphIndexesForString(QString(character));
-    const quint32 index = indexes.value(0);
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{index});
-    return {font.pathForGlyph(index), advances.value(0).x()};
-}
-
 // Antialiasing touches every pixel that the outline reaches into, so the ink's extent
 // is rounded outwards to whole pixels.
 int pixelsAbove(const QRectF &ink)
@@ -40,17 +26,16 @@ int pixelsBelow(const QRectF &ink)
 
 } // namespace
 
-Typecaster::Typecaster(const Typeface &typeface, const QString &characters)
-    : m_font(typeface.font())
+Typecaster::Typecaster(const Typeface &typeface, const QString &characters) : m_typeface(typeface)
 {
-    const QRawFont &font = m_font;
+    const QRawFont &font = typeface.font();
     m_baseline = int(std::ceil(font.ascent()));
     int below = int(std::ceil(font.descent()));
     for (const QChar character : characters) {
         // A glyph that cannot be drawn is left out, and its damage sets no one's height.
         if (!typeface.casts(character))
             continue;
-        const QRectF ink = glyphOf(font, character).outline.boundingRect();
+        const QRectF ink = typeface.glyphOf(character).outline.boundingRect();
         if (ink.isEmpty())
             continue;
         m_baseline = std::max(m_baseline, pixelsAbove(ink));
@@ -61,7 +46,7 @@ Typecaster::Typecaster(const Typeface &typeface, const QString &characters)
 
 Typecaster::Placement Typecaster::placement(QChar character, qreal shift) const
 {
-    const Glyph glyph = glyphOf(m_font, character);
+    const Glyph &glyph = m_typeface.glyphOf(character);
     const QRectF ink = glyph.outline.boundingRect();
     const int advance = int(std::lround(glyph.advance));
     int origin = 0;
@@ -76,7 +61,7 @@ Typecaster::Placement Typecaster::placement(QChar character, qreal shift) const
 
 Coverage Typecaster::cast(QChar character, int density, qreal shift) const
 {
-    const Glyph glyph = glyphOf(m_font, character);
+    const Glyph &glyph = m_typeface.glyphOf(character);
     const QRectF ink = glyph.outline.boundingRect();
     const Placement place = placement(character, shift);
     const int width = place.width * density;

@@ -8,7 +8,6 @@
 
 #include "giessen/typeface.h"
 
-#include <QRawFont>
 #include <QString>
 
 #include <vector>
@@ -27,7 +26,8 @@ class Typecaster
 {
 public:
     // The height and baseline fit the font's ascent and descent and every one of
-    // `characters` that the font casts, so that all of them can be cast alike.
+    // `characters` that the font casts, so that all of them can be cast alike. Keeps
+    // `typeface`, which is to outlive it.
     Typecaster(const Typeface &typeface, const QString &characters);
 
     int height() const { return m_height; }
@@ -51,7 +51,7 @@ public:
     Coverage cast(QChar character, int density = 1, qreal shift = 0) const;
 
 private:
-    QRawFont m_font;
+    const Typeface &m_typeface;
     int m_baseline = 0;
     int m_height = 0;
 };

@@ -61,6 +61,27 @@ _ruvo_tool()
                 compopt -o filenames
                 _filedir '@(ttf|TTF|otf|OTF|ttc|TTC|pfb|PFB|pfa|PFA)'
                 ;;
+            STIL)
+                # The styles of the font named by --schrift: a file's own, or the family's
+                # as fontconfig lists them.
+                local schrift="" j IFS=$'\n' typed styles=""
+                for ((j = 1; j < cword; j++)); do
+                    case ${words[j]} in
+                        --schrift) schrift=${words[j + 1]-} ;;
+                        --schrift=*) schrift=${words[j]#--schrift=} ;;
+                    esac
+                done
+                schrift=$(dequote "$schrift")
+                typed=$(dequote "$cur")
+                if [[ -f $schrift ]]; then
+                    styles=$(fc-query --format '%{style[0]}\n' "$schrift" 2>/dev/null | sort -u)
+                elif [[ -n $schrift ]]; then
+                    # A pattern's family escapes the characters that separate its parts.
+                    styles=$(fc-list --format '%{style[0]}\n' "$(sed 's/[\\:,-]/\\&/g' <<<"$schrift")" 2>/dev/null | sort -u)
+                fi
+                COMPREPLY=($(compgen -W "$styles" -- "$typed"))
+                compopt -o filenames
+                ;;
             *FARBE*transparent* | *transparent*FARBE*)
                 COMPREPLY=($(compgen -W 'transparent' -- "$cur"))
                 ;;

@@ -5,6 +5,7 @@
 #include "programrun.h"
 #include "ruvoversion.h"
 #include "tooltexts.h"
+#include "typemetrics/satzdaten.h"
 
 #include <QColor>
 #include <QDir>
@@ -20,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -38,10 +42,11 @@ const QString setzenProgram = QStringLiteral(RUVO_SETZEN);
 const QString family = QStringLiteral("DejaVu Sans");
 constexpr int defaultSize = 48;
 
-const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT --ordner ZIEL [--groesse PIXEL]\n"
-                         "                     [--farbe FARBE] [--hintergrund FARBE|transparent]\n"
-                         "                     [--seitenfarbe FARBE] [--zeichen TEXT] "
-                         "[--ueberschreiben]\n"
+const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL] --ordner ZIEL\n"
+                         "                     [--groesse PIXEL] [--farbe FARBE]\n"
+                         "                     [--hintergrund FARBE|transparent] "
+                         "[--seitenfarbe FARBE]\n"
+                         "                     [--zeichen TEXT] [--ueberschreiben]\n"
                          "                     [--dichten 1,2[,3]] [--versatz]\n";
 
 // Every character that a picture on the web can stand for, listed as a person reads the
@@ -102,6 +107,16 @@ QString fontFile(const QString &pattern)
     const ProgramRun match = runProgram(QStringLiteral("fc-match"),
                                         {QStringLiteral("-f"), QStringLiteral("%{file}"), pattern});
     return QString::fromUtf8(match.out);
+}
+
+// The file and the face index (a named instance in its upper bits) fontconfig gives.
+std::pair<QString, int> fontFace(const QString &pattern)
+{
+    const ProgramRun match =
+        runProgram(QStringLiteral("fc-match"),
+                   {QStringLiteral("-f"), QStringLiteral("%{index} %{file}"), pattern});
+    const QString out = QString::fromUtf8(match.out);
+    return {out.section(u' ', 1), out.section(u' ', 0, 0).toInt()};
 }
 
 QRawFont dejaVuSans()
@@ -211,7 +226,8 @@ std::pair<int, int> inkRows(const Picture &picture)
 Ink inkWithRoom(const QRawFont &font, QChar character)
 {
     const quint32 glyph = font.glyphIndexesForString(QString(character)).value(0);
-    const QPainterPath outline = font.pathForGlyph(glyph);
+    QPainterPath outline = font.pathForGlyph(glyph);
+    outline.setFillRule(Qt::WindingFill); // as the font format fills it
     const QRect room = outline.boundingRect().toAlignedRect().adjusted(-4, -4, 4, 4);
     QImage mask(room.size(), QImage::Format_Alpha8);
     mask.fill(0);
@@ -325,6 +341,119 @@ bool isLeftover(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+// FreeType's own rendering of the glyph, unhinted, as a coverage mask: the independent
+// reference for a picture. The pen stands `pen` pixels from the mask's left edge and
+// `baseline` from its top, as in the caster's picture of `width` and `height`.
+struct Reference
+{
+    QString problem;
+    QImage mask;
+};
+
+Reference freeTypeRendering(const QString &path, int faceIndex, QChar character, int pixelSize,
+                            qreal pen, int baseline, QSize size)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {QStringLiteral("no FreeType"), {}};
+    FT_Face face = nullptr;
+    Reference reference;
+    if (FT_New_Face(library, QFile::encodeName(path).constData(), faceIndex, &face) != 0) {
+        reference.problem = QStringLiteral("FreeType cannot open ") + path;
+    } else if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0 ||
+               FT_Load_Char(face, character.unicode(), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
+                   0) {
+        reference.problem = QStringLiteral("FreeType cannot load the glyph");
+    } else {
+        // The pen's fraction of a pixel moves the outline; its whole pixels the bitmap.
+        const int whole = int(std::floor(pen));
+        FT_Outline_Translate(&face->glyph->outline, FT_Pos(std::lround((pen - whole) * 64)), 0);
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+            reference.problem = QStringLiteral("FreeType cannot render the glyph");
+        } else {
+            const FT_Bitmap &bitmap = face->glyph->bitmap;
+            reference.mask = QImage(size, QImage::Format_Alpha8);
+            reference.mask.fill(0);
+            const int left = whole + face->glyph->bitmap_left;
+            const int top = baseline - face->glyph->bitmap_top;
+            for (int y = 0; y < int(bitmap.rows); ++y) {
+                for (int x = 0; x < int(bitmap.width); ++x) {
+                    const uchar level = bitmap.buffer[y * bitmap.pitch + x];
+                    if (!reference.mask.rect().contains(left + x, top + y)) {
+                        if (level != 0)
+                            reference.problem = QStringLiteral("ink beyond the picture");
+                        continue;
+                    }
+                    reference.mask.scanLine(top + y)[left + x] = level;
+                }
+            }
+        }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return reference;
+}
+
+// The first of `characters` that the face fontconfig gives for `family` lists, one with
+// ink before any blank; none when it lists none of them.
+QString firstListedOf(const QString &family, const QString &characters)
+{
+    // A pattern's family escapes the characters that separate its parts.
+    QString escaped;
+    for (const QChar character : family) {
+        if (QStringView(u"\\-:,").contains(character))
+            escaped += u'\\';
+        escaped += character;
+    }
+    const ProgramRun match = runProgram(
+        QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{charset}"), escaped});
+    QList<std::pair<uint, uint>> ranges;
+    for (const QString &range : QString::fromLatin1(match.out).split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList ends = range.split(u'-');
+        ranges.append({ends.first().toUInt(nullptr, 16), ends.last().toUInt(nullptr, 16)});
+    }
+    const auto listed = [&ranges](QChar character) {
+        return std::any_of(ranges.begin(), ranges.end(), [character](const auto &range) {
+            return character.unicode() >= range.first && character.unicode() <= range.second;
+        });
+    };
+    QString blank;
+    for (const QChar character : characters) {
+        if (!listed(character))
+            continue;
+        if (!character.isSpace() && character.category() != QChar::Other_Format)
+            return QString(character);
+        if (blank.isEmpty())
+            blank = character;
+    }
+    return blank;
+}
+
+// Two rasterizers of the same outline agree but for rounding at the edges; a hole, or a
+// glyph of another face, would differ by all of 255 levels.
+constexpr int edgeRounding = 48;
+
+int largestDifference(const Picture &picture, const QImage &reference)
+{
+    int largest = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            largest = std::max(largest,
+                               std::abs(coverageAt(picture, x, y) - reference.constScanLine(y)[x]));
+        }
+    }
+    return largest;
+}
+
+std::optional<FolderMetrics> metricsOf(const QString &folder)
+{
+    QFile file(inFolder(folder, QStringLiteral("satzdaten.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.readAll();
+    return parseMetrics(std::string_view(text.constData(), std::size_t(text.size()))).metrics;
+}
+
 } // namespace
 
 class TestGiessen : public QObject
@@ -340,11 +469,15 @@ private slots:
     void keepsEveryLetterWhole_data();
     void keepsEveryLetterWhole();
     void lettersHaveTheirOwnShapes();
+    void fillsOverlappingContours_data();
+    void fillsOverlappingContours();
     void blendsEdgesOverTheGround_data();
     void blendsEdgesOverTheGround();
     void castsWhatTheTextNeeds_data();
     void castsWhatTheTextNeeds();
     void leavesOutWhatTheFontLacks();
+    void castsOnlyWhatTheFontDraws_data();
+    void castsOnlyWhatTheFontDraws();
     void keepsExistingPictures_data();
     void keepsExistingPictures();
     void refusesUnwritableTarget_data();
@@ -358,6 +491,10 @@ private slots:
     void refusesFontsWithoutOutlines();
     void findsFamiliesByTheirListedNames_data();
     void findsFamiliesByTheirListedNames();
+    void castsEveryStyle_data();
+    void castsEveryStyle();
+    void offersTheFamilysStyles_data();
+    void offersTheFamilysStyles();
     void takesEveryListedFamily();
     void leavesOutDamagedGlyphs_data();
     void leavesOutDamagedGlyphs();
@@ -533,6 +670,63 @@ void TestGiessen::lettersHaveTheirOwnShapes()
              int(std::lround(font.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x())));
     QCOMPARE(inkOf(blank).pixels, 0);
     QCOMPARE(blank.paletteSize, 2);
+}
+
+void TestGiessen::fillsOverlappingContours_data()
+{
+    QTest::addColumn<QString>("schrift");  // a file, drawn by FreeType from the same file
+    QTest::addColumn<QString>("fileName"); // how its name begins
+    QTest::addColumn<QChar>("character");
+    QTest::addColumn<int>("size");
+
+    // Where the contours overlap, an odd-even fill leaves a hole.
+    QTest::newRow("Å of Liberation Sans, its ring on the apex")
+        << fontFile(QStringLiteral("Liberation Sans"))
+        << QStringLiteral("LiberationSans-Regular.ttf") << QChar(u'Å') << 96;
+    QTest::newRow("Ç of Liberation Serif Bold, its cedilla on the bowl")
+        << fontFile(QStringLiteral("Liberation Serif:bold"))
+        << QStringLiteral("LiberationSerif-Bold.ttf") << QChar(u'Ç') << 64;
+    QTest::newRow("+ of Inter, where its bars cross")
+        << fontFile(QStringLiteral("Inter:style=Regular")) << QStringLiteral("Inter") << QChar(u'+')
+        << 48;
+}
+
+void TestGiessen::fillsOverlappingContours()
+{
+    QFETCH(QString, schrift);
+    QFETCH(QString, fileName);
+    QFETCH(QChar, character);
+    QFETCH(int, size);
+
+    QVERIFY2(QFileInfo(schrift).fileName().startsWith(fileName), qPrintable(schrift));
+    const QString target = folder(QStringLiteral("overlap-") + QTest::currentDataTag());
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", schrift, "--ordner", target, "--zeichen",
+                             QString(character), "--groesse", QString::number(size), "--dichten",
+                             "1,2,3", "--versatz", "--hintergrund", "white"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const char byte = codepage::fromUnicode(QString(character)).front();
+    // Every density and offset: each its own picture, and each compared with FreeType's.
+    for (int step = 0; step < offsetSteps; ++step) {
+        const QString offset =
+            step == 0 ? target : inFolder(target, QString::fromStdString(offsetFolderName(step)));
+        for (int density = 1; density <= 3; ++density) {
+            const QString where =
+                density == 1 ? offset : inFolder(offset, QStringLiteral("%1x").arg(density));
+            const std::optional<FolderMetrics> metrics = metricsOf(where);
+            QVERIFY2(metrics && metrics->has(byte), qPrintable(where));
+            const Picture picture = readPicture(inFolder(where, fileNameOf(character)));
+            QVERIFY(picture.decoded);
+            const Reference reference = freeTypeRendering(
+                schrift, 0, character, size * density, metrics->picture(byte)->left,
+                metrics->baseline, QSize(picture.width, picture.height));
+            QVERIFY2(reference.problem.isEmpty(), qPrintable(reference.problem));
+            QVERIFY(inkOf(picture).pixels > 0);
+            const int worst = largestDifference(picture, reference.mask);
+            QVERIFY2(worst <= edgeRounding,
+                     qPrintable(QStringLiteral("%1: %2").arg(where).arg(worst)));
+        }
+    }
 }
 
 void TestGiessen::blendsEdgesOverTheGround_data()
@@ -711,6 +905,83 @@ void TestGiessen::leavesOutWhatTheFontLacks()
                             "ruvo-giessen: 2 Bilder in „%1“ gegossen, 0 behalten, 2 ausgelassen, 0 "
                             "mit Warnung.\n")
                  .arg(target));
+}
+
+void TestGiessen::castsOnlyWhatTheFontDraws_data()
+{
+    QTest::addColumn<QString>("schrift");
+    QTest::addColumn<QString>("fileName"); // of the face fontconfig gives
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("reportLines"); // %1: the target folder
+    QTest::addColumn<QString>("blank");           // the characters cast as blank pictures
+    QTest::addColumn<int>("status");
+
+    // FontAwesome has no no-break space, which Qt would stand in for with its blank; its
+    // glyphs for a few letters are empty by design, in its CFF and its TrueType file.
+    const QString lacking = QStringLiteral("ruvo-giessen: „\u00A0“ (U+00A0) ausgelassen: die "
+                                           "Schrift „FontAwesome“ hat keine Glyphe dafür.");
+    const QString empty = QStringLiteral("ruvo-giessen: „©“ (U+00A9) gegossen als „%1/©.gif“, "
+                                         "aber: die Schrift hat dafür eine leere Glyphe, das "
+                                         "Bild bleibt leer.");
+    for (const auto &[format, fileName] :
+         {std::pair(QStringLiteral("CFF"), QStringLiteral("FontAwesome.otf")),
+          std::pair(QStringLiteral("TrueType"), QStringLiteral("fontawesome-webfont.ttf"))}) {
+        QTest::addRow("FontAwesome in %s: no no-break space, an empty copyright sign",
+                      qPrintable(format))
+            << fontFile(QStringLiteral("FontAwesome:fontformat=") + format) << fileName
+            << QStringList{"--zeichen", QStringLiteral("\u00A0©")}
+            << QStringList{lacking, empty,
+                           QStringLiteral("ruvo-giessen: 1 Bild in „%1“ gegossen, 0 behalten, 1 "
+                                          "ausgelassen, 1 mit Warnung.")}
+            << QStringLiteral("©") << 3;
+    }
+    // A font of another script, with none of the characters a picture stands for.
+    QTest::newRow("font with none of the set")
+        << fontFile(QStringLiteral("Noto Sans Tamil Supplement"))
+        << QStringLiteral("NotoSansTamilSupplement-Regular.ttf") << QStringList{}
+        << QStringList{QStringLiteral("ruvo-giessen: Kein Bild gegossen: jedes Zeichen wurde "
+                                      "ausgelassen."),
+                       QStringLiteral("ruvo-giessen: 0 Bilder in „%1“ gegossen, 0 behalten, ") +
+                           QString::number(castableText().size()) +
+                           QStringLiteral(" ausgelassen, 0 mit Warnung.")}
+        << QString() << 3;
+}
+
+void TestGiessen::castsOnlyWhatTheFontDraws()
+{
+    QFETCH(QString, schrift);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, reportLines);
+    QFETCH(QString, blank);
+    QFETCH(int, status);
+
+    QVERIFY2(QFileInfo(schrift).fileName() == fileName, qPrintable(schrift));
+    const QString target = folder(QStringLiteral("draws-") + QTest::currentDataTag());
+    const ProgramRun run =
+        runProgram(giessen, QStringList{"--schrift", schrift, "--ordner", target} + options);
+    QCOMPARE(run.status, status);
+    QStringList report = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : reportLines)
+        line.replace(QStringLiteral("%1"), target);
+    // Of the characters a whole cast leaves out as the font lacks them, the rows name some.
+    report.removeIf([&reportLines](const QString &line) {
+        return line.contains(QStringLiteral("hat keine Glyphe dafür")) &&
+               !reportLines.contains(line);
+    });
+    QCOMPARE(report, reportLines);
+    // A blank picture is as wide as the character's advance, and the metrics say so.
+    QCOMPARE(entriesOf(target), castFolderOf(blank));
+    for (const QChar character : blank) {
+        const Picture picture = readPicture(inFolder(target, fileNameOf(character)));
+        QVERIFY(picture.decoded);
+        QCOMPARE(inkOf(picture).pixels, 0);
+        const std::optional<FolderMetrics> metrics = metricsOf(target);
+        QVERIFY(metrics);
+        const char byte = codepage::fromUnicode(QString(character)).front();
+        QVERIFY(metrics->has(byte) && metrics->picture(byte)->advance > 0);
+        QCOMPARE(picture.width, metrics->picture(byte)->width());
+    }
 }
 
 void TestGiessen::keepsExistingPictures_data()
@@ -1041,6 +1312,124 @@ void TestGiessen::findsFamiliesByTheirListedNames()
     }
 }
 
+void TestGiessen::castsEveryStyle_data()
+{
+    QTest::addColumn<QStringList>("font"); // the options that name the face
+    QTest::addColumn<QString>("pattern");  // fc-match's, for the same face
+    QTest::addColumn<QString>("regular");  // the face without the style, to differ from
+
+    QTest::newRow("style of a family")
+        << QStringList{"--schrift", family, "--stil", "Bold"} << "DejaVu Sans:style=Bold" << family;
+    QTest::newRow("style of a family, in other capitals")
+        << QStringList{"--schrift", family, "--stil", "bold oblique"}
+        << "DejaVu Sans:style=Bold Oblique" << family;
+    // Qt opens only a variable font's default instance; these come from their own outlines.
+    QTest::newRow("named instance of a variable font")
+        << QStringList{"--schrift", "Inter", "--stil", "Bold"} << "Inter:style=Bold"
+        << "Inter";
+    // The file fontconfig has the instance in; without a style, its default instance.
+    const QString blackFile = fontFace(QStringLiteral("Inter:style=Black")).first;
+    QTest::newRow("named instance of a variable font file")
+        << QStringList{"--schrift", blackFile, "--stil", "Black"} << "Inter:style=Black"
+        << blackFile;
+}
+
+void TestGiessen::castsEveryStyle()
+{
+    QFETCH(QStringList, font);
+    QFETCH(QString, pattern);
+    QFETCH(QString, regular);
+
+    const auto [file, index] = fontFace(pattern);
+    QVERIFY2(QFileInfo::exists(file), qPrintable(pattern));
+    const QString text = QStringLiteral("AVg+");
+    const QString target = folder(QStringLiteral("style-") + QTest::currentDataTag());
+    const QString plain = target + QStringLiteral("-regular");
+    const ProgramRun run = runProgram(giessen, font + QStringList{"--ordner", target, "--zeichen",
+                                                                  text, "--hintergrund", "white"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(runProgram(giessen, {"--schrift", regular, "--ordner", plain, "--zeichen", text,
+                                  "--hintergrund", "white"})
+                 .status,
+             0);
+    const std::optional<FolderMetrics> metrics = metricsOf(target);
+    const std::optional<FolderMetrics> plainMetrics = metricsOf(plain);
+    QVERIFY(metrics && plainMetrics);
+
+    // Each picture is that face's glyph as FreeType draws it from the same face, heavier
+    // than the regular one's, and the metrics are that face's own.
+    FT_Library library = nullptr;
+    QCOMPARE(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    QCOMPARE(FT_New_Face(library, QFile::encodeName(file).constData(), index, &face), 0);
+    QCOMPARE(FT_Set_Pixel_Sizes(face, 0, defaultSize), 0);
+    for (const QChar character : text) {
+        const char byte = codepage::fromUnicode(QString(character)).front();
+        const Picture picture = readPicture(inFolder(target, fileNameOf(character)));
+        QVERIFY(picture.decoded && metrics->has(byte));
+        const Reference reference =
+            freeTypeRendering(file, index, character, defaultSize, metrics->picture(byte)->left,
+                              metrics->baseline, QSize(picture.width, picture.height));
+        QVERIFY2(reference.problem.isEmpty(), qPrintable(reference.problem));
+        const int worst = largestDifference(picture, reference.mask);
+        QVERIFY2(worst <= edgeRounding,
+                 qPrintable(QStringLiteral("%1: %2").arg(character).arg(worst)));
+        const Picture plainPicture = readPicture(inFolder(plain, fileNameOf(character)));
+        QVERIFY(inkOf(picture).sum > inkOf(plainPicture).sum);
+
+        QCOMPARE(FT_Load_Char(face, character.unicode(), FT_LOAD_NO_HINTING), 0);
+        QVERIFY(std::abs(metrics->picture(byte)->advance -
+                         qreal(face->glyph->linearHoriAdvance) / 65536) < 1.0 / 64);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    // Kerned as that face sets its pairs: "A" and "V" differently in a bolder weight.
+    QVERIFY(metrics->kerning('A', 'V') < 0);
+    QVERIFY(metrics->kerning('A', 'V') != plainMetrics->kerning('A', 'V'));
+}
+
+void TestGiessen::offersTheFamilysStyles_data()
+{
+    QTest::addColumn<QStringList>("font");
+    QTest::addColumn<QStringList>("parts"); // of the message, each in it
+
+    // As a browser's menu names a face: the family, then the style.
+    QTest::newRow("family and style as one name")
+        << QStringList{"--schrift", "Inter Bold"}
+        << QStringList{"Die Schrift „Inter Bold“ gibt es auf diesem Rechner nicht",
+                       "es gibt die Familie „Inter“ mit den Stilen „Thin“, „Extra Light“, "
+                       "„Light“, „Regular“, „Medium“, „Semi Bold“, „Bold“, „Extra Bold“, "
+                       "„Black“, „Thin Italic“,",
+                       "etwa --schrift \"Inter\" --stil \"Bold\"."};
+    QTest::newRow("style the family does not have")
+        << QStringList{"--schrift", family, "--stil", "Fett"}
+        << QStringList{"ruvo-giessen: Die Schrift „DejaVu Sans“ hat keinen Stil „Fett“; ihre "
+                       "Stile sind „ExtraLight“, „Book“, „Bold“, „Oblique“, „Bold Oblique“, "
+                       "„Condensed“, ",
+                       "(--stil).\n"};
+    const QString file = fontFile(family);
+    QTest::newRow("style the file does not have")
+        << QStringList{"--schrift", file, "--stil", "Bold"}
+        << QStringList{QStringLiteral("ruvo-giessen: Die Schriftdatei „%1“ hat keinen Stil "
+                                      "„Bold“; ihre Stile sind „Book“ (--stil).\n")
+                           .arg(file)};
+}
+
+void TestGiessen::offersTheFamilysStyles()
+{
+    QFETCH(QStringList, font);
+    QFETCH(QStringList, parts);
+
+    const QString target = folder(QStringLiteral("never-made"));
+    const ProgramRun run = runProgram(giessen, font + QStringList{"--ordner", target});
+    const QString err = QString::fromUtf8(run.err);
+    for (const QString &part : parts)
+        QVERIFY2(err.contains(part), qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+    QCOMPARE(run.status, 2);
+    QVERIFY(!QFileInfo::exists(target));
+}
+
 void TestGiessen::takesEveryListedFamily()
 {
     const ProgramRun list =
@@ -1052,22 +1441,29 @@ void TestGiessen::takesEveryListedFamily()
             families.insert(name);
     }
     QVERIFY(families.contains(QStringLiteral("DejaVu Sans Light")));
-    // Each casts, or is refused for what it is, or lacks the glyph (a face of another
-    // script); none is said not to be there.
+    // Each casts a character that the face fontconfig gives for it has, or is refused for
+    // what it is; none is said not to be there. A family of other scripts, with none of
+    // the characters a picture can stand for, says that it casts nothing.
+    const QString castable = castableText();
     for (const QString &name : families) {
         const QString target = folder(QStringLiteral("listed"));
-        const ProgramRun run = runProgram(
-            giessen, {"--schrift", name, "--ordner", target, "--zeichen", "A", "--ueberschreiben"});
+        const QString has = firstListedOf(name, castable);
+        QStringList call{"--schrift", name, "--ordner", target, "--ueberschreiben"};
+        if (!has.isEmpty())
+            call += {"--zeichen", has};
+        const ProgramRun run = runProgram(giessen, call);
         const QString err = QString::fromUtf8(run.err);
-        if (run.status == 0)
-            QVERIFY2(readPicture(inFolder(target, QStringLiteral("acap.gif"))).decoded,
+        if (run.status == 0) {
+            QVERIFY2(!has.isEmpty(), qPrintable(name + u' ' + err));
+            QVERIFY2(readPicture(inFolder(target, fileNameOf(has.front()))).decoded,
                      qPrintable(name));
-        else
-            QVERIFY2(
-                (run.status == 2 && (err.contains(QStringLiteral("ist eine Bitmap-Schrift")) ||
-                                     err.contains(QStringLiteral("ist eine Farbschrift")))) ||
-                    (run.status == 3 && err.contains(QStringLiteral("hat keine Glyphe dafür"))),
-                qPrintable(name + u' ' + err));
+        } else if (has.isEmpty() && run.status == 3) {
+            QVERIFY2(err.contains(QStringLiteral("Kein Bild gegossen")), qPrintable(name + err));
+        } else {
+            QVERIFY2(run.status == 2 && (err.contains(QStringLiteral("ist eine Bitmap-Schrift")) ||
+                                         err.contains(QStringLiteral("ist eine Farbschrift"))),
+                     qPrintable(name + u' ' + has + u' ' + err));
+        }
     }
 }
 
@@ -1272,6 +1668,8 @@ void TestGiessen::reportsWrongCall_data()
     QTest::newRow("text without --zeichen")
         << font + QStringList{"abc"}
         << "Unerwartetes Argument „abc“; die Zeichen stehen hinter --zeichen." << true;
+    QTest::newRow("empty style") << font + QStringList{"--stil", ""} << "--stil: der Stil fehlt."
+                                 << true;
     QTest::newRow("family that the machine does not have")
         << QStringList{"--schrift", "Keine Solche Schrift", "--ordner", target}
         << "Die Schrift „Keine Solche Schrift“ gibt es auf diesem Rechner nicht" << false;

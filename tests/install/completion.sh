@@ -71,20 +71,27 @@ complete_line "$setzen" Tag --c
 expect "options after a text" --cp1252
 
 complete_line "$giessen" --
-expect "every option of ruvo-giessen's help" --schrift --ordner --groesse --farbe --hintergrund \
+expect "every option of ruvo-giessen's help" --schrift --stil --ordner --groesse --farbe --hintergrund \
     --seitenfarbe --zeichen --dichten --versatz --ueberschreiben --help --version --
 # The help's example continues on a line that starts with --ordner: still a folder.
 complete_line "$giessen" --ordner ze
 expect "a folder for ruvo-giessen's --ordner" zeichen zeilen
-# Read to the end: with many fonts a reader that stops early would end fc-list by SIGPIPE.
-family=$(fc-list : family | tr ',' '\n' | awk '/^DejaVu Sans/ && !found { print; found = 1 }')
+# Read to its end: a reader that stopped at the first match would end fc-list by SIGPIPE,
+# which pipefail takes for a failure once the machine lists many families.
+family=$(fc-list : family | tr ',' '\n' | awk '!found && /^DejaVu Sans/ { print; found = 1 }')
 [ -n "$family" ] || fail "fontconfig knows no DejaVu Sans face"
 complete_line "$giessen" --schrift 'DejaVu\ S'
-printf '%s\n' "${COMPREPLY[@]}" | grep -qxF "$family" ||
+# Read to the end too, so that printf is never cut off by SIGPIPE.
+printf '%s\n' "${COMPREPLY[@]}" | awk -v want="$family" '$0 == want { found = 1 } END { exit !found }' ||
     fail "the families for --schrift lack \"$family\": ${COMPREPLY[*]}"
 pass "a font family with blanks for --schrift"
 complete_line "$giessen" --schrift Sch
 expect "a font file for --schrift" Schrift.ttf
+complete_line "$giessen" --schrift 'DejaVu\ Sans' --stil B
+expect "the styles of the family for --stil" Book Bold "Bold Oblique"
+dejavu=$(fc-match -f '%{file}' 'DejaVu Sans')
+complete_line "$giessen" --ordner zeichen "--schrift=$dejavu" --stil ''
+expect "the styles of a font file for --stil" Book
 complete_line "$giessen" --hintergrund t
 expect "transparent as a background" transparent
 

@@ -22,10 +22,10 @@ MID_GREY = (40, 215)
 
 PAGE = """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><style>
-@font-face {{ font-family: "Probe"; src: url("{font}"); }}
+@font-face {{ font-family: "Probe"; src: url("{font}");{weights} }}
 body {{ margin: 0; background: white; }}
 div {{ padding: 24px; white-space: nowrap; }}
-#text {{ font-family: "Probe"; font-size: {size}px; color: black;
+#text {{ font-family: "Probe"; font-size: {size}px; color: black;{weight}
          font-kerning: normal; font-variant-ligatures: none; }}
 p {{ margin: 0; }}
 .mark {{ display: inline-block; width: 0; height: 0; }}
@@ -50,8 +50,12 @@ GEOMETRY_SCRIPT = """JSON.stringify({
 })"""
 
 
-def page(font_url, size, text, row):
-    return PAGE.format(font=font_url, size=size, text=text, row=row)
+def page(font_url, size, text, row, weight=None):
+    """With `weight`, the text is set at that weight of a variable font's file."""
+    if weight is None:
+        return PAGE.format(font=font_url, size=size, text=text, row=row, weights="", weight="")
+    return PAGE.format(font=font_url, size=size, text=text, row=row,
+                       weights=" font-weight: 1 1000;", weight=f" font-weight: {weight};")
 
 
 class Tab:

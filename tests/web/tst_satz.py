@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Lines set with --satz in headless Chromium, against the browser's own setting of the
-font file the pictures were cast from (@font-face, same pixel size, unhinted greyscale):
+font file the pictures were cast from (@font-face, same pixel size, unhinted greyscale; a
+variable font's named instance at its weight):
 the row is as wide as the text and its ink lies on the text's; on a screen of device
 scale factor 2 it shows the 2x pictures and is as sharp as the text; every picture's box
 is its width and height before its picture has come and after; and --pruefen --satz asks
@@ -25,10 +26,16 @@ import pictureserver  # noqa: E402
 import satzmeasure  # noqa: E402
 
 TEXT = "Jagd Tyff AVATAR Wolke"
+# The face, its file, and for a variable font's named instance its style and the weight a
+# page sets it at.
 FACES = {
-    "Dancing Script": "/usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf",
-    "DejaVu Serif Italic": "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf",
-    "Liberation Serif Italic": "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf",
+    "Dancing Script": ("/usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf",),
+    "DejaVu Serif Italic": ("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf",),
+    "Liberation Serif Italic": (
+        "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf",),
+    "Inter Bold": (subprocess.run(["fc-match", "-f", "%{file}", "Inter:style=Bold"],
+                                  check=True, capture_output=True, text=True).stdout,
+                   "Bold", 700),
 }
 SIZES = (24, 48)
 
@@ -80,13 +87,15 @@ def main():
         (root / "fonts.conf").write_text(FONTCONFIG)
         os.environ["FONTCONFIG_FILE"] = str(root / "fonts.conf")
         pages = []
-        for index, (face, path) in enumerate(FACES.items()):
+        for index, (face, (path, *instance)) in enumerate(FACES.items()):
+            style = ["--stil", instance[0]] if instance else []
+            weight = instance[1] if instance else None
             font = f"schrift{index}{pathlib.Path(path).suffix}"
             shutil.copy(path, root / font)
             for size in SIZES:
                 for offsets in (False, True):
                     folder = f"zeichen{index}-{size}{'-v' if offsets else ''}"
-                    subprocess.run([giessen, "--schrift", path, "--groesse", str(size),
+                    subprocess.run([giessen, "--schrift", path, *style, "--groesse", str(size),
                                     "--ordner", str(root / folder), "--zeichen", TEXT,
                                     "--dichten", "1,2", *(["--versatz"] if offsets else [])],
                                    check=True, stderr=subprocess.DEVNULL)
@@ -97,13 +106,13 @@ def main():
                                          cwd=root, check=True, capture_output=True,
                                          text=True).stdout
                     name = f"{folder}-{line}.html"
-                    (root / name).write_text(satzmeasure.page(font, size, TEXT, row))
+                    (root / name).write_text(satzmeasure.page(font, size, TEXT, row, weight))
                     pages.append((face, size, line, name, baseline_of(root / folder)))
 
         # Folders whose 2x pictures lack one, checked on the web server; in the one with
         # offsets, "b" of "Ab" stands a quarter pixel off.
         for checked, options in (("geprueft", []), ("geprueft-v", ["--versatz"])):
-            subprocess.run([giessen, "--schrift", FACES["DejaVu Serif Italic"], "--ordner",
+            subprocess.run([giessen, "--schrift", FACES["DejaVu Serif Italic"][0], "--ordner",
                             str(root / checked), "--zeichen", "Ab", "--dichten", "1,2",
                             *options], check=True, stderr=subprocess.DEVNULL)
         (root / "geprueft" / "2x" / "b.gif").unlink()

@@ -28,8 +28,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugins at run time, so no shared-library dependency names them;
-# without them the window cannot open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# without them the window cannot open. Nor does one name libcurl, which ruvo-setzen opens
+# when a web check first asks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4 (>= ${RUVO_LEAST_CURL})")
 # Qt's Wayland platform, so that the window opens in a Wayland session without X.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # The folders' and the control files' modes as Debian wants them, not as the build left them.

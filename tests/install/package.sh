@@ -74,10 +74,10 @@ done
 pass "the manual pages have their German sections"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libgif7 libc6 qt6-qpa-plugins; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libgif7 libc6 qt6-qpa-plugins libcurl4; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-pass "dependencies worked out from the shared libraries: $depends"
+pass "dependencies worked out from the shared libraries, and those opened at run time: $depends"
 
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
     fail "Recommends is \"$(dpkg-deb -f "$deb" Recommends)\", not Qt's Wayland platform"

@@ -6,7 +6,9 @@
 
 #include "programrun.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,8 @@ private slots:
     void failsOnceForAServerItCannotAsk();
     void goesThroughProxiesAsCurl_data();
     void goesThroughProxiesAsCurl();
+    void failsClearlyWithoutLibcurl_data();
+    void failsClearlyWithoutLibcurl();
 
 private:
     // "%1" stands for the server's address in the tables.
@@ -497,6 +501,47 @@ void TestWebCheck::goesThroughProxiesAsCurl()
     for (const QString &request : requests)
         expected += ports(request);
     QCOMPARE(sortedRequests(protocolFile()), expected);
+}
+
+void TestWebCheck::failsClearlyWithoutLibcurl_data()
+{
+    // The folder the system's loader searches first for the libcurl.so.4 of the check.
+    QTest::addColumn<QString>("libraryFolder");
+    QTest::addColumn<QString>("message");
+
+    const QString noLibrary = m_root.filePath(QStringLiteral("keine-bibliothek"));
+    QTest::newRow("a libcurl.so.4 that is no library")
+        << noLibrary
+        << "ruvo-setzen: Die Prüfung im Web braucht die Bibliothek libcurl, doch „libcurl.so.4“ "
+           "lässt sich nicht laden: " +
+               noLibrary + "/libcurl.so.4: ";
+    QTest::newRow("a libcurl.so.4 without curl's functions")
+        << QStringLiteral(CURL_WITHOUT_FUNCTIONS)
+        << "ruvo-setzen: Die Prüfung im Web braucht die Bibliothek libcurl ab Version 7.84, doch "
+           "in „libcurl.so.4“ fehlt die Funktion curl_global_init.\n";
+}
+
+void TestWebCheck::failsClearlyWithoutLibcurl()
+{
+    QFETCH(QString, libraryFolder);
+    QFETCH(QString, message);
+
+    QVERIFY(QDir().mkpath(libraryFolder));
+    // An empty file, unless the build put a library there.
+    const QString library = libraryFolder + QStringLiteral("/libcurl.so.4");
+    if (!QFileInfo::exists(library)) {
+        QFile empty(library);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    const ProgramRun result =
+        run({"--pruefen", "--ordner", withServer(QStringLiteral("%1/zeichen")), "abc"}, {}, {},
+            {QStringLiteral("LD_LIBRARY_PATH=") + libraryFolder});
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(message.endsWith(u'\n') ? err == message : err.startsWith(message), qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.status, 2);
+    QCOMPARE(sortedRequests(protocolFile()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestWebCheck)

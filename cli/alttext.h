@@ -7,13 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The composed line, with the text as the first picture's alt and an empty alt on every
-// other picture, so that a screen reader says the text once, as one word of the page.
-// Only the alt is escaped (&, < and "); the rest is the line as composed. All in code
-// page 1252.
-std::string lineWithTextAlternative(std::string_view ordner, std::string_view link,
-                                    std::string_view text);
-
-// What a reader says for the text: without the blanks at its ends, escaped for an
-// attribute in double quotes.
+// The first picture's alt carries the text, every other picture an empty alt, so that a
+// screen reader says the text once, as one word of the page (EncodedLines writes such
+// lines). What a reader says for the text: without the blanks at its ends, escaped for an
+// attribute in double quotes (&, < and "); in code page 1252.
 std::string escapedAlternative(std::string_view text);

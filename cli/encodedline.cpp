@@ -3,10 +3,12 @@
 #include "cli/encodedline.h"
 
 #include "cli/alttext.h"
+#include "cli/output.h"
 #include "composer/setzen.h"
 #include "composer/webpicture.h"
 
-EncodedLines::EncodedLines(std::string_view ordner, std::string_view link) : m_ordner(ordner)
+EncodedLines::EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses)
+    : m_ordner(ordner), m_encodedAddresses(encodedAddresses)
 {
     // The line without pictures is the frame around the row, from the composer itself.
     const std::string &empty = setzen(ordner, link, {});
@@ -22,23 +24,28 @@ const std::string &EncodedLines::tag(char character)
         // The composer's tag, with its address replaced by the encoded one.
         const std::size_t paragraph = setzen({}, {}, {}).size();
         tag = setzen(m_ordner, {}, std::string_view(&character, 1)).substr(paragraph);
-        const std::string plain = picturePath(m_ordner, character);
-        tag.replace(tag.find(plain), plain.size(), encodedPicturePath(m_ordner, character));
+        if (m_encodedAddresses) {
+            const std::string plain = picturePath(m_ordner, character);
+            tag.replace(tag.find(plain), plain.size(), encodedPicturePath(m_ordner, character));
+        }
     }
     return tag;
 }
 
-const std::string &EncodedLines::line(std::string_view text)
+void EncodedLines::write(Output &output, std::string_view text)
 {
-    m_line = m_start;
-    // As lineWithTextAlternative: the alt goes before the ">" that closes each tag.
-    const std::string firstAlt = " alt=\"" + escapedAlternative(text) + '"';
+    output.writePart(m_start);
+    // The alt goes before the ">" that closes each tag.
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::string &picture = tag(text[i]);
-        m_line.append(picture, 0, picture.size() - 1);
-        m_line += i == 0 ? std::string_view(firstAlt) : std::string_view(" alt=\"\"");
-        m_line += '>';
+        output.writePart(std::string_view(picture).substr(0, picture.size() - 1));
+        if (i == 0) {
+            output.writePart(" alt=\"");
+            output.writePart(escapedAlternative(text));
+            output.writePart("\">");
+        } else {
+            output.writePart(" alt=\"\">");
+        }
     }
-    m_line += m_end;
-    return m_line;
+    output.writeLine(m_end);
 }

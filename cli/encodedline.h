@@ -2,29 +2,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Lines with a text alternative whose pictures' addresses are percent-encoded: the line of
-// lineWithTextAlternative with each address as encodedPicturePath writes it. Lines
+// Lines with a text alternative (--alt): the composed line with the text as the first
+// picture's alt and an empty alt on every other picture, each address as the line has it
+// or, with --kodieren, as encodedPicturePath writes it. Each line is written as it is
+// made, so that a line of any length takes little more than its text and its alt; lines
 // without alt the output composes itself.
 
 #include <array>
 #include <string>
 #include <string_view>
 
+class Output;
+
 class EncodedLines
 {
 public:
     // All in code page 1252.
-    EncodedLines(std::string_view ordner, std::string_view link);
+    EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses = true);
 
-    // Valid until the next line.
-    const std::string &line(std::string_view text);
+    // The line of `text` and a line break.
+    void write(Output &output, std::string_view text);
 
 private:
     const std::string &tag(char character);
 
     std::string m_ordner;
+    bool m_encodedAddresses;
     std::string m_start;                 // the paragraph and the link's opening tag
     std::string m_end;                   // the link's closing tag
     std::array<std::string, 256> m_tags; // each made when a text first needs it
-    std::string m_line;
 };

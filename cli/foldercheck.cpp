@@ -5,6 +5,7 @@
 
 #include "cli/commandline.h"
 #include "cli/picturetrouble.h"
+#include "clibase/arguments.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
@@ -20,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -52,6 +54,37 @@ bool isFolder(DIR *directory, const dirent *entry)
            S_ISDIR(status.st_mode);
 }
 
+// Why a browser (or a web server for it) cannot load the entry as a picture: it is no file,
+// or a link to none. Only what the listing names as other than a file is asked about.
+std::optional<std::string_view> unloadable(DIR *directory, const dirent *entry)
+{
+    switch (entry->d_type) {
+    case DT_REG:
+        return std::nullopt;
+    case DT_FIFO:
+        return "eine benannte Pipe, keine Datei";
+    case DT_CHR:
+    case DT_BLK:
+        return "ein Gerät, keine Datei";
+    case DT_SOCK:
+        return "ein Socket, keine Datei";
+    default:
+        break;
+    }
+    struct stat target;
+    if (::fstatat(::dirfd(directory), entry->d_name, &target, 0) != 0)
+        return entry->d_type == DT_LNK
+                   ? std::optional<std::string_view>("eine Verknüpfung ins Leere")
+                   : std::nullopt;
+    if (S_ISREG(target.st_mode))
+        return std::nullopt;
+    if (S_ISDIR(target.st_mode))
+        return "eine Verknüpfung auf einen Ordner";
+    if (S_ISFIFO(target.st_mode))
+        return "eine Verknüpfung auf eine benannte Pipe";
+    return "eine Verknüpfung auf ein Gerät";
+}
+
 } // namespace
 
 bool isWebAddress(QStringView ordner)
@@ -77,6 +110,10 @@ FolderListing::FolderListing(const QString &folder)
         }
         if (isFolder(directory.get(), entry))
             continue;
+        if (const std::optional<std::string_view> why = unloadable(directory.get(), entry)) {
+            m_unloadable.emplace_back(entry->d_name, *why);
+            continue;
+        }
         m_bytes += entry->d_name;
         m_bytes += '\0';
         ++count;
@@ -136,6 +173,16 @@ std::string foldedCase(std::string_view name)
 
 } // namespace
 
+std::optional<std::string_view> FolderListing::whyUnloadable(const QString &name) const
+{
+    const QByteArray bytes = QFile::encodeName(name);
+    for (const auto &[entry, why] : m_unloadable) {
+        if (entry == std::string_view(bytes.constData(), std::size_t(bytes.size())))
+            return why;
+    }
+    return std::nullopt;
+}
+
 QStringList FolderListing::caseVariants(const QString &name) const
 {
     if (!m_foldedCaseReady) {
@@ -168,6 +215,7 @@ CheckTally &CheckTally::operator+=(const CheckTally &other)
     found += other.found;
     neverShown += other.neverShown;
     warnings += other.warnings;
+    folderNeverShown = folderNeverShown || other.folderNeverShown;
     return *this;
 }
 
@@ -182,6 +230,8 @@ QString checkSummary(const CheckTally &tally)
         line += QStringLiteral(", %1 nicht gefunden").arg(tally.asked - tally.found);
     if (tally.neverShown > 0)
         line += QStringLiteral("; %1 Zeichen kann kein Browser zeigen").arg(tally.neverShown);
+    if (tally.folderNeverShown)
+        line += QStringLiteral("; wegen des Ordnernamens lädt ein Browser keines davon");
     if (tally.warnings > 0) {
         line += tally.warnings == 1 ? QStringLiteral("; 1 Warnung")
                                     : QStringLiteral("; %1 Warnungen").arg(tally.warnings);
@@ -234,8 +284,14 @@ QStringList PictureCheck::missingPictures(std::string_view text)
         }
         m_anyMissing = true;
 
-        QString line = codepage::toUnicode(m_encoded ? encodedPicturePath(m_ordner, character)
-                                                     : picturePath(m_ordner, character));
+        QString line =
+            visibleText(codepage::toUnicode(m_encoded ? encodedPicturePath(m_ordner, character)
+                                                      : picturePath(m_ordner, character)));
+        if (const std::optional<std::string_view> why = m_listing.whyUnloadable(name)) {
+            lines += line + QStringLiteral("\tlädt kein Browser: ") +
+                     QString::fromUtf8(why->data(), qsizetype(why->size()));
+            continue;
+        }
         // A case-blind desktop finds such a picture, a web server does not.
         const QStringList variants = m_listing.caseVariants(name);
         if (!variants.isEmpty()) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@ struct CheckTally
     int found = 0;      // of those, the ones the folder holds or the server hands out as a GIF
     int neverShown = 0; // characters whose pictures no browser loads
     int warnings = 0;   // characters with a warning
+    bool folderNeverShown = false; // the folder's name keeps a browser from every picture
 
     CheckTally &operator+=(const CheckTally &other);
 };
@@ -39,15 +41,20 @@ NamedTrouble noTroubleNamed();
 // A web address, or any address with a scheme, is no folder of this machine.
 bool isWebAddress(QStringView ordner);
 
-// The names in a folder, as far as its listing tells: no entry is opened or followed, so
-// a link counts by its own name. Folders inside it hold no picture and do not count.
+// The names in a folder, as far as its listing tells: no entry is opened, and only a link
+// is followed, to see whether it leads to a file. Folders inside it hold no picture and do
+// not count.
 class FolderListing
 {
 public:
     // Throws a Failure when the folder cannot be listed.
     explicit FolderListing(const QString &folder);
 
+    // Whether the folder holds a file of that name, or a link to one.
     bool contains(const QString &name) const;
+    // For a name the folder holds as something no browser loads (a pipe, a device, a link
+    // to nothing or to no file): what it is, in German UTF-8.
+    std::optional<std::string_view> whyUnloadable(const QString &name) const;
     // The names that differ from `name` in letter case only, sorted.
     QStringList caseVariants(const QString &name) const;
 
@@ -64,6 +71,7 @@ private:
     // case, which only a missing picture raises; beside each, where its name starts.
     mutable std::vector<std::pair<std::string, std::uint32_t>> m_foldedNames;
     mutable bool m_foldedCaseReady = false;
+    std::vector<std::pair<std::string, std::string_view>> m_unloadable;
 };
 
 class PictureCheck

@@ -11,6 +11,7 @@
 #include "cli/linkbreak.h"
 #include "cli/output.h"
 #include "cli/page.h"
+#include "cli/picturetrouble.h"
 #include "cli/satzline.h"
 #include "cli/textinput.h"
 #include "cli/webcheck.h"
@@ -84,14 +85,9 @@ void composeLines(const Settings &settings, Output &output)
             satz.write(output, text, settings.textAlternative,
                        settings.textAlternative ? escapedAlternative(text) : std::string());
         });
-    } else if (settings.textAlternative && settings.encoded) {
-        EncodedLines lines(ordner, link);
-        forEachText(settings, output,
-                    [&](std::string_view text) { output.writeLine(lines.line(text)); });
     } else if (settings.textAlternative) {
-        forEachText(settings, output, [&](std::string_view text) {
-            output.writeLine(lineWithTextAlternative(ordner, link, text));
-        });
+        EncodedLines lines(ordner, link, settings.encoded);
+        forEachText(settings, output, [&](std::string_view text) { lines.write(output, text); });
     } else {
         output.composeWith(ordner, link, settings.encoded);
         forEachText(settings, output,
@@ -180,10 +176,10 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
-    const NamedTrouble named = noTroubleNamed();
+    const NamedTrouble troubleNamed = noTroubleNamed();
     for (const NamedFolder &folder : folders)
         checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
-                            named);
+                            troubleNamed);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -232,9 +228,13 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
                                         QString::fromStdString(named.inside));
     }
     std::vector<PictureCheck> checks;
-    const NamedTrouble named = noTroubleNamed();
+    const NamedTrouble troubleNamed = noTroubleNamed();
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded, named);
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
+                            troubleNamed);
+    const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
+    if (!folderTrouble.isEmpty())
+        output.writeLine(QStringView(folderTrouble));
     forEachText(settings, output, [&](std::string_view text) {
         const std::vector<std::string> named = namedIn(folders, metrics, text);
         for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -242,8 +242,9 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
                 output.writeLine(QStringView(line));
         }
     });
-    bool anyMissing = false;
+    bool anyMissing = !folderTrouble.isEmpty();
     CheckTally tally;
+    tally.folderNeverShown = !folderTrouble.isEmpty();
     for (const PictureCheck &check : checks) {
         anyMissing = anyMissing || check.anyMissing();
         tally += check.tally();

@@ -19,6 +19,7 @@ namespace {
 // Large enough that few writes are made, each of which costs about as much as composing
 // twenty kilobytes; small enough to stay in the second-level cache.
 constexpr std::size_t bufferSize = 512 * 1024;
+static_assert(Output::roomAlways <= bufferSize);
 
 } // namespace
 
@@ -28,6 +29,12 @@ Output::Output(int fd, Encoding encoding)
 }
 
 void Output::writeLine(std::string_view line)
+{
+    writePart(line);
+    append("\n");
+}
+
+void Output::writePart(std::string_view line)
 {
     if (m_encoding == Encoding::Cp1252) {
         append(line);
@@ -45,7 +52,6 @@ void Output::writeLine(std::string_view line)
             line.remove_prefix(slice.size());
         }
     }
-    append("\n");
 }
 
 void Output::writeComposedLine(std::string_view ordner, std::string_view link,

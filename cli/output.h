@@ -28,6 +28,12 @@ public:
 
     // A line in code page 1252, and a line break, in the output's encoding.
     void writeLine(std::string_view line);
+    // A piece of a line in code page 1252, or in the output's encoding already, with no
+    // line break: for a line written as it is made, never held whole.
+    void writePart(std::string_view piece);
+    void writeEncodedPart(std::string_view piece) { append(piece); }
+    // How much a writer may ask `room` for at once, whatever else it holds.
+    static constexpr std::size_t roomAlways = 64 * 1024;
     // The HTML line of setzen for the three texts in code page 1252, and a line break, in the
     // output's encoding; composed straight into the buffer, so that a line of any length
     // takes no more memory than a short one.

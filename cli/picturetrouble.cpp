@@ -21,3 +21,14 @@ QString pictureTroubleLine(char character, bool encoded)
     }
     return {};
 }
+
+QString folderTroubleLine(std::string_view ordner, bool encoded)
+{
+    const WebPictureNote note = encoded ? WebPictureNote{} : folderNote(ordner);
+    if (note.trouble == WebPictureTrouble::none)
+        return {};
+    return QStringLiteral("Ordner „%1“: kein Bild darin zeigt ein Browser, denn %2 "
+                          "(mit --kodieren zeigt er sie)")
+        .arg(visibleText(codepage::toUnicode(ordner)),
+             QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size())));
+}

@@ -12,3 +12,7 @@
 // Empty when the character's picture has no trouble of that kind; `encoded`: in a line
 // with percent-encoded addresses.
 QString pictureTroubleLine(char character, bool encoded = false);
+
+// The report line for a folder whose pictures a browser cannot load with the line as
+// composed, for a character in its name (`folderNote`); empty when there is none.
+QString folderTroubleLine(std::string_view ordner, bool encoded = false);

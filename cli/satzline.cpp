@@ -45,6 +45,11 @@ QString metricsPath(const QString &folder)
     return (folder.endsWith(u'/') ? folder : folder + u'/') + QString::fromLatin1(metricsFileName);
 }
 
+QString visible(const QString &text)
+{
+    return QString::fromStdString(visibleText(text.toStdString(), 400));
+}
+
 Failure noMetrics(const QString &problem)
 {
     return {exitBadCall, QStringLiteral("%1: %2\n").arg(QString::fromLatin1(programName), problem)};
@@ -53,26 +58,26 @@ Failure noMetrics(const QString &problem)
 std::optional<FolderMetrics> readMetrics(const QString &folder, bool needed)
 {
     const QString path = metricsPath(folder);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!needed && !QFileInfo::exists(path))
+    MetricsFileReading reading = readMetricsFile(QFile::encodeName(path).toStdString());
+    switch (reading.outcome) {
+    case MetricsFileReading::Outcome::read:
+        return std::move(reading.metrics);
+    case MetricsFileReading::Outcome::missing:
+        if (!needed)
             return std::nullopt;
         throw noMetrics(
-            QFileInfo::exists(path)
-                ? QStringLiteral("Die Satzdaten „%1“ lassen sich nicht lesen: %2.")
-                      .arg(path, file.errorString())
-                : QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
-                                 "ruvo-giessen schreibt sie mit jedem Guss.")
-                      .arg(folder, QString::fromLatin1(metricsFileName)));
+            QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
+                           "ruvo-giessen schreibt sie mit jedem Guss.")
+                .arg(visible(folder), QString::fromLatin1(metricsFileName)));
+    case MetricsFileReading::Outcome::refused:
+        break;
     }
-    const QByteArray text = file.readAll();
-    const MetricsReading reading =
-        parseMetrics(std::string_view(text.constData(), std::size_t(text.size())));
-    if (!reading.metrics) {
-        throw noMetrics(QStringLiteral("„%1“ sind keine lesbaren Satzdaten: %2.")
-                            .arg(path, QString::fromStdString(reading.problem)));
+    if (reading.error != 0) {
+        throw noMetrics(QStringLiteral("Die Satzdaten „%1“ lassen sich nicht lesen: %2.")
+                            .arg(visible(path), systemErrorText(reading.error)));
     }
-    return reading.metrics;
+    throw noMetrics(QStringLiteral("„%1“ sind keine lesbaren Satzdaten: %2.")
+                        .arg(visible(path), QString::fromStdString(reading.problem)));
 }
 
 // A srcset splits its addresses from their densities at blanks, so blanks in an address
@@ -243,10 +248,23 @@ SatzMetrics readSatzMetrics(const QString &folder)
 {
     const QString inside = folder.endsWith(u'/') ? folder : folder + u'/';
     SatzMetrics metrics{*readMetrics(folder, true), {}, {}};
+    // A folder beside the line's own pictures that another cast made would set them apart.
+    const auto checkSameCast = [&](const QString &other, const FolderMetrics &found) {
+        if (!metrics.base.origin.empty() && !found.origin.empty() &&
+            !sameCast(metrics.base.origin, found.origin)) {
+            throw noMetrics(QStringLiteral("Die Bilder in „%1“ stammen aus einem anderen Guss als "
+                                           "die in „%2“ (so sagen ihre Satzdaten); eine Zeile aus "
+                                           "beiden passte nicht zusammen. Gießen Sie „%2“ mit "
+                                           "--ueberschreiben neu.")
+                                .arg(visible(other), visible(folder)));
+        }
+    };
     for (const int density : densities) {
         const QString denser = inside + QStringLiteral("%1x").arg(density);
-        if (std::optional<FolderMetrics> found = readMetrics(denser, false))
+        if (std::optional<FolderMetrics> found = readMetrics(denser, false)) {
+            checkSameCast(denser, *found);
             metrics.denser.emplace_back(density, std::move(*found));
+        }
     }
     for (int step = 1; step < offsetSteps; ++step) {
         const QString offset = inside + QString::fromStdString(offsetFolderName(step));
@@ -255,6 +273,7 @@ SatzMetrics readSatzMetrics(const QString &folder)
             break;
         }
         SatzMetrics found = readSatzMetrics(offset);
+        checkSameCast(offset, found.base);
         found.offsets.clear();
         metrics.offsets.push_back(std::move(found));
     }
@@ -680,9 +699,9 @@ char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
     return out;
 }
 
-char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAlternative)
+char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAlternative,
+                               unsigned &within)
 {
-    unsigned within = 0; // the first picture stands at its place, at 0
     for (std::size_t i = 1; i < text.size();) {
         const OffsetPieces &pieces = m_offsetPieces[withAlternative];
         i = putOffsetPairBlocks(out, text, i, within, pieces.blockOf.data(), pieces.pieceOf.data(),
@@ -715,7 +734,7 @@ void SatzLine::write(Output &output, std::string_view text, bool withAlternative
                              m_closing.size() + 1;
     char *const start = output.room(room);
     if (start == nullptr) {
-        output.writeEncodedLine(line(text, withAlternative, alternative));
+        writeInParts(output, text, withAlternative, alternative);
         return;
     }
     char *out = put(start, m_opening);
@@ -730,9 +749,43 @@ void SatzLine::write(Output &output, std::string_view text, bool withAlternative
         out = put(out, first.tagSize);
     }
     out = put(out, first.denser);
+    unsigned within = 0; // the first picture stands at its place, at 0
     out = m_offsetPictures.empty() ? putPairs(out, text, withAlternative)
-                                   : putOffsetPairs(out, text, withAlternative);
+                                   : putOffsetPairs(out, text, withAlternative, within);
     out = put(out, m_closing);
     *out++ = '\n';
     output.wrote(std::size_t(out - start));
+}
+
+void SatzLine::writeInParts(Output &output, std::string_view text, bool withAlternative,
+                            std::string_view alternative)
+{
+    // Refused before anything is written, as a line made whole would be.
+    for (const char character : text)
+        checkKnown(character);
+    const Picture &first = m_pictures[static_cast<unsigned char>(text[0])];
+    output.writeEncodedPart(m_opening);
+    if (withAlternative) {
+        output.writeEncodedPart(first.tag);
+        output.writeEncodedPart(alternativeHead);
+        output.writePart(alternative);
+        output.writeEncodedPart("\"");
+        output.writeEncodedPart(first.size);
+    } else {
+        output.writeEncodedPart(first.tagSize);
+    }
+    output.writeEncodedPart(first.denser);
+    // The pairs in slices that each fit the output's buffer, however wide their pieces grow.
+    const std::size_t slice = std::max<std::size_t>(1, Output::roomAlways / m_widestStride);
+    unsigned within = 0;
+    for (std::size_t from = 1; from < text.size(); from += slice) {
+        const std::string_view pairs = text.substr(from - 1, slice + 1);
+        char *const start = output.room((pairs.size() - 1) * m_widestStride);
+        char *const end = m_offsetPictures.empty()
+                              ? putPairs(start, pairs, withAlternative)
+                              : putOffsetPairs(start, pairs, withAlternative, within);
+        output.wrote(std::size_t(end - start));
+    }
+    output.writeEncodedPart(m_closing);
+    output.writeEncodedPart("\n");
 }

@@ -84,7 +84,10 @@ private:
                     std::string_view alternative) const;
     void appendOnOffsets(std::string_view text, bool withAlternative);
     char *putPairs(char *out, std::string_view text, bool withAlternative);
-    char *putOffsetPairs(char *out, std::string_view text, bool withAlternative);
+    // `within`: where in its pixel the picture before the text's second one belongs.
+    char *putOffsetPairs(char *out, std::string_view text, bool withAlternative, unsigned &within);
+    void writeInParts(Output &output, std::string_view text, bool withAlternative,
+                      std::string_view alternative);
     long pairMargin(char before, char character) const;
     long pairSteps(char before, char character) const;
     std::uint64_t offsetPiece(char before, char character, unsigned within, bool withAlternative);

@@ -25,6 +25,31 @@ constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 const QString badUtf8 = QStringLiteral("kein gültiges UTF-8.");
 const QString lineBreak = QStringLiteral("ein Zeilenumbruch; jede Zeile ist ein eigener Text.");
+// In an option's value (--link, --ordner), where no line is a text of its own.
+const QString lineBreakInValue =
+    QStringLiteral("ein Zeilenumbruch, der die eine HTML-Zeile in zwei teilte.");
+const QString controlCharacter =
+    QStringLiteral(" ist ein Steuerzeichen: es hat kein Bild und stünde unsichtbar in der Zeile.");
+
+// The control characters a text may not hold: they have no picture, and would stand in the
+// line as they are. A tab is a character of its own, which the check names; line breaks
+// have a message of their own.
+bool isRefusedControl(char16_t character)
+{
+    return (character < 0x20 && character != u'\t' && character != u'\n' && character != u'\r') ||
+           character == 0x7F;
+}
+
+// Those the decoder stops at; DEL it copies with the printable ASCII around it.
+std::string refusedControls()
+{
+    std::string controls = "\r\n";
+    for (char16_t character = 0; character < 0x20; ++character) {
+        if (isRefusedControl(character))
+            controls += char(character);
+    }
+    return controls;
+}
 
 // `charactersBefore` counts the characters of the line in front of `text`.
 [[noreturn]] void refuse(const QString &where, QStringView text, qsizetype index,
@@ -40,7 +65,7 @@ const QString lineBreak = QStringLiteral("ein Zeilenumbruch; jede Zeile ist ein 
 // `where` is made only when it is needed, since standard input has many lines.
 template <typename Where>
 void checkSettable(QStringView text, const Where &where, bool nulIsBadUtf8,
-                   qsizetype charactersBefore = 0)
+                   qsizetype charactersBefore = 0, const QString &breakProblem = lineBreak)
 {
     const qsizetype unrepresentable = codepage::firstUnrepresentable(text);
     const QStringView before = unrepresentable < 0 ? text : text.first(unrepresentable);
@@ -48,9 +73,11 @@ void checkSettable(QStringView text, const Where &where, bool nulIsBadUtf8,
         const QChar character = before[i];
         // A line break would split the one HTML line of a text in two.
         if (character == u'\n' || character == u'\r')
-            refuse(where(), text, i, lineBreak, charactersBefore);
+            refuse(where(), text, i, breakProblem, charactersBefore);
         if (nulIsBadUtf8 && character == u'\0')
             refuse(where(), text, i, badUtf8, charactersBefore);
+        if (isRefusedControl(character.unicode()))
+            refuse(where(), text, i, characterName(text, i) + controlCharacter, charactersBefore);
     }
     if (unrepresentable >= 0) {
         refuse(where(), text, unrepresentable,
@@ -88,26 +115,32 @@ bool inputWaiting(int fd)
 std::string argumentToComposer(QStringView argument, const QString &where)
 {
     checkSettable(
-        argument, [&where] { return where; }, true);
+        argument, [&where] { return where; }, true, 0,
+        where.startsWith(QStringLiteral("--")) ? lineBreakInValue : lineBreak);
     return codepage::fromUnicode(argument);
 }
 
 std::string_view inputLineToComposer(std::span<char> line, long long lineNumber)
 {
-    // A line break cannot stand in one HTML line; a NUL byte of the input is a character.
-    static const codepage::Utf8Decoder decoder("\r\n");
+    // A line break cannot stand in one HTML line, nor a control character.
+    static const codepage::Utf8Decoder decoder(refusedControls());
     // A line of common length decodes into a buffer apart, where the decoder can store
     // whole chunks; a longer one in place, so that it is not held twice.
     static const std::unique_ptr<char[]> apart(new char[apartSize]);
     char *const out = line.size() <= apartSize ? apart.get() : line.data();
     const std::string_view bytes(line.data(), line.size());
     const codepage::Utf8Decoder::Stop stop = decoder.decode(bytes, out);
+    const auto where = [lineNumber] { return QStringLiteral("Eingabezeile %1").arg(lineNumber); };
+    if (const void *del = std::memchr(out, 0x7F, stop.written)) {
+        // One byte a character in code page 1252: its place is its column.
+        const auto column = qsizetype(static_cast<const char *>(del) - out);
+        refuse(where(), u"\x7F", 0, QStringLiteral("U+007F") + controlCharacter, column);
+    }
     if (stop.read == bytes.size())
         return std::string_view(out, stop.written);
 
     // The full converter words the fault. It starts at a character's first byte, and
     // one character takes at most four, so a few bytes from there tell all.
-    const auto where = [lineNumber] { return QStringLiteral("Eingabezeile %1").arg(lineNumber); };
     constexpr std::size_t enoughBytes = 8;
     const std::string_view rest = bytes.substr(stop.read, enoughBytes);
     const QByteArrayView restBytes(rest.data(), qsizetype(rest.size()));

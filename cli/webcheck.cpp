@@ -4,6 +4,7 @@
 
 #include "cli/commandline.h"
 #include "cli/picturetrouble.h"
+#include "clibase/arguments.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
@@ -73,9 +74,11 @@ struct Probe
     EasyHandle easy;
 };
 
+// Every text a message takes from the server or from libcurl comes through here, so that
+// none reaches the terminal with a control character in it.
 QString fromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return visibleText(QString::fromUtf8(text.data(), qsizetype(text.size())), 1000);
 }
 
 int hexValue(char digit)
@@ -275,8 +278,10 @@ QString transportProblem(const Probe &probe, CURLcode result)
 {
     const std::string &url = probe.visited.back();
     const QString proxy = proxyFor(url);
+    // libcurl's own words are English: they follow the German text, marked as its.
     const QString detail =
-        probe.error[0] ? fromUtf8(probe.error) : fromUtf8(curl_easy_strerror(result));
+        QStringLiteral("libcurl: „%1“")
+            .arg(probe.error[0] ? fromUtf8(probe.error) : fromUtf8(curl_easy_strerror(result)));
     switch (result) {
     case CURLE_COULDNT_RESOLVE_PROXY:
         return QStringLiteral("Den Rechner des Proxys „%1“ findet das Netz nicht.").arg(proxy);
@@ -296,23 +301,27 @@ QString transportProblem(const Probe &probe, CURLcode result)
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-        return QStringLiteral("Die verschlüsselte Verbindung (TLS) zu „%1“ scheitert: %2.")
+        return QStringLiteral("Die verschlüsselte Verbindung (TLS) zu „%1“ scheitert (%2).")
             .arg(server(url), detail);
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
         if (!proxy.isEmpty() && probe.statusLine.empty())
-            return QStringLiteral("Über den Proxy „%1“ ist der Webserver „%2“ nicht zu fragen: %3.")
+            return QStringLiteral(
+                       "Über den Proxy „%1“ ist der Webserver „%2“ nicht zu fragen (%3).")
                 .arg(proxy, server(url), detail);
         return QStringLiteral("Der Webserver „%1“ bricht die Verbindung ab.").arg(server(url));
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-        return QStringLiteral("Der Webserver „%1“ antwortet unverständlich: %2.")
+        return QStringLiteral("Der Webserver „%1“ antwortet unverständlich: seine Antwort ist "
+                              "kein gültiges HTTP (%2).")
             .arg(server(url), detail);
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("„%1“ ist keine gültige Webadresse (%2).").arg(shown(url), detail);
     default:
-        return QStringLiteral("Der Webserver „%1“ lässt sich nicht fragen: %2.")
+        return QStringLiteral("Der Webserver „%1“ lässt sich nicht fragen (%2).")
             .arg(server(url), detail);
     }
 }
@@ -724,11 +733,15 @@ QStringList WebFolderCheck::run()
             throw checkFailure(QStringLiteral("Die Webadresse „%1“ nennt keinen gültigen Port "
                                               "(1 bis 65535).")
                                    .arg(folder));
-        if (parsed == CURLUE_NO_HOST || parsed == CURLUE_BAD_HOSTNAME)
+        // libcurl takes "https:///a.gif" for the host "a.gif": an empty host is told here.
+        const qsizetype hostStart = folder.indexOf(QStringLiteral("://")) + 3;
+        const bool noHost = hostStart < 3 || hostStart == folder.size() ||
+                            QStringLiteral("/?#").contains(folder[hostStart]);
+        if (noHost || parsed == CURLUE_NO_HOST || parsed == CURLUE_BAD_HOSTNAME)
             throw checkFailure(
                 QStringLiteral("Die Webadresse „%1“ nennt keinen gültigen Rechner.").arg(folder));
         if (parsed != CURLUE_OK)
-            throw checkFailure(QStringLiteral("Die Webadresse „%1“ ist ungültig: %2.")
+            throw checkFailure(QStringLiteral("Die Webadresse „%1“ ist ungültig (libcurl: „%2“).")
                                    .arg(folder, fromUtf8(curl_url_strerror(parsed))));
     }
 

@@ -42,3 +42,24 @@ QString characterName(QStringView text, qsizetype index)
         return code;
     return QStringLiteral("„%1“ (%2)").arg(QString::fromUcs4(&codePoint, 1), code);
 }
+
+QString visibleText(QStringView text, qsizetype limit)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (shown.size() >= limit) {
+            shown += u'…';
+            break;
+        }
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x20 || unit == 0x7F)
+            shown +=
+                QStringLiteral("\\x") + QString::number(unit, 16).rightJustified(2, u'0').toUpper();
+        else if (unit >= 0x80 && unit <= 0x9F)
+            shown +=
+                QStringLiteral("\\u") + QString::number(unit, 16).rightJustified(4, u'0').toUpper();
+        else
+            shown += text[i];
+    }
+    return shown;
+}

@@ -20,3 +20,8 @@ qsizetype characterColumn(QStringView text, qsizetype index);
 // „x“ (U+0078) for the character at `index`; the code point alone for a control or
 // format character, which would be invisible or act on the terminal.
 QString characterName(QStringView text, qsizetype index);
+
+// A text from outside (a server's, a file's, a user's) as a message shows it: every control
+// character as \x1B or \u009B, so that none acts on the terminal, and at most `limit`
+// characters, with "…" after a cut.
+QString visibleText(QStringView text, qsizetype limit = 200);

@@ -82,9 +82,9 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-void writeToStandardError(const QString &message)
+bool writeToStandardError(const QString &message)
 {
-    writeAll(STDERR_FILENO, inLocaleEncoding(message));
+    return writeAll(STDERR_FILENO, inLocaleEncoding(message));
 }
 
 bool writeToStandardOutput(const QString &text)

@@ -12,7 +12,8 @@ void holdClosedStandardStreams();
 
 // Writes the whole message to standard error, unbuffered, so that it comes after every
 // line the program wrote before it.
-void writeToStandardError(const QString &message);
+// False when the message could not be written whole.
+bool writeToStandardError(const QString &message);
 
 // Writes the whole text to standard output, unbuffered; false when that failed, with the
 // reason in errno.

@@ -415,7 +415,8 @@ struct PieceComposer::Tables
     std::array<std::string, 256> m_names; // the glyph names in their forms
     std::string m_ordner;                 // the folder the tags are made for
     bool m_tagsReady = false;
-    std::string m_tagHead; // "<img src=\"", the folder and "/", in their forms
+    bool m_encodedAddresses = false; // the folder's part of each address encoded too
+    std::string m_tagHead;           // "<img src=\"", the folder and "/", in their forms
     std::string m_tagEnd;
     TagBlocks m_tags;
 
@@ -442,6 +443,7 @@ struct PieceComposer::Tables
 PieceComposer::PieceComposer(const ByteForms &forms, bool encodedAddresses)
     : d(std::make_unique<Tables>(forms))
 {
+    d->m_encodedAddresses = encodedAddresses;
     for (int byte = 0; byte < 256; ++byte) {
         d->m_names[byte] = d->encoded(encodedAddresses ? encodedGlyphName(char(byte))
                                                        : std::string(glyphName(char(byte))));
@@ -479,7 +481,8 @@ void PieceComposer::Tables::prepareTags(std::string_view ordner)
         return;
     m_ordner = ordner;
     m_tagsReady = true;
-    m_tagHead = encoded(std::string(bildanfangText) + std::string(ordner) +
+    m_tagHead = encoded(std::string(bildanfangText) +
+                        (m_encodedAddresses ? encodedFolder(ordner) : std::string(ordner)) +
                         std::string(separatorAfter(ordner)));
     m_tagEnd = encoded(ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner);
 

@@ -31,7 +31,90 @@ void appendEscape(std::string &out, unsigned char byte)
     out += hex[byte & 0xF];
 }
 
+bool isHexDigit(char byte)
+{
+    return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') ||
+           (byte >= 'A' && byte <= 'F');
+}
+
+// The bytes a file name of the code page is written with in an encoded address.
+void appendEncoded(std::string &out, unsigned char value)
+{
+    if (standsAsItIs(value)) {
+        out += char(value);
+    } else if (value < 0x80) {
+        appendEscape(out, value);
+    } else {
+        // The UTF-8 of U+0080 to U+009F: C2 and the byte itself.
+        appendEscape(out, 0xC2);
+        appendEscape(out, value);
+    }
+}
+
 } // namespace
+
+bool hasScheme(std::string_view address)
+{
+    if (address.starts_with("//"))
+        return true;
+    const std::size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon < 2)
+        return false;
+    const auto letter = [](char byte) {
+        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+    };
+    if (!letter(address[0]))
+        return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const char byte = address[i];
+        if (!letter(byte) && !(byte >= '0' && byte <= '9') && byte != '+' && byte != '-' &&
+            byte != '.')
+            return false;
+    }
+    return true;
+}
+
+WebPictureNote folderNote(std::string_view ordner)
+{
+    using enum WebPictureTrouble;
+    for (std::size_t i = 0; i < ordner.size(); ++i) {
+        switch (ordner[i]) {
+        case '#':
+            return {neverLoads, "der Browser liest alles ab „#“ als Sprungmarke"};
+        case '?':
+            return {neverLoads, "der Browser liest alles ab „?“ als Anfrage an den Server"};
+        case '\\':
+            return {neverLoads, "der Browser liest „\\“ in Adressen als „/“"};
+        case '\t':
+        case '\n':
+        case '\r':
+            return {neverLoads, "der Browser streicht Tabulatoren und Zeilenumbrüche aus Adressen"};
+        case '%':
+            return {neverLoads, "der Browser liest „%“ mit zwei Hexziffern als ein anderes "
+                                "Zeichen, und strenge Webserver lehnen es ohne sie ab"};
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+std::string encodedFolder(std::string_view folder)
+{
+    // An address with a scheme has its host, port and escapes written already.
+    const bool address = hasScheme(folder);
+    std::string encoded;
+    for (std::size_t i = 0; i < folder.size(); ++i) {
+        const auto value = static_cast<unsigned char>(folder[i]);
+        const bool escape = value == '%' && i + 2 < folder.size() && isHexDigit(folder[i + 1]) &&
+                            isHexDigit(folder[i + 2]);
+        if (value == '/' || (address && (escape || value == '[' || value == ']')))
+            encoded += char(value);
+        else
+            appendEncoded(encoded, value);
+    }
+    return encoded;
+}
 
 WebPictureNote webPictureNote(char character, bool encoded)
 {
@@ -61,18 +144,8 @@ WebPictureNote webPictureNote(char character, bool encoded)
 std::string encodedGlyphName(char character)
 {
     std::string name;
-    for (const char byte : glyphName(character)) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (standsAsItIs(value)) {
-            name += byte;
-        } else if (value < 0x80) {
-            appendEscape(name, value);
-        } else {
-            // The UTF-8 of U+0080 to U+009F: C2 and the byte itself.
-            appendEscape(name, 0xC2);
-            appendEscape(name, value);
-        }
-    }
+    for (const char byte : glyphName(character))
+        appendEncoded(name, static_cast<unsigned char>(byte));
     return name;
 }
 
@@ -81,6 +154,6 @@ std::string encodedPicturePath(std::string_view ordner, char character)
     const std::string line = picturePath(ordner, character);
     const std::string name = pictureFileName(character);
     const std::string_view ending = std::string_view(name).substr(glyphName(character).size());
-    return line.substr(0, line.size() - name.size()) + encodedGlyphName(character) +
+    return encodedFolder(line.substr(0, line.size() - name.size())) + encodedGlyphName(character) +
            std::string(ending);
 }

@@ -28,10 +28,20 @@ struct WebPictureNote
 WebPictureNote webPictureNote(char character, bool encoded = false);
 
 // The picture's address percent-encoded wherever a browser or an HTML checker would read
-// the line's own address otherwise: the folder unchanged, "/" after a folder that is not
-// empty, as in the line, and the file name with every byte outside the characters a path
+// the line's own address otherwise: "/" after a folder that is not empty, as in the line,
+// and the folder's and the file's names with every byte outside the characters a path
 // may hold as they are written as %XX of its UTF-8 form. Letters beyond ASCII stay, in
-// the page's encoding; a browser sends them as UTF-8 all the same.
+// the page's encoding; a browser sends them as UTF-8 all the same. A folder that is a web
+// address (`hasScheme`) keeps its "%XX" escapes and the brackets of its host.
 std::string encodedPicturePath(std::string_view ordner, char character);
+// The folder's part of such an address; "/" stays a separator.
+std::string encodedFolder(std::string_view folder);
+
+// Whether the address starts with a scheme ("https:") or "//": a web address, no path.
+bool hasScheme(std::string_view address);
+
+// Why a browser reads the line's own address of a picture in the folder otherwise, as
+// `webPictureNote` tells it for a character; none when it reads the folder as it is.
+WebPictureNote folderNote(std::string_view ordner);
 // The glyph name of such an address, encoded; the ".gif" after it needs no encoding.
 std::string encodedGlyphName(char character);

@@ -243,7 +243,9 @@ Zeilenumbrüche, deren Bilder kein Browser laden kann; „%“ wird gegossen, mi
 einer Warnung. Nennt TEXT von --zeichen „#“ oder „\“, werden auch sie gegossen;
 zu sehen sind sie aber nur in Zeilen von ruvo-setzen --kodieren.
 Ein Bild, das es in ZIEL schon gibt, bleibt, wie es ist (außer mit
---ueberschreiben).
+--ueberschreiben). Nennen die Satzdaten von ZIEL eine andere Schrift, Größe oder
+Farbe, lehnt ruvo-giessen ab, statt Bilder zweier Güsse zu mischen;
+--ueberschreiben gießt dann jedes Bild des Ordners neu.
 
 Zu jedem Guss schreibt ruvo-giessen die Satzdaten nach ZIEL/satzdaten.txt: wie
 die Schrift jedes Zeichen setzt (Vorschub, Überhang, Unterschneidung), für
@@ -295,10 +297,13 @@ Rückgabewerte:
   1  ein Zeichen von TEXT gibt es nicht in Codepage 1252, oder TEXT ist kein
      gültiges UTF-8
   2  falscher Aufruf, oder SCHRIFT (im STIL) gibt es nicht, lässt sich nicht
-     laden oder hat keine Umrisse (eine Bitmap- oder Farbschrift)
+     laden oder hat keine Umrisse (eine Bitmap- oder Farbschrift), oder ZIEL
+     hält Bilder eines anderen Gusses
   3  mit --zeichen: für mindestens ein Zeichen von TEXT gibt es kein Bild (es
      wurde ausgelassen); ohne --zeichen: kein einziges Bild gegossen
-  4  ZIEL oder ein Bild darin lässt sich nicht schreiben, zu wenig Speicher
+  4  ZIEL oder ein Bild darin lässt sich nicht schreiben, seine Satzdaten
+     lassen sich nicht lesen, ein anderer Lauf gießt gerade hinein, der Bericht
+     lässt sich nicht schreiben, zu wenig Speicher
 )");
 }
 

@@ -21,19 +21,24 @@
 class DensityFolders
 {
 public:
-    // Creates the folders that are missing; throws a Failure when that cannot be done.
+    // Creates the folders that are missing and holds each alone; throws a Failure when
+    // that cannot be done.
     DensityFolders(const QString &ordner, const QList<int> &densities, int offsets = 1)
     {
         for (int step = 0; step < offsets; ++step) {
             const QString base =
                 step == 0
                     ? ordner
-                    : PictureFolder(ordner).pathOf(QString::fromStdString(offsetFolderName(step)));
+                    : PictureFolder::pathIn(ordner, QString::fromStdString(offsetFolderName(step)));
             for (const int density : densities) {
                 const QString path =
                     density == 1 ? base
-                                 : PictureFolder(base).pathOf(QStringLiteral("%1x").arg(density));
-                m_folders.emplace(std::pair(step, density), std::make_unique<PictureFolder>(path));
+                                 : PictureFolder::pathIn(base, QStringLiteral("%1x").arg(density));
+                m_folders.emplace(
+                    std::pair(step, density),
+                    std::make_unique<PictureFolder>(path, step == 0 && density == 1
+                                                              ? PictureFolder::Place::given
+                                                              : PictureFolder::Place::within));
             }
         }
     }

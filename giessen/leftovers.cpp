@@ -18,6 +18,9 @@
 namespace {
 
 constexpr qsizetype randomPart = 6; // the X's of mkstemp
+// Between the file's name and the random part: what no person names a file, so that a
+// user's ".a.gif.kopie1" or ".satzdaten.txt.sicher" is never taken for one.
+constexpr QLatin1StringView temporaryMark(".ruvo-giessen-");
 
 struct CloseDirectory
 {
@@ -42,10 +45,12 @@ const QSet<QByteArray> &pictureNames()
 
 bool isTemporaryName(const QByteArray &name)
 {
-    const qsizetype nameEnd = name.size() - randomPart - 1;
-    if (!name.startsWith('.') || nameEnd <= 1 || name[nameEnd] != '.')
+    const qsizetype nameEnd = name.size() - randomPart - temporaryMark.size();
+    if (!name.startsWith('.') || nameEnd <= 1 ||
+        name.mid(nameEnd, temporaryMark.size()) !=
+            QByteArrayView(temporaryMark.data(), temporaryMark.size()))
         return false;
-    for (qsizetype i = nameEnd + 1; i < name.size(); ++i) {
+    for (qsizetype i = nameEnd + temporaryMark.size(); i < name.size(); ++i) {
         const char c = name[i];
         if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
             return false;
@@ -57,7 +62,7 @@ bool isTemporaryName(const QByteArray &name)
 
 QString temporaryPattern(const QString &fileName)
 {
-    return u'.' + fileName + u'.' + QString(randomPart, u'X');
+    return u'.' + fileName + temporaryMark + QString(randomPart, u'X');
 }
 
 int removeLeftovers(int folder)

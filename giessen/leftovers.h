@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
-// ".NAME.XXXXXX", for mkstemp: hidden, so that a web server's listing and a folder check
-// pass it by.
+// ".NAME.ruvo-giessen-XXXXXX", for mkstemp: hidden, so that a web server's listing and a
+// folder check pass it by, and marked, so that no file of the user's is taken for one.
 QString temporaryPattern(const QString &fileName);
 
 // Removes the temporary files of pictures and of the metrics file from the folder open as

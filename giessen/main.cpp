@@ -24,8 +24,11 @@
 
 #include <QGuiApplication>
 
+#include <array>
 #include <cerrno>
+#include <map>
 #include <new>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -54,8 +57,12 @@ public:
     void line(const QString &text)
     {
         clearProgress();
-        writeToStandardError(QStringLiteral("%1: %2\n").arg(program, text));
+        if (!writeToStandardError(QStringLiteral("%1: %2\n").arg(program, text)))
+            m_lost = true;
     }
+
+    // A report that did not reach its reader is no report of success.
+    bool lost() const { return m_lost; }
 
     void clearProgress()
     {
@@ -68,6 +75,7 @@ private:
     qsizetype m_total;
     bool m_terminal;
     bool m_progressShown = false;
+    bool m_lost = false;
 };
 
 struct Counts
@@ -96,22 +104,57 @@ QString leftoversLine(int removed)
         .arg(removed == 1 ? QString() : QStringLiteral("er"));
 }
 
+// The characters of the folder whose pictures this cast is to make sure of: those asked
+// for, and every one whose picture lies in a folder that does not record it as this
+// cast's, so that no picture stays there that the metrics do not describe.
+std::string charactersToCast(const std::string &asked, const DensityFolders &folders,
+                             const MetricsRecord &metrics, bool recastOther)
+{
+    std::array<bool, 256> chosen{};
+    for (const char character : asked)
+        chosen[static_cast<unsigned char>(character)] = true;
+    for (const auto &[step, density] : folders.all()) {
+        const MetricsRecord::Standing standing = metrics.standing(density, step);
+        if (standing == MetricsRecord::Standing::ours ||
+            (standing == MetricsRecord::Standing::other && !recastOther))
+            continue;
+        // From the blank on: the control characters have no pictures.
+        for (int byte = ' '; byte < 256; ++byte) {
+            if (byte != 0x7F &&
+                folders.at(density, step).holds(codepage::toUnicode(pictureFileName(char(byte)))))
+                chosen[std::size_t(byte)] = true;
+        }
+    }
+    std::string characters;
+    for (const char character : asked)
+        characters += character;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (chosen[std::size_t(byte)] && asked.find(char(byte)) == std::string::npos)
+            characters += char(byte);
+    }
+    return characters;
+}
+
 ExitStatus castFolder(const Settings &settings)
 {
-    const std::string characters =
-        settings.zeichen ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
-                         : castableCharacters();
+    const std::string asked = settings.zeichen
+                                  ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
+                                  : castableCharacters();
     const Typeface font(settings.schrift, settings.stil, settings.groesse);
     const DensityFolders folders(settings.ordner, settings.dichten,
                                  settings.versatz ? offsetSteps : 1);
     // Every picture the font can give fits the same height, so that pictures cast in
     // separate runs into one folder still line up.
-    const Typecaster caster(font, codepage::toUnicode(castableCharacters() + characters));
+    const Typecaster caster(font, codepage::toUnicode(castableCharacters() + asked));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
     const Kerning kerning(font.file(), font.faceIndex(), settings.groesse);
-    MetricsRecord metrics(caster, kerning, settings.groesse);
+    MetricsRecord metrics(caster, kerning, settings.groesse, castRecordOf(settings, font));
     for (const auto &[step, density] : folders.all())
         metrics.addFolder(density, folders.at(density, step), step);
+    if (const QString other = metrics.otherCast(); !other.isEmpty() && !settings.ueberschreiben)
+        throw Failure{exitBadCall, QStringLiteral("%1: %2\n").arg(program, other)};
+    const std::string characters =
+        charactersToCast(asked, folders, metrics, settings.ueberschreiben);
 
     Report report(qsizetype(characters.size()));
     int removed = 0;
@@ -119,6 +162,55 @@ ExitStatus castFolder(const Settings &settings)
         removed += folders.at(density, step).leftoversRemoved();
     if (removed > 0)
         report.line(leftoversLine(removed));
+
+    const auto castable = [&](char character, const QString &unicode) {
+        const WebPictureNote note = webPictureNote(character);
+        // Asked for by name, "#" and "\\" are cast: percent-encoded addresses reach them.
+        const bool onlyEncoded = settings.zeichen && (character == '#' || character == '\\');
+        return (note.trouble != WebPictureTrouble::neverLoads || onlyEncoded) &&
+               font.casts(unicode.front());
+    };
+    const auto pictureOf = [&](QChar character, int density, int step) {
+        return encodeGif(caster.cast(character, density, qreal(step) / offsetSteps), colours);
+    };
+    // A picture of a folder that does not say what it was cast from is kept only as the
+    // very picture this cast makes; before anything is written, every one is compared.
+    std::map<std::tuple<char, int, int>, bool> sameAsCast;
+    QStringList foreign;
+    for (const char character : characters) {
+        const QString unicode = codepage::toUnicode(std::string_view(&character, 1));
+        const QString fileName = codepage::toUnicode(pictureFileName(character));
+        for (const auto &[step, density] : folders.all()) {
+            const PictureFolder &target = folders.at(density, step);
+            if (metrics.standing(density, step) == MetricsRecord::Standing::ours ||
+                settings.ueberschreiben || !target.holds(fileName))
+                continue;
+            const bool same =
+                castable(character, unicode) &&
+                target.holdsExactly(fileName, pictureOf(unicode.front(), density, step));
+            sameAsCast[{character, density, step}] = same;
+            if (!same && metrics.standing(density, step) == MetricsRecord::Standing::unproven)
+                foreign += target.pathOf(fileName);
+        }
+    }
+    if (!foreign.isEmpty()) {
+        throw Failure{
+            exitBadCall,
+            QStringLiteral("%1: %2 %3 in „%4“ (%5) stamm%6 nicht aus diesem Guss, und die "
+                           "Satzdaten sagen nicht, woraus: sie beschriebe keine Satzdaten dieses "
+                           "Gusses. Gießen Sie in einen anderen Ordner, oder gießen Sie mit "
+                           "--ueberschreiben neu.\n")
+                .arg(program)
+                .arg(foreign.size())
+                .arg(foreign.size() == 1 ? QStringLiteral("Bild") : QStringLiteral("Bilder"),
+                     settings.ordner,
+                     foreign.size() > 3
+                         ? QStringLiteral("„%1“ …").arg(
+                               foreign.mid(0, 3).join(QStringLiteral("“, „")))
+                         : QStringLiteral("„%1“").arg(foreign.join(QStringLiteral("“, „"))),
+                     foreign.size() == 1 ? QStringLiteral("t") : QStringLiteral("en"))};
+    }
+    bool begun = false;
     Counts counts;
     qsizetype done = 0;
     for (const char character : characters) {
@@ -130,16 +222,17 @@ ExitStatus castFolder(const Settings &settings)
         const WebPictureNote note = webPictureNote(character);
         // Asked for by name, "#" and "\\" are cast: percent-encoded addresses reach them.
         const bool onlyEncoded = settings.zeichen && (character == '#' || character == '\\');
+        const bool wasAsked = asked.find(character) != std::string::npos;
         if (note.trouble == WebPictureTrouble::neverLoads && !onlyEncoded) {
             report.line(QStringLiteral("%1 ausgelassen: %2.")
                             .arg(name, QString::fromUtf8(note.reason.data(),
                                                          qsizetype(note.reason.size()))));
-            ++counts.leftOut;
+            counts.leftOut += wasAsked ? 1 : 0;
             continue;
         }
         if (const QString lack = font.whyLeftOut(unicode.front()); !lack.isEmpty()) {
             report.line(QStringLiteral("%1 ausgelassen: %2.").arg(name, lack));
-            ++counts.leftOut;
+            counts.leftOut += wasAsked ? 1 : 0;
             continue;
         }
         const QString blank = font.whyBlank(unicode.front());
@@ -149,16 +242,20 @@ ExitStatus castFolder(const Settings &settings)
             const QString keptLine =
                 QStringLiteral("%1 behalten: „%2“ gibt es schon (--ueberschreiben ersetzt es).")
                     .arg(name, path);
-            if (!settings.ueberschreiben && target.holds(fileName)) {
+            const auto compared = sameAsCast.find({character, density, step});
+            const bool replace =
+                settings.ueberschreiben || (compared != sameAsCast.end() && !compared->second);
+            if (!replace && target.holds(fileName)) {
                 report.line(keptLine);
                 metrics.kept(character, density, step);
                 ++counts.kept;
                 continue;
             }
-            const QByteArray picture = encodeGif(
-                caster.cast(unicode.front(), density, qreal(step) / offsetSteps), colours);
-            if (target.write(fileName, picture, settings.ueberschreiben) ==
-                PictureFolder::Outcome::kept) {
+            const QByteArray picture = pictureOf(unicode.front(), density, step);
+            if (!begun)
+                metrics.begin();
+            begun = true;
+            if (target.write(fileName, picture, replace) == PictureFolder::Outcome::kept) {
                 report.line(keptLine);
                 metrics.kept(character, density, step);
                 ++counts.kept;
@@ -191,6 +288,8 @@ ExitStatus castFolder(const Settings &settings)
     if (nothingCast)
         report.line(QStringLiteral("Kein Bild gegossen: jedes Zeichen wurde ausgelassen."));
     report.line(summary(counts, settings.ordner));
+    if (report.lost())
+        return exitReadWriteError;
     // A text asked for these characters; its line would miss their pictures. A folder
     // without any picture is of no use to any line.
     return (settings.zeichen && counts.leftOut > 0) || nothingCast ? exitPicturesMissing : exitDone;

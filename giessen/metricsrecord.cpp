@@ -2,24 +2,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/metricsrecord.h"
 
+#include "clibase/failure.h"
 #include "codepage/codepage.h"
+#include "giessen/commandline.h"
 #include "giessen/kerning.h"
+#include "giessen/typeface.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace {
 
 const QString metricsName = QString::fromLatin1(metricsFileName);
 
-FolderMetrics existingMetrics(const PictureFolder &folder)
+QString fromUtf8(const std::string &text)
 {
-    QFile file(folder.pathOf(metricsName));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = file.readAll();
-    const MetricsReading reading =
-        parseMetrics(std::string_view(text.constData(), std::size_t(text.size())));
-    return reading.metrics.value_or(FolderMetrics{});
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The metrics the folder holds, or none; never a file taken for empty that was not.
+std::optional<FolderMetrics> existingMetrics(const PictureFolder &folder)
+{
+    const QString path = folder.pathOf(metricsName);
+    const MetricsFileReading reading = readMetricsFile(QFile::encodeName(path).toStdString());
+    if (reading.outcome == MetricsFileReading::Outcome::read)
+        return reading.metrics;
+    if (reading.outcome == MetricsFileReading::Outcome::missing)
+        return std::nullopt;
+    const QString why =
+        reading.error != 0 ? systemErrorText(reading.error) : fromUtf8(reading.problem);
+    throw Failure{exitReadWriteError,
+                  QStringLiteral("%1: Die Satzdaten „%2“ lassen sich nicht fortschreiben: %3. "
+                                 "ruvo-giessen ersetzt sie nicht; sie bleiben, wie sie sind. "
+                                 "Bitte berichtigen oder entfernen Sie die Datei.\n")
+                      .arg(QString::fromLatin1(programName), path, why)};
+}
+
+// A record's names as the refusal tells them.
+QString recordLabel(const std::string &name)
+{
+    static const std::map<std::string, QString> labels = {
+        {"schrift", QStringLiteral("Schrift")},
+        {"schnitt", QStringLiteral("Schnitt")},
+        {"instanz", QStringLiteral("Instanz")},
+        {"groesse", QStringLiteral("Größe")},
+        {"farbe", QStringLiteral("Farbe")},
+        {"hintergrund", QStringLiteral("Hintergrund")},
+        {"seitenfarbe", QStringLiteral("Seitenfarbe")},
+        {"dichte", QStringLiteral("Dichte")},
+        {"versatz", QStringLiteral("Versatz")},
+    };
+    const auto found = labels.find(name);
+    return found != labels.end() ? found->second : fromUtf8(visibleText(name, 40));
+}
+
+QString valueOf(const CastRecord &record, const std::string &name)
+{
+    for (const auto &[key, value] : record) {
+        if (key == name)
+            return QStringLiteral("„%1“").arg(fromUtf8(visibleText(value, 80)));
+    }
+    return QStringLiteral("nicht genannt");
+}
+
+bool sameOrigin(const CastRecord &one, const CastRecord &other)
+{
+    return std::set(one.begin(), one.end()) == std::set(other.begin(), other.end());
 }
 
 QString unicodeOf(const std::set<char> &characters)
@@ -30,14 +78,115 @@ QString unicodeOf(const std::set<char> &characters)
 
 } // namespace
 
-MetricsRecord::MetricsRecord(const Typecaster &caster, const Kerning &kerning, int pixelSize)
-    : m_caster(caster), m_kerning(kerning), m_pixelSize(pixelSize)
+CastRecord castRecordOf(const Settings &settings, const Typeface &typeface)
+{
+    const auto value = [](const QString &text) { return recordValue(text.toUtf8().toStdString()); };
+    CastRecord record = {
+        {"schrift", value(typeface.font().familyName())},
+        {"schnitt", value(typeface.font().styleName())},
+    };
+    // A variable font's named instance, as FreeType numbers it in the face's upper bits.
+    if (const int instance = typeface.faceIndex() >> 16; instance != 0)
+        record.emplace_back("instanz", value(QString::number(instance)));
+    record.insert(record.end(),
+                  {
+                      {"groesse", value(QString::number(settings.groesse))},
+                      {"farbe", value(settings.farbe.name())},
+                      {"hintergrund", value(settings.hintergrund ? settings.hintergrund->name()
+                                                                 : QStringLiteral("transparent"))},
+                      {"seitenfarbe", value(settings.seitenfarbe.name())},
+                  });
+    return record;
+}
+
+MetricsRecord::MetricsRecord(const Typecaster &caster, const Kerning &kerning, int pixelSize,
+                             CastRecord origin)
+    : m_caster(caster), m_kerning(kerning), m_pixelSize(pixelSize), m_origin(std::move(origin))
 {
 }
 
 void MetricsRecord::addFolder(int density, const PictureFolder &folder, int step)
 {
-    m_folders[{step, density}] = {&folder, existingMetrics(folder), {}};
+    const std::optional<FolderMetrics> found = existingMetrics(folder);
+    // Each folder's pictures are drawn at its density and offset as well.
+    CastRecord origin = m_origin;
+    origin.emplace_back("dichte", std::to_string(density));
+    origin.emplace_back("versatz", std::to_string(step) + '/' + std::to_string(offsetSteps));
+    Folder &entry = m_folders[{step, density}];
+    entry = {&folder,
+             found.value_or(FolderMetrics{}),
+             found.has_value(),
+             std::move(origin),
+             {},
+             Standing::unproven,
+             {}};
+    entry.recorded = entry.metrics.origin;
+    if (found && !entry.recorded.empty()) {
+        entry.standing = !sameOrigin(entry.recorded, entry.origin) ? Standing::other
+                         : entry.metrics.unfinished                ? Standing::resumed
+                                                                   : Standing::ours;
+    }
+    // Only what a finished record of this cast describes is kept; the rest is measured anew.
+    if (entry.standing != Standing::ours)
+        entry.metrics = FolderMetrics{};
+}
+
+MetricsRecord::Standing MetricsRecord::standing(int density, int step) const
+{
+    return m_folders.at({step, density}).standing;
+}
+
+QString MetricsRecord::otherCast() const
+{
+    for (const auto &[where, folder] : m_folders) {
+        if (standing(where.second, where.first) != Standing::other)
+            continue;
+        QStringList before;
+        QStringList now;
+        const CastRecord &origin = folder.origin;
+        for (const auto &[name, value] : origin) {
+            if (valueOf(folder.recorded, name) != valueOf(origin, name)) {
+                before +=
+                    QStringLiteral("%1 %2").arg(recordLabel(name), valueOf(folder.recorded, name));
+                now += QStringLiteral("%1 %2").arg(recordLabel(name), valueOf(origin, name));
+            }
+        }
+        for (const auto &[name, value] : folder.recorded) {
+            if (valueOf(origin, name) == QStringLiteral("nicht genannt")) {
+                before +=
+                    QStringLiteral("%1 %2").arg(recordLabel(name), valueOf(folder.recorded, name));
+                now += QStringLiteral("%1 nicht genannt").arg(recordLabel(name));
+            }
+        }
+        return QStringLiteral("Die Bilder in „%1“ sind gegossen mit %2; dieser Guss wäre mit %3. "
+                              "Bilder beider Güsse in einem Ordner passten nicht zu ihren "
+                              "Satzdaten: gießen Sie in einen anderen Ordner, oder gießen Sie "
+                              "mit --ueberschreiben den ganzen Ordner neu.")
+            .arg(folder.folder->pathOf(QString()).chopped(1), before.join(QStringLiteral(", ")),
+                 now.join(QStringLiteral(", ")));
+    }
+    return {};
+}
+
+void MetricsRecord::begin()
+{
+    for (auto &[where, folder] : m_folders) {
+        const int density = where.second;
+        FolderMetrics &metrics = folder.metrics;
+        metrics.pixelSize = double(m_pixelSize) * density;
+        metrics.baseline = m_caster.baseline() * density;
+        metrics.height = m_caster.height() * density;
+        metrics.origin = folder.origin;
+        metrics.unfinished = true;
+        folder.found = true;
+        writeFile(folder, metrics);
+    }
+}
+
+void MetricsRecord::writeFile(const Folder &folder, const FolderMetrics &metrics) const
+{
+    const std::string text = metrics.text();
+    folder.folder->write(metricsName, QByteArray(text.data(), qsizetype(text.size())), true);
 }
 
 void MetricsRecord::cast(char character, int density, int step)
@@ -100,6 +249,8 @@ void MetricsRecord::write()
         metrics.pixelSize = scaled.pixelSize;
         metrics.baseline = scaled.baseline;
         metrics.height = scaled.height;
+        metrics.origin = folder.origin;
+        metrics.unfinished = false;
         for (const char character : folder.renewed)
             metrics.setPicture(character, *scaled.picture(character));
         for (const char first : all) {
@@ -108,9 +259,8 @@ void MetricsRecord::write()
                     metrics.setKerning(first, second, scaled.kerning(first, second));
             }
         }
-        if (!metrics.any())
-            continue;
-        const std::string text = metrics.text();
-        folder.folder->write(metricsName, QByteArray(text.data(), qsizetype(text.size())), true);
+        // A folder that had no metrics gets none for no picture.
+        if (folder.found || metrics.any())
+            writeFile(folder, metrics);
     }
 }

@@ -97,18 +97,22 @@ int renameKeeping(const char *from, const char *to)
 
 } // namespace
 
-PictureFolder::PictureFolder(const QString &path) : m_path(path)
+PictureFolder::PictureFolder(const QString &path, Place place) : m_path(path)
 {
-    std::error_code error;
-    std::filesystem::create_directories(
-        std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (!error && !QFileInfo(path).isDir())
-        error = std::make_error_code(std::errc::not_a_directory);
-    if (error) {
-        throw Failure{
-            exitReadWriteError,
-            QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
-                .arg(QString::fromLatin1(programName), path, systemErrorText(error.value()))};
+    if (place == Place::within) {
+        makeWithin();
+    } else {
+        std::error_code error;
+        std::filesystem::create_directories(
+            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+        if (!error && !QFileInfo(path).isDir())
+            error = std::make_error_code(std::errc::not_a_directory);
+        if (error) {
+            throw Failure{
+                exitReadWriteError,
+                QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
+                    .arg(QString::fromLatin1(programName), path, systemErrorText(error.value()))};
+        }
     }
     removePendingOnSignals();
     holdAndClear();
@@ -120,28 +124,81 @@ PictureFolder::~PictureFolder()
         ::close(m_lock);
 }
 
+void PictureFolder::makeWithin()
+{
+    const QByteArray name = QFile::encodeName(m_path);
+    const auto refused = [this](const QString &what) {
+        return Failure{exitReadWriteError,
+                       QStringLiteral("%1: „%2“ %3; ruvo-giessen gießt nur in einen Ordner, der "
+                                      "im Zeichenordner selbst liegt, und folgt keiner "
+                                      "Verknüpfung.\n")
+                           .arg(QString::fromLatin1(programName), m_path, what)};
+    };
+    struct stat entry;
+    if (::lstat(name.constData(), &entry) == 0) {
+        if (S_ISLNK(entry.st_mode))
+            throw refused(QStringLiteral("ist eine symbolische Verknüpfung"));
+        if (!S_ISDIR(entry.st_mode))
+            throw refused(QStringLiteral("ist kein Ordner"));
+        return;
+    }
+    if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
+        throw Failure{exitReadWriteError,
+                      QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
+                          .arg(QString::fromLatin1(programName), m_path, systemErrorText(errno))};
+    }
+}
+
 void PictureFolder::holdAndClear()
 {
     m_lock = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_lock < 0)
         return; // not readable: there is nothing to clear that could be seen
-    // Every run holds the folder shared while it casts, so a temporary file is another
-    // run's work in progress unless this run has the folder alone.
-    if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0)
-        m_leftoversRemoved = removeLeftovers(m_lock);
-    ::flock(m_lock, LOCK_SH);
+    // A second cast at the same time would mix its pictures and metrics with this one's.
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        throw Failure{exitReadWriteError,
+                      QStringLiteral("%1: In „%2“ gießt gerade ein anderer Lauf von "
+                                     "ruvo-giessen; zwei Güsse zugleich gäben Bilder und "
+                                     "Satzdaten, die nicht zueinander passen. Bitte gießen Sie, "
+                                     "wenn er fertig ist.\n")
+                          .arg(QString::fromLatin1(programName), m_path)};
+    }
+    m_leftoversRemoved = removeLeftovers(m_lock);
 }
 
-QString PictureFolder::pathOf(const QString &fileName) const
+QString PictureFolder::pathIn(const QString &folder, const QString &fileName)
 {
     // Not QDir::filePath, which takes a name that starts with ":" for a resource's path.
-    return m_path.endsWith(u'/') ? m_path + fileName : m_path + u'/' + fileName;
+    return folder.endsWith(u'/') ? folder + fileName : folder + u'/' + fileName;
 }
 
 bool PictureFolder::holds(const QString &fileName) const
 {
     struct stat existing;
     return ::lstat(QFile::encodeName(pathOf(fileName)).constData(), &existing) == 0;
+}
+
+bool PictureFolder::holdsExactly(const QString &fileName, const QByteArray &bytes) const
+{
+    const int fd = ::open(QFile::encodeName(pathOf(fileName)).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat file;
+    bool same = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size == bytes.size();
+    QByteArray found(same ? bytes.size() : 0, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (same && filled < found.size()) {
+        const ssize_t got = ::read(fd, found.data() + filled, std::size_t(found.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            same = false;
+        else
+            filled += got;
+    }
+    ::close(fd);
+    return same && found == bytes;
 }
 
 PictureFolder::Outcome PictureFolder::write(const QString &fileName, const QByteArray &bytes,

@@ -11,22 +11,33 @@
 class PictureFolder
 {
 public:
-    // Creates the folder and its parents if they are missing; throws a Failure when
-    // that cannot be done.
-    explicit PictureFolder(const QString &path);
+    // Creates the folder and its parents if they are missing, and holds it alone while it
+    // lives; throws a Failure when that cannot be done or another run holds it. A folder
+    // `within` another (2x, v1) is made in it only: one that is a link or no folder is
+    // refused, never followed.
+    enum class Place
+    {
+        given,
+        within
+    };
+    explicit PictureFolder(const QString &path, Place place = Place::given);
     ~PictureFolder();
     PictureFolder(const PictureFolder &) = delete;
     PictureFolder &operator=(const PictureFolder &) = delete;
 
     // How many temporary files of an earlier run, killed while it wrote them, were
-    // removed when the folder was opened. They are left while another run casts into it.
+    // removed when the folder was opened.
     int leftoversRemoved() const { return m_leftoversRemoved; }
 
     // The file's path as the report names it.
-    QString pathOf(const QString &fileName) const;
+    QString pathOf(const QString &fileName) const { return pathIn(m_path, fileName); }
+    static QString pathIn(const QString &folder, const QString &fileName);
 
     // Whether there is anything of that name in the folder already.
     bool holds(const QString &fileName) const;
+    // Whether the folder holds a file of that name with exactly these bytes; read no
+    // further than their length, and never through a link or from a device or pipe.
+    bool holdsExactly(const QString &fileName, const QByteArray &bytes) const;
 
     enum class Outcome
     {
@@ -38,8 +49,9 @@ public:
 
 private:
     void holdAndClear();
+    void makeWithin();
 
     QString m_path;
-    int m_lock = -1; // held shared while casting, alone while clearing leftovers
+    int m_lock = -1; // held alone while casting
     int m_leftoversRemoved = 0;
 };

@@ -32,6 +32,10 @@ bool looksLikeFile(const QString &schrift)
            fontSuffixes.contains(QFileInfo(schrift).suffix(), Qt::CaseInsensitive);
 }
 
+// Qt reads a font file whole; the largest fonts in use (collections of CJK faces) are a
+// tenth of this.
+constexpr qint64 largestFontFile = qint64(256) << 20;
+
 void checkFile(const QString &path)
 {
     const QFileInfo file(path);
@@ -39,6 +43,12 @@ void checkFile(const QString &path)
         throw noFont(QStringLiteral("Die Schriftdatei „%1“ gibt es nicht.").arg(path));
     if (!file.isFile() || !file.isReadable())
         throw noFont(QStringLiteral("Die Schriftdatei „%1“ lässt sich nicht lesen.").arg(path));
+    if (file.size() > largestFontFile) {
+        throw noFont(QStringLiteral("Die Schriftdatei „%1“ ist größer als %2 MiB; so groß ist "
+                                    "keine Schrift.")
+                         .arg(path)
+                         .arg(largestFontFile >> 20));
+    }
 }
 
 // Names a font gives, with any control character shown by its number, so that none acts

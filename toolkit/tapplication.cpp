@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 TApplication *Application = nullptr;
@@ -171,12 +173,21 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     return handled;
 }
 
+namespace {
+const QString outOfMemory = QStringLiteral("Zu wenig Speicher: der Schritt ist nicht ausgeführt.");
+}
+
 void TApplication::dispatch(const std::function<void()> &handler)
 {
+    // The standard library's own texts ("std::bad_alloc") say nothing to a user.
     QString message;
     try {
         handler();
         return;
+    } catch (const std::bad_alloc &) {
+        message = outOfMemory;
+    } catch (const std::length_error &) {
+        message = outOfMemory; // a container that cannot grow so far
     } catch (const std::exception &error) {
         message = QString::fromUtf8(error.what());
     } catch (...) {

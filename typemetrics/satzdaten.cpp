@@ -5,9 +5,13 @@
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace {
@@ -64,7 +68,75 @@ std::optional<double> numberOf(std::string_view field)
     return value;
 }
 
+// A whole number of pixels, as the header's heights are.
+std::optional<double> wholeOf(std::optional<double> number)
+{
+    if (!number || *number != std::floor(*number))
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
+
+std::string visibleText(std::string_view text, std::size_t limit)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (shown.size() >= limit) {
+            shown += "…";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xF];
+        } else if (byte == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // A control character of Unicode's second block, which terminals obey too.
+            const auto control = static_cast<unsigned char>(text[++i]);
+            shown += "\\u00";
+            shown += hex[control >> 4];
+            shown += hex[control & 0xF];
+        } else {
+            shown += char(byte);
+        }
+    }
+    return shown;
+}
+
+std::string recordValue(std::string_view value)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string written;
+    for (const char byte : value) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x20 || code == 0x7F || code == '%') {
+            written += '%';
+            written += hex[code >> 4];
+            written += hex[code & 0xF];
+        } else {
+            written += byte;
+        }
+    }
+    return written;
+}
+
+bool sameCast(const CastRecord &one, const CastRecord &other)
+{
+    const auto common = [](const CastRecord &record) {
+        std::vector<std::pair<std::string, std::string>> kept;
+        for (const auto &entry : record) {
+            if (entry.first != "dichte" && entry.first != "versatz")
+                kept.push_back(entry);
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    };
+    return common(one) == common(other);
+}
 
 int PictureMetrics::width() const
 {
@@ -109,6 +181,10 @@ std::string FolderMetrics::text() const
     text += "pixelgroesse " + metricsNumber(pixelSize) + '\n';
     text += "grundlinie " + std::to_string(baseline) + '\n';
     text += "hoehe " + std::to_string(height) + '\n';
+    for (const auto &[name, value] : origin)
+        text += "guss " + name + ' ' + value + '\n';
+    if (unfinished)
+        text += "unfertig\n";
     for (int byte = 0; byte < 256; ++byte) {
         if (const std::optional<PictureMetrics> &metrics = m_pictures[byte]) {
             text += "zeichen " + utf8Name(char(byte)) + ' ' + metricsNumber(metrics->advance) +
@@ -130,16 +206,27 @@ std::string FolderMetrics::text() const
 
 MetricsReading parseMetrics(std::string_view text)
 {
-    const auto wrong = [](std::size_t lineNumber, std::string_view what) {
-        return MetricsReading{std::nullopt,
-                              "Zeile " + std::to_string(lineNumber) + ": " + std::string(what)};
+    std::size_t lineNumber = 0;
+    std::string_view line;
+    const auto wrong = [&lineNumber, &line](std::string_view what) {
+        std::string where = "Zeile " + std::to_string(lineNumber);
+        if (lineNumber > 1 && !line.empty())
+            where += " („" + visibleText(line, 80) + "“)";
+        return MetricsReading{std::nullopt, where + ": " + std::string(what)};
     };
     FolderMetrics metrics;
     bool sized = false;
-    std::size_t lineNumber = 0;
+    bool heightGiven = false;
+    // Every length of a real font at the file's size, and the values refused beyond it.
+    const auto reach = [&metrics] { return MetricsLimits::reach * metrics.pixelSize; };
+    const auto outOfReach = [&metrics](std::string_view field) {
+        return "„" + visibleText(field, 40) +
+               "“ liegt außerhalb dessen, was eine Schrift bei Pixelgröße " +
+               metricsNumber(metrics.pixelSize) + " geben kann";
+    };
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++lineNumber;
         if (line.ends_with('\r'))
@@ -147,10 +234,10 @@ MetricsReading parseMetrics(std::string_view text)
         if (lineNumber == 1) {
             const std::vector<std::string_view> head = fieldsOf(line);
             if (head.size() != 2 || head[0] != formatTag)
-                return wrong(lineNumber, "keine Satzdaten von ruvo-giessen");
+                return wrong("keine Satzdaten von ruvo-giessen");
             if (head[1] != std::to_string(metricsVersion))
-                return wrong(lineNumber,
-                             "Satzdaten einer anderen Fassung („" + std::string(head[1]) + "“)");
+                return wrong("Satzdaten einer anderen Fassung („" + visibleText(head[1], 40) +
+                             "“)");
             continue;
         }
         if (line.empty() || line.starts_with('#'))
@@ -162,19 +249,45 @@ MetricsReading parseMetrics(std::string_view text)
                 return std::nullopt;
             return found->second;
         };
-        std::vector<double> numbers;
-        for (std::size_t i = 1; i < fields.size(); ++i) {
-            if (const std::optional<double> number = numberOf(fields[i]))
-                numbers.push_back(*number);
-        }
-        if (fields[0] == "pixelgroesse" && fields.size() == 2 && numbers.size() == 1) {
-            metrics.pixelSize = numbers[0];
+        const bool header =
+            fields[0] == "pixelgroesse" || fields[0] == "grundlinie" || fields[0] == "hoehe";
+        if (header && fields.size() != 2)
+            return wrong("unlesbare Angabe");
+        if (fields[0] == "pixelgroesse") {
+            const std::optional<double> size = numberOf(fields[1]);
+            if (!size)
+                return wrong("unlesbare Pixelgröße");
+            if (*size < 1 || *size > MetricsLimits::largestPixelSize)
+                return wrong("die Pixelgröße „" + visibleText(fields[1], 40) +
+                             "“ liegt nicht zwischen 1 und " +
+                             metricsNumber(MetricsLimits::largestPixelSize));
+            metrics.pixelSize = *size;
             sized = true;
-        } else if (fields[0] == "grundlinie" && fields.size() == 2 && numbers.size() == 1) {
-            metrics.baseline = int(numbers[0]);
-        } else if (fields[0] == "hoehe" && fields.size() == 2 && numbers.size() == 1) {
-            metrics.height = int(numbers[0]);
+        } else if (fields[0] == "grundlinie" || fields[0] == "hoehe") {
+            if (!sized)
+                return wrong("vor der Pixelgröße");
+            const std::optional<double> value = wholeOf(numberOf(fields[1]));
+            if (!value)
+                return wrong("„" + visibleText(fields[1], 40) + "“ ist keine ganze Pixelzahl");
+            const bool isHeight = fields[0] == "hoehe";
+            if (*value < (isHeight ? 1 : 0) ||
+                *value > std::min(reach(), double(MetricsLimits::largestPicture)))
+                return wrong(outOfReach(fields[1]));
+            if (isHeight) {
+                metrics.height = int(*value);
+                heightGiven = true;
+            } else {
+                metrics.baseline = int(*value);
+            }
+        } else if (fields[0] == "guss" && fields.size() >= 3) {
+            const std::size_t valueStart = fields[0].size() + fields[1].size() + 2;
+            metrics.origin.emplace_back(std::string(fields[1]),
+                                        std::string(line.substr(valueStart)));
+        } else if (fields[0] == "unfertig" && fields.size() == 1) {
+            metrics.unfinished = true;
         } else if (fields[0] == "zeichen" && fields.size() == 5) {
+            if (!heightGiven)
+                return wrong("vor Pixelgröße und Höhe");
             const std::optional<char> character = characterOf(fields[1]);
             std::vector<double> values;
             for (std::size_t i = 2; i < 5; ++i) {
@@ -182,22 +295,113 @@ MetricsReading parseMetrics(std::string_view text)
                     values.push_back(*number);
             }
             if (!character || values.size() != 3)
-                return wrong(lineNumber, "unlesbares Zeichen");
-            metrics.setPicture(*character, {values[0], values[1], values[2]});
+                return wrong("unlesbares Zeichen");
+            for (std::size_t i = 0; i < 3; ++i) {
+                if (std::abs(values[i]) > reach() || (i == 0 && values[i] < 0))
+                    return wrong(outOfReach(fields[i + 2]));
+            }
+            const PictureMetrics picture{values[0], values[1], values[2]};
+            const double width = std::round(picture.left + picture.advance + picture.right);
+            if (width < 0 || width > std::min(2 * reach(), double(MetricsLimits::largestPicture)))
+                return wrong("ein Bild von " + metricsNumber(width) +
+                             " Pixeln Breite gibt keine Schrift bei Pixelgröße " +
+                             metricsNumber(metrics.pixelSize));
+            metrics.setPicture(*character, picture);
         } else if (fields[0] == "paar" && fields.size() == 4) {
+            if (!heightGiven)
+                return wrong("vor Pixelgröße und Höhe");
             const std::optional<char> first = characterOf(fields[1]);
             const std::optional<char> second = characterOf(fields[2]);
             const std::optional<double> value = numberOf(fields[3]);
             if (!first || !second || !value)
-                return wrong(lineNumber, "unlesbares Paar");
+                return wrong("unlesbares Paar");
+            if (std::abs(*value) > reach())
+                return wrong(outOfReach(fields[3]));
             metrics.setKerning(*first, *second, *value);
         } else {
-            return wrong(lineNumber, "unbekannter Eintrag");
+            return wrong("unbekannter Eintrag");
         }
     }
+    line = {};
     if (lineNumber == 0)
-        return wrong(1, "die Datei ist leer");
-    if (!sized || metrics.height <= 0)
-        return wrong(lineNumber, "Pixelgröße oder Höhe fehlt");
+        return wrong("die Datei ist leer");
+    if (!sized || !heightGiven)
+        return wrong("Pixelgröße oder Höhe fehlt");
     return {metrics, {}};
+}
+
+MetricsFileReading readMetricsFile(const std::string &path)
+{
+    MetricsFileReading reading;
+    // Not following a link, and not waiting for a pipe's writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat entry;
+        if (errno == ENOENT && ::lstat(path.c_str(), &entry) != 0) {
+            reading.outcome = MetricsFileReading::Outcome::missing;
+            return reading;
+        }
+        reading.outcome = MetricsFileReading::Outcome::refused;
+        if (errno == ELOOP)
+            reading.problem =
+                "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo "
+                "nur aus einer Datei des Ordners selbst";
+        else
+            reading.error = errno;
+        return reading;
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    reading.outcome = MetricsFileReading::Outcome::refused;
+    struct stat file;
+    if (::fstat(fd, &file) != 0) {
+        reading.error = errno;
+        return reading;
+    }
+    if (!S_ISREG(file.st_mode)) {
+        reading.problem =
+            S_ISDIR(file.st_mode)
+                ? "die Datei ist ein Ordner"
+                : "die Datei ist ein Gerät oder eine benannte Pipe, keine gewöhnliche Datei";
+        return reading;
+    }
+    const auto tooLarge = [&reading] {
+        reading.problem = "die Datei ist größer als die " +
+                          std::to_string(MetricsLimits::largestFile >> 20) +
+                          " MiB, die Satzdaten höchstens haben";
+        return reading;
+    };
+    if (file.st_size > MetricsLimits::largestFile)
+        return tooLarge();
+    // Read to one byte past the limit, for a file that grows meanwhile.
+    std::string text(std::size_t(file.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            reading.error = errno;
+            return reading;
+        }
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+        if (filled == text.size() && text.size() <= std::size_t(MetricsLimits::largestFile))
+            text.resize(std::min(text.size() * 2, std::size_t(MetricsLimits::largestFile) + 1));
+    }
+    if (filled > std::size_t(MetricsLimits::largestFile))
+        return tooLarge();
+    text.resize(filled);
+    MetricsReading parsed = parseMetrics(text);
+    if (!parsed.metrics) {
+        reading.problem = std::move(parsed.problem);
+        return reading;
+    }
+    reading.outcome = MetricsFileReading::Outcome::read;
+    reading.metrics = std::move(parsed.metrics);
+    return reading;
 }

@@ -11,6 +11,10 @@
 //   pixelgroesse 48                       the size the pictures were drawn at
 //   grundlinie 45                         the baseline, from the pictures' top
 //   hoehe 57                              the height of every picture
+//   guss SCHLUESSEL WERT                  what the pictures were cast from (font, size,
+//                                         colours, densities, offsets), one line each
+//   unfertig                              a cast is writing the folder, or was ended
+//                                         before it was done
 //   zeichen NAME VORSCHUB LINKS RECHTS    a picture: the character's advance, and how far
 //                                         the picture reaches beyond it on the left and on
 //                                         the right (negative where it falls short)
@@ -19,16 +23,32 @@
 //
 // NAME is the picture's file name without ".gif". Lines starting with "#" are comments.
 // Pairs not listed have no kerning. A reader takes any higher version for a wrong file.
+// The "guss" lines are what a later cast into the folder is compared with; a file
+// without them (made by hand, or by an older caster) says nothing of its pictures' origin.
+// Every value lies within what a real font gives at the file's size (`MetricsLimits`).
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr std::string_view metricsFileName = "satzdaten.txt";
 inline constexpr int metricsVersion = 1;
+
+// What a metrics file may hold. The largest pixel size is the caster's largest size at
+// its largest density; no font's letters reach further than `reach` times its size, and
+// no GIF is wider or higher than 65535 pixels. The largest file holds every character
+// and every pair with room to spare, so that a larger one is no metrics file.
+struct MetricsLimits
+{
+    static constexpr double largestPixelSize = 2048.0 * 3;
+    static constexpr double reach = 16;
+    static constexpr int largestPicture = 65535;
+    static constexpr long largestFile = 8L << 20;
+};
 
 // A browser draws a picture at a whole pixel but its own letters at quarter pixels. So a
 // folder may hold its pictures also cast 1/4, 2/4 and 3/4 of a pixel to the right: each
@@ -50,12 +70,26 @@ struct PictureMetrics
     int width() const;
 };
 
+// What a folder's pictures were cast from, as "guss" lines: a name and its value, in the
+// order the caster writes them. Values are kept as the file has them.
+using CastRecord = std::vector<std::pair<std::string, std::string>>;
+
+// A record's value as a "guss" line holds it: control characters, "%" and line breaks
+// percent-encoded, so that the value stays on its line and shows as it is.
+std::string recordValue(std::string_view value);
+
+// Whether two folders' records say their pictures come from one cast: the same in
+// everything but the density and offset, which each folder of a cast has its own.
+bool sameCast(const CastRecord &one, const CastRecord &other);
+
 class FolderMetrics
 {
 public:
     double pixelSize = 0;
     int baseline = 0;
     int height = 0;
+    CastRecord origin;       // empty: the file does not say
+    bool unfinished = false; // a cast had not finished the folder when the file was written
 
     // By character in code page 1252.
     const std::optional<PictureMetrics> &picture(char character) const
@@ -103,6 +137,27 @@ struct MetricsReading
 };
 
 MetricsReading parseMetrics(std::string_view text);
+
+// The metrics file at `path`, read only if it is a regular file (no link, device, pipe or
+// folder) of at most `MetricsLimits::largestFile` bytes, never waiting for a writer.
+struct MetricsFileReading
+{
+    enum class Outcome
+    {
+        read,
+        missing, // there is nothing of that name
+        refused, // it is there but is no metrics file: `problem` says why
+    };
+    Outcome outcome = Outcome::missing;
+    std::optional<FolderMetrics> metrics;
+    int error = 0;       // the system's error where it could not be opened or read
+    std::string problem; // in German UTF-8, where `error` does not say it
+};
+MetricsFileReading readMetricsFile(const std::string &path);
+
+// A text from outside as a message may show it: control characters (also those of
+// UTF-8) as \x1B or \u009B, and at most `limit` bytes, with "…" after a cut.
+std::string visibleText(std::string_view text, std::size_t limit = 200);
 
 // A number as the file writes it: as few decimals as it needs, at most six.
 std::string metricsNumber(double value);

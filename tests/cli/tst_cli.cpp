@@ -135,6 +135,17 @@ void TestCli::initTestCase()
     QCOMPARE(
         ::symlink("nirgends.gif", QFile::encodeName(folder.filePath(QStringLiteral("point.gif")))),
         0);
+    // Links to a picture and to a device; folders whose names a browser reads otherwise.
+    QVERIFY(top.mkpath(QStringLiteral("verknuepft")));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("a.gif")),
+                        top.filePath(QStringLiteral("verknuepft/a.gif"))));
+    QVERIFY(
+        QFile::link(QStringLiteral("/dev/null"), top.filePath(QStringLiteral("verknuepft/b.gif"))));
+    for (const char *name : {"z#1", "z?1", "z%31"}) {
+        QVERIFY(top.mkpath(QString::fromLatin1(name)));
+        QVERIFY(QFile(top.filePath(QString::fromLatin1(name) + QStringLiteral("/a.gif")))
+                    .open(QIODevice::WriteOnly));
+    }
 
     // A terminal in Latin-1, made from the system's locale sources where they are at hand.
     const QString locales = top.filePath(QStringLiteral("locales"));
@@ -234,9 +245,7 @@ void TestCli::composesEveryInputLine_data()
                                                              << QStringList{"Ab"};
     QTest::newRow("byte order mark alone is no input")
         << QByteArray("\xEF\xBB\xBF") << QStringList{};
-    QTest::newRow("NUL byte is a character")
-        << QByteArray("a\0b\n", 4)
-        << QStringList{QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    QTest::newRow("tab is a character") << QByteArray("a\tb\n") << QStringList{"a\tb"};
     QTest::newRow("umlauts and euro in UTF-8")
         << QByteArray("Tür\n€Öl\n") << QStringList{"Tür", "€Öl"};
 
@@ -383,6 +392,25 @@ void TestCli::refusesCharacter_data()
     QTest::newRow("character in the link")
         << QStringList{"--link", "x→y", "a"} << QByteArray() << QByteArray()
         << "ruvo-setzen: --link, Spalte 2: „→“ (U+2192) gibt es in Codepage 1252 nicht.\n";
+    QTest::newRow("line break in the link")
+        << QStringList{"--link", "x\ny", "a"} << QByteArray() << QByteArray()
+        << "ruvo-setzen: --link, Spalte 2: ein Zeilenumbruch, der die eine HTML-Zeile in zwei "
+           "teilte.\n";
+    // No picture, and written raw into the line: refused, by code point, as others are.
+    const QString control =
+        QStringLiteral(" ist ein Steuerzeichen: es hat kein Bild und stünde unsichtbar in der "
+                       "Zeile.\n");
+    QTest::newRow("NUL in an input line")
+        << QStringList{} << QByteArray("ok\na\0b\n", 8) << line("", "", "ok")
+        << "ruvo-setzen: Eingabezeile 2, Spalte 2: U+0000" + control;
+    QTest::newRow("0x01 in a text") << QStringList{"a\x01"} << QByteArray() << QByteArray()
+                                    << "ruvo-setzen: Text-Argument 1, Spalte 2: U+0001" + control;
+    QTest::newRow("DEL in an input line")
+        << QStringList{} << QByteArray("\x7F") << QByteArray()
+        << "ruvo-setzen: Eingabezeile 1, Spalte 1: U+007F" + control;
+    QTest::newRow("escape in the folder")
+        << QStringList{"--ordner", "z\x1B[2J", "a"} << QByteArray() << QByteArray()
+        << "ruvo-setzen: --ordner, Spalte 2: U+001B" + control;
 }
 
 void TestCli::refusesCharacter()
@@ -422,8 +450,40 @@ void TestCli::checksFolder_data()
     const QStringList check = {"--pruefen", "--ordner", "zeichen"};
     QTest::newRow("all pictures present")
         << check + QStringList{"ab", "ba"} << QByteArray() << QByteArray() << "" << 0;
-    QTest::newRow("a pipe and a dangling link count by name, unopened")
-        << check + QStringList{"ß !."} << QByteArray() << QByteArray() << "" << 0;
+    // Neither is opened, so neither hangs the check; but no browser loads them.
+    QTest::newRow("a pipe and a dangling link are no pictures")
+        << check + QStringList{"ß !."} << QByteArray()
+        << QByteArray("zeichen/exclam.gif\tlädt kein Browser: eine benannte Pipe, keine Datei\n"
+                      "zeichen/point.gif\tlädt kein Browser: eine Verknüpfung ins Leere\n")
+        << "" << 3;
+    QTest::newRow("a link to a picture is one")
+        << QStringList{"--pruefen", "--ordner", "verknuepft", "a"} << QByteArray() << QByteArray()
+        << "" << 0;
+    QTest::newRow("a link to a device is none")
+        << QStringList{"--pruefen", "--ordner", "verknuepft", "b"} << QByteArray()
+        << QByteArray("verknuepft/b.gif\tlädt kein Browser: eine Verknüpfung auf ein Gerät\n") << ""
+        << 3;
+    for (const char *name : {"z#1", "z?1", "z%31"}) {
+        const QString folderName = QString::fromLatin1(name);
+        const char special = name[1];
+        QTest::addRow("folder name with %c", special)
+            << QStringList{"--pruefen", "--ordner", folderName, "a"} << QByteArray()
+            << (QStringLiteral("Ordner „%1“: kein Bild darin zeigt ein Browser, denn ")
+                    .arg(folderName) +
+                QString::fromUtf8(special == '#' ? "der Browser liest alles ab „#“ als Sprungmarke"
+                                  : special == '?'
+                                      ? "der Browser liest alles ab „?“ als Anfrage an "
+                                        "den Server"
+                                      : "der Browser liest „%“ mit zwei Hexziffern als "
+                                        "ein anderes Zeichen, und strenge Webserver "
+                                        "lehnen es ohne sie ab") +
+                QStringLiteral(" (mit --kodieren zeigt er sie)\n"))
+                   .toUtf8()
+            << "" << 3;
+        QTest::addRow("folder name with %c, encoded", special)
+            << QStringList{"--pruefen", "--kodieren", "--ordner", folderName, "a"} << QByteArray()
+            << QByteArray() << "" << 0;
+    }
     QTest::newRow("missing pictures in order of first use, each once")
         << check + QStringList{"xay", "yzx"} << QByteArray()
         << QByteArray("zeichen/x.gif\nzeichen/y.gif\nzeichen/z.gif\n") << "" << 3;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
+#include "hostilefiles.h"
 #include "programrun.h"
 #include "ruvoversion.h"
 #include "tooltexts.h"
@@ -9,10 +10,12 @@
 
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -324,6 +327,72 @@ QByteArray damagedDejaVuSans(const QString &path)
     return font;
 }
 
+QByteArray metricsTextOf(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/satzdaten.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What is wrong with the folder's metrics as a description of its pictures: every picture
+// as high as the metrics say and as wide as its entry, and no entry without its picture;
+// empty when they agree.
+QString howMetricsLie(const QString &folder)
+{
+    int height = 0;
+    QHash<QString, int> widths;
+    for (const QByteArray &line : metricsTextOf(folder).split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields[0] == "hoehe" && fields.size() == 2)
+            height = fields[1].toInt();
+        if (fields[0] == "unfertig")
+            return QStringLiteral("unfinished");
+        if (fields[0] == "zeichen" && fields.size() == 5) {
+            widths.insert(QString::fromUtf8(fields[1]),
+                          int(std::lround(fields[2].toDouble() + fields[3].toDouble() +
+                                          fields[4].toDouble())));
+        }
+    }
+    qsizetype pictures = 0;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.gif")}, QDir::Files)) {
+        ++pictures;
+        const Picture picture = readPicture(inFolder(folder, name));
+        const QString character = name.chopped(4);
+        if (!widths.contains(character))
+            return name + QStringLiteral(" has no metrics");
+        if (picture.height != height || picture.width != widths.value(character)) {
+            return QStringLiteral("%1 is %2 x %3, the metrics say %4 x %5")
+                .arg(name)
+                .arg(picture.width)
+                .arg(picture.height)
+                .arg(widths.value(character))
+                .arg(height);
+        }
+    }
+    if (widths.size() != pictures)
+        return QStringLiteral("%1 entries for %2 pictures").arg(widths.size()).arg(pictures);
+    return {};
+}
+
+// Whatever the folder holds, byte for byte and link for link, to tell that it stayed.
+QMap<QString, QByteArray> contentsOf(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
+        QFile file(entry.filePath());
+        if (entry.isSymLink())
+            contents.insert(entry.filePath(), "-> " + QFile::encodeName(entry.symLinkTarget()));
+        else if (entry.isFile() && entry.size() < (1 << 20) && file.open(QIODevice::ReadOnly))
+            contents.insert(entry.filePath(), file.readAll());
+        else
+            contents.insert(entry.filePath(), "size " + QByteArray::number(entry.size()));
+    }
+    return contents;
+}
+
 // Runs the caster through bash, whose $'\xff' gives arguments bytes that are not UTF-8;
 // $1 in `words` is `top`.
 ProgramRun runWithBytes(const QString &words, const QString &top)
@@ -337,7 +406,7 @@ ProgramRun runWithBytes(const QString &words, const QString &top)
 bool isLeftover(const QString &name)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^\.(.+\.gif|satzdaten\.txt)\.[A-Za-z0-9]{6}$)"));
+        QStringLiteral(R"(^\.(.+\.gif|satzdaten\.txt)\.ruvo-giessen-[A-Za-z0-9]{6}$)"));
     return pattern.match(name).hasMatch();
 }
 
@@ -483,10 +552,22 @@ private slots:
     void refusesUnwritableTarget_data();
     void refusesUnwritableTarget();
     void interruptedRunLeavesNoHalfPicture();
+    void refusesToMixCasts_data();
+    void refusesToMixCasts();
+    void keepsCastsApart();
+    void measuresAnewWhatNoRecordVouchesFor();
+    void keepsMetricsItCannotRead_data();
+    void keepsMetricsItCannotRead();
+    void refusesLinkedSubfolders_data();
+    void refusesLinkedSubfolders();
+    void failsWhenTheReportIsLost_data();
+    void failsWhenTheReportIsLost();
     void clearsWhatAKilledRunLeft_data();
     void clearsWhatAKilledRunLeft();
     void refusesCharacterOutsideCodePage_data();
     void refusesCharacterOutsideCodePage();
+    void refusesFontFilesItCannotRead_data();
+    void refusesFontFilesItCannotRead();
     void refusesFontsWithoutOutlines_data();
     void refusesFontsWithoutOutlines();
     void findsFamiliesByTheirListedNames_data();
@@ -986,33 +1067,65 @@ void TestGiessen::castsOnlyWhatTheFontDraws()
 
 void TestGiessen::keepsExistingPictures_data()
 {
+    QTest::addColumn<bool>("castBefore"); // the folder's picture is this cast's own
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
     QTest::addColumn<bool>("replaced");
 
-    QTest::newRow("kept without --ueberschreiben") << QStringList{} << false;
-    QTest::newRow("replaced with --ueberschreiben") << QStringList{"--ueberschreiben"} << true;
+    QTest::newRow("own picture kept") << true << QStringList{} << 0 << false;
+    QTest::newRow("own picture replaced with --ueberschreiben")
+        << true << QStringList{"--ueberschreiben"} << 0 << true;
+    // The metrics would describe a picture the cast did not make.
+    QTest::newRow("foreign picture refused") << false << QStringList{} << 2 << false;
+    QTest::newRow("foreign picture replaced with --ueberschreiben")
+        << false << QStringList{"--ueberschreiben"} << 0 << true;
 }
 
 void TestGiessen::keepsExistingPictures()
 {
+    QFETCH(bool, castBefore);
     QFETCH(QStringList, options);
+    QFETCH(int, status);
     QFETCH(bool, replaced);
 
     const QString target = folder(QStringLiteral("existing-") + QTest::currentDataTag());
     QVERIFY(QDir().mkpath(target));
-    const QByteArray own = "das eigene Bild";
     QFile mine(inFolder(target, QStringLiteral("acap.gif")));
-    QVERIFY(mine.open(QIODevice::WriteOnly));
-    mine.write(own);
+    if (castBefore) {
+        QCOMPARE(
+            runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "A"}).status,
+            0);
+    } else {
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("das eigene Bild");
+        mine.close();
+    }
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    const QByteArray before = mine.readAll();
     mine.close();
+    QFile metrics(inFolder(target, QStringLiteral("satzdaten.txt")));
+    const QByteArray metricsBefore = metrics.open(QIODevice::ReadOnly) ? metrics.readAll() : "";
+    metrics.close();
 
     const ProgramRun run = runProgram(
         giessen, QStringList{"--schrift", family, "--ordner", target, "--zeichen", "Ab"} + options);
-    QCOMPARE(run.status, 0);
-    QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("Ab")));
-    QVERIFY(readPicture(inFolder(target, QStringLiteral("b.gif"))).decoded);
+    QCOMPARE(run.status, status);
     QVERIFY(mine.open(QIODevice::ReadOnly));
     const QByteArray now = mine.readAll();
+    if (status != 0) {
+        // Refused before anything is written: the folder is as it was.
+        QCOMPARE(now, before);
+        QCOMPARE(entriesOf(target), QSet<QString>{QStringLiteral("acap.gif")});
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("ruvo-giessen: 1 Bild in „%1“ („%1/acap.gif“) stammt nicht aus "
+                                "diesem Guss, und die Satzdaten sagen nicht, woraus: sie "
+                                "beschriebe keine Satzdaten dieses Gusses. Gießen Sie in einen "
+                                "anderen Ordner, oder gießen Sie mit --ueberschreiben neu.\n")
+                     .arg(target));
+        return;
+    }
+    QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("Ab")));
+    QVERIFY(readPicture(inFolder(target, QStringLiteral("b.gif"))).decoded);
     if (replaced) {
         QVERIFY(readPicture(mine.fileName()).decoded);
         QCOMPARE(QString::fromUtf8(run.err),
@@ -1020,13 +1133,25 @@ void TestGiessen::keepsExistingPictures()
                                 "ausgelassen, 0 mit Warnung.\n")
                      .arg(target));
     } else {
-        QCOMPARE(now, own);
+        QCOMPARE(now, before);
         QCOMPARE(QString::fromUtf8(run.err),
                  QStringLiteral("ruvo-giessen: „A“ (U+0041) behalten: „%1/acap.gif“ gibt es schon "
                                 "(--ueberschreiben ersetzt es).\n"
                                 "ruvo-giessen: 1 Bild in „%1“ gegossen, 1 behalten, 0 "
                                 "ausgelassen, 0 mit Warnung.\n")
                      .arg(target));
+        // The kept picture's metrics stay as they were.
+        QVERIFY(metrics.open(QIODevice::ReadOnly));
+        const QByteArray metricsNow = metrics.readAll();
+        const auto entryOf = [](const QByteArray &text) {
+            for (const QByteArray &line : text.split('\n')) {
+                if (line.startsWith("zeichen acap "))
+                    return line;
+            }
+            return QByteArray();
+        };
+        QVERIFY(!entryOf(metricsBefore).isEmpty());
+        QCOMPARE(entryOf(metricsNow), entryOf(metricsBefore));
     }
 }
 
@@ -1037,9 +1162,10 @@ void TestGiessen::refusesUnwritableTarget_data()
     QTest::addColumn<QString>("message"); // %1: the target folder
     QTest::addColumn<QString>("written"); // the characters whose pictures are whole
 
+    // The first file a cast writes is the record of what it casts.
     QTest::newRow("folder that cannot be written")
         << "read-only" << QStringList{}
-        << "ruvo-giessen: „%1/a.gif“ lässt sich nicht schreiben: keine Berechtigung.\n"
+        << "ruvo-giessen: „%1/satzdaten.txt“ lässt sich nicht schreiben: keine Berechtigung.\n"
         << "";
     QTest::newRow("folder whose parent is a file")
         << "a-file/zeichen" << QStringList{}
@@ -1094,9 +1220,12 @@ void TestGiessen::refusesUnwritableTarget()
     QCOMPARE(run.status, 4);
     QCOMPARE(run.out, QByteArray());
     if (QFileInfo(target).isDir()) {
-        QSet<QString> expected = fileNamesOf(written);
+        // What was written is recorded as the work of a cast that did not finish.
+        QSet<QString> expected = castFolderOf(written);
         if (name == QStringLiteral("taken"))
             expected.insert(QStringLiteral("b.gif"));
+        if (!written.isEmpty())
+            QVERIFY(metricsTextOf(target).contains("\nunfertig\n"));
         QCOMPARE(entriesOf(target), expected);
         for (const QChar character : written)
             QVERIFY(readPicture(inFolder(target, fileNameOf(character))).decoded);
@@ -1118,8 +1247,230 @@ void TestGiessen::interruptedRunLeavesNoHalfPicture()
     QVERIFY(!entries.isEmpty());
     for (const QString &name : entries) {
         QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
-        QVERIFY2(readPicture(inFolder(target, name)).decoded, qPrintable(name));
+        if (name != QStringLiteral("satzdaten.txt"))
+            QVERIFY2(readPicture(inFolder(target, name)).decoded, qPrintable(name));
     }
+    // The metrics say that the folder is not done, so that no later cast takes it on trust:
+    // another font is refused, and the same cast finishes it, every picture described.
+    QVERIFY(metricsTextOf(target).contains("\nunfertig\n"));
+    const QMap<QString, QByteArray> before = contentsOf(target);
+    const ProgramRun other = runProgram(giessen, {"--schrift", QStringLiteral("DejaVu Serif"),
+                                                  "--ordner", target, "--groesse", "100"});
+    QCOMPARE(other.status, 2);
+    QVERIFY2(other.err.contains("„DejaVu Sans“"), other.err.constData());
+    QCOMPARE(contentsOf(target), before);
+    const ProgramRun same =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--groesse", "700"});
+    QCOMPARE(same.status, 0);
+    QCOMPARE(howMetricsLie(target), QString());
+}
+
+void TestGiessen::refusesToMixCasts_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("named"); // what the refusal says of the folder's cast
+
+    QTest::newRow("another font") << QStringList{"--schrift", "DejaVu Serif"}
+                                  << "Schrift „DejaVu Sans“";
+    QTest::newRow("another size") << QStringList{"--groesse", "60"} << "Größe „24“";
+    QTest::newRow("another colour") << QStringList{"--farbe", "navy"} << "Farbe „#000000“";
+    QTest::newRow("another ground")
+        << QStringList{"--hintergrund", "white"} << "Hintergrund „transparent“";
+}
+
+void TestGiessen::refusesToMixCasts()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, named);
+    const QString target = folder(QStringLiteral("mixed-") + QTest::currentDataTag());
+    const QStringList first{"--schrift", family, "--ordner", target, "--groesse", "24"};
+    QCOMPARE(
+        runProgram(giessen, first + QStringList{"--zeichen", "abc", "--dichten", "1,2"}).status, 0);
+    const QMap<QString, QByteArray> before = contentsOf(target);
+
+    // Later options win: the same call with one setting changed.
+    const QStringList again = first + QStringList{"--zeichen", "ab", "--dichten", "1,2"} + options;
+    const ProgramRun refused = runProgram(giessen, again);
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(
+        QString::fromUtf8(refused.err)
+            .startsWith(
+                QStringLiteral("ruvo-giessen: Die Bilder in „%1“ sind gegossen mit ").arg(target)),
+        refused.err.constData());
+    QVERIFY2(QString::fromUtf8(refused.err).contains(named), refused.err.constData());
+    QVERIFY2(refused.err.contains("--ueberschreiben"), refused.err.constData());
+    QCOMPARE(contentsOf(target), before);
+
+    // Recast whole: "c", not asked for, too, in both densities.
+    const ProgramRun recast = runProgram(giessen, again + QStringList{"--ueberschreiben"});
+    QCOMPARE(recast.status, 0);
+    QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("abc")) + QSet{QStringLiteral("2x")});
+    QCOMPARE(howMetricsLie(target), QString());
+    QCOMPARE(howMetricsLie(inFolder(target, QStringLiteral("2x"))), QString());
+    QVERIFY(contentsOf(target).value(inFolder(target, QStringLiteral("c.gif"))) !=
+            before.value(inFolder(target, QStringLiteral("c.gif"))));
+}
+
+void TestGiessen::keepsCastsApart()
+{
+    const QString target = folder(QStringLiteral("at-once"));
+    QProcess first;
+    first.start(giessen, {"--schrift", family, "--ordner", target, "--groesse", "1500"});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(entriesOf(target).size() >= 3, 60000);
+    const ProgramRun second =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--groesse", "100"});
+    QCOMPARE(second.status, 4);
+    QVERIFY2(second.err.contains("gießt gerade ein anderer Lauf"), second.err.constData());
+    QVERIFY(first.waitForFinished(120000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(howMetricsLie(target), QString());
+}
+
+void TestGiessen::measuresAnewWhatNoRecordVouchesFor()
+{
+    // A folder of an older caster, or one whose record was lost: its metrics say nothing of
+    // where they come from, and one of them is wrong.
+    const QString target = folder(QStringLiteral("unrecorded"));
+    QCOMPARE(
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "ab"}).status,
+        0);
+    QByteArray unrecorded;
+    for (const QByteArray &line : metricsTextOf(target).split('\n')) {
+        if (line.startsWith("guss "))
+            continue;
+        unrecorded += line.startsWith("zeichen a ") ? QByteArray("zeichen a 99 0 0") : line;
+        unrecorded += '\n';
+    }
+    unrecorded.chop(1);
+    QFile file(inFolder(target, QStringLiteral("satzdaten.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(unrecorded);
+    file.close();
+    QVERIFY(!howMetricsLie(target).isEmpty());
+
+    // Its pictures are this cast's to the byte, so they are kept; their metrics are measured.
+    const ProgramRun run =
+        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.contains("1 behalten") || run.err.contains("2 behalten"), run.err.constData());
+    QCOMPARE(howMetricsLie(target), QString());
+    QVERIFY(metricsTextOf(target).contains("\nguss schrift DejaVu Sans\n"));
+}
+
+void TestGiessen::keepsMetricsItCannotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("why"); // after "lassen sich nicht fortschreiben: "
+
+    QTest::newRow("damaged entry")
+        << "file"
+        << QByteArray("ruvo-satzdaten 1\npixelgroesse 48\ngrundlinie 45\nhoehe 57\n"
+                      "zeichen a 27 1 1\nzeichen b 1O.5 0 0\n")
+        << "Zeile 6 („zeichen b 1O.5 0 0“): unlesbares Zeichen.";
+    QTest::newRow("a file of the user's")
+        << "file" << QByteArray("Meine Notizen\n") << "Zeile 1: keine Satzdaten von ruvo-giessen.";
+    QTest::newRow("link to an endless device")
+        << "link /dev/zero" << QByteArray()
+        << "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
+           "Datei des Ordners selbst.";
+    QTest::newRow("named pipe") << "fifo" << QByteArray()
+                                << "die Datei ist ein Gerät oder eine benannte Pipe, keine "
+                                   "gewöhnliche Datei.";
+    QTest::newRow("sparse file of 2 GB")
+        << "sparse" << QByteArray()
+        << "die Datei ist größer als die 8 MiB, die Satzdaten höchstens haben.";
+    QTest::newRow("folder of that name") << "folder" << QByteArray() << "die Datei ist ein Ordner.";
+    QTest::newRow("unreadable file")
+        << "unreadable" << QByteArray("ruvo-satzdaten 1\n") << "keine Berechtigung.";
+}
+
+void TestGiessen::keepsMetricsItCannotRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, why);
+    const QString target = folder(QStringLiteral("unread-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(target));
+    const QString path = inFolder(target, QStringLiteral("satzdaten.txt"));
+    QVERIFY(placeHostileFile(path, kind, text));
+    if (kind == QStringLiteral("unreadable") && QFile(path).open(QIODevice::ReadOnly))
+        QSKIP("This user reads a file without read permission.");
+    const QMap<QString, QByteArray> before = contentsOf(target);
+    const ProgramRun run =
+        runWithinMemory(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
+    const QMap<QString, QByteArray> after = contentsOf(target);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-giessen: Die Satzdaten „%1“ lassen sich nicht fortschreiben: %2 "
+                            "ruvo-giessen ersetzt sie nicht; sie bleiben, wie sie sind. Bitte "
+                            "berichtigen oder entfernen Sie die Datei.\n")
+                 .arg(path, why));
+    QCOMPARE(run.status, 4);
+    QCOMPARE(after, before);
+}
+
+void TestGiessen::failsWhenTheReportIsLost_data()
+{
+    QTest::addColumn<QString>("redirection");
+    QTest::newRow("standard error on a full device") << "2>/dev/full";
+    QTest::newRow("standard error closed") << "2>&-";
+}
+
+void TestGiessen::failsWhenTheReportIsLost()
+{
+    QFETCH(QString, redirection);
+    const QString target = QStringLiteral("lost-") + QTest::currentDataTag();
+    const ProgramRun run =
+        runWithBytes(QStringLiteral("--schrift \"%1\" --ordner \"$1/%2\" --zeichen a %3")
+                         .arg(family, target, redirection),
+                     m_top.path());
+    QCOMPARE(run.status, 4);
+    QVERIFY(readPicture(inFolder(folder(target), QStringLiteral("a.gif"))).decoded);
+}
+
+void TestGiessen::refusesLinkedSubfolders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("link"); // a link to another folder, or else a file
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("2x a link") << "2x" << true << QStringList{"--dichten", "1,2"}
+                               << "ist eine symbolische Verknüpfung";
+    QTest::newRow("3x a file") << "3x" << false << QStringList{"--dichten", "1,3"}
+                               << "ist kein Ordner";
+    QTest::newRow("v2 a link") << "v2" << true << QStringList{"--versatz"}
+                               << "ist eine symbolische Verknüpfung";
+}
+
+void TestGiessen::refusesLinkedSubfolders()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, link);
+    QFETCH(QStringList, options);
+    QFETCH(QString, what);
+    const QString target = folder(QStringLiteral("linked-") + QTest::currentDataTag());
+    const QString elsewhere = folder(QStringLiteral("elsewhere-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile(inFolder(elsewhere, QStringLiteral(".a.gif.ruvo-giessen-Ab12Cd")))
+                .open(QIODevice::WriteOnly));
+    if (link)
+        QVERIFY(QFile::link(elsewhere, inFolder(target, name)));
+    else
+        QVERIFY(QFile(inFolder(target, name)).open(QIODevice::WriteOnly));
+    const QMap<QString, QByteArray> before = contentsOf(elsewhere);
+
+    const ProgramRun run = runProgram(
+        giessen, QStringList{"--schrift", family, "--ordner", target, "--zeichen", "a"} + options);
+    QCOMPARE(run.status, 4);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-giessen: „%1“ %2; ruvo-giessen gießt nur in einen Ordner, der im "
+                            "Zeichenordner selbst liegt, und folgt keiner Verknüpfung.\n")
+                 .arg(inFolder(target, name), what));
+    QCOMPARE(contentsOf(elsewhere), before);
 }
 
 void TestGiessen::clearsWhatAKilledRunLeft_data()
@@ -1148,17 +1499,25 @@ void TestGiessen::clearsWhatAKilledRunLeft()
 
     // What such runs left, caught in the act: a picture half written and one just begun;
     // and hidden files that are not the caster's.
-    QMap<QString, QByteArray> left = {{QStringLiteral(".&.gif.6qXOFl"), "GIF89a\x10"},
-                                      {QStringLiteral(".quote.gif.Uy7EMB"), {}}};
+    QMap<QString, QByteArray> left = {{QStringLiteral(".&.gif.ruvo-giessen-6qXOFl"), "GIF89a\x10"},
+                                      {QStringLiteral(".quote.gif.ruvo-giessen-Uy7EMB"), {}}};
     if (metricsHalfWritten)
-        left.insert(QStringLiteral(".satzdaten.txt.p4Rz0c"), "ruvo-satzdaten 1\npixel");
+        left.insert(QStringLiteral(".satzdaten.txt.ruvo-giessen-p4Rz0c"),
+                    "ruvo-satzdaten 1\npixel");
     for (auto file = left.begin(); file != left.end(); ++file) {
         QFile leftover(inFolder(target, file.key()));
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write(file.value());
     }
-    const QStringList foreign = {QStringLiteral(".htaccess"), QStringLiteral(".a.gif.short"),
-                                 QStringLiteral(".notes.txt.6qXOFl")};
+    // Hidden files of the user's, named like a picture or the metrics and six characters.
+    const QStringList foreign = {QStringLiteral(".htaccess"),
+                                 QStringLiteral(".a.gif.short"),
+                                 QStringLiteral(".notes.txt.6qXOFl"),
+                                 QStringLiteral(".satzdaten.txt.sicher"),
+                                 QStringLiteral(".acap.gif.backup"),
+                                 QStringLiteral(".a.gif.kopie1"),
+                                 QStringLiteral(".a.gif.ruvo-giessen-kurz"),
+                                 QStringLiteral(".notes.txt.ruvo-giessen-6qXOFl")};
     for (const QString &name : foreign)
         QVERIFY(QFile(inFolder(target, name)).open(QIODevice::WriteOnly));
     QSet<QString> leftovers;
@@ -1173,11 +1532,12 @@ void TestGiessen::clearsWhatAKilledRunLeft()
         QVERIFY(lock >= 0);
         QCOMPARE(::flock(lock, LOCK_SH), 0);
     }
-    const ProgramRun run =
-        runProgram(giessen, {"--schrift", family, "--ordner", target, "--zeichen", "a"});
+    // At the killed run's size: the same cast, which finishes what that one began.
+    const ProgramRun run = runProgram(
+        giessen, {"--schrift", family, "--ordner", target, "--groesse", "1500", "--zeichen", "a"});
     if (lock >= 0)
         ::close(lock);
-    QCOMPARE(run.status, 0);
+    QCOMPARE(run.status, anotherRunCasting ? 4 : 0);
     const QSet<QString> entries = entriesOf(target);
     for (const QString &name : foreign)
         QVERIFY2(entries.contains(name), qPrintable(name));
@@ -1186,9 +1546,14 @@ void TestGiessen::clearsWhatAKilledRunLeft()
                        "entfernt.\n")
             .arg(leftovers.size());
     if (anotherRunCasting) {
-        // They may be that run's pictures in the making.
+        // They may be that run's pictures in the making; and no two casts write at once.
         QVERIFY(entries.contains(leftovers));
-        QVERIFY2(!run.err.contains("entfernt"), run.err.constData());
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("ruvo-giessen: In „%1“ gießt gerade ein anderer Lauf von "
+                                "ruvo-giessen; zwei Güsse zugleich gäben Bilder und Satzdaten, "
+                                "die nicht zueinander passen. Bitte gießen Sie, wenn er fertig "
+                                "ist.\n")
+                     .arg(target));
     } else {
         QVERIFY(!entries.intersects(leftovers));
         QVERIFY2(QString::fromUtf8(run.err).startsWith(removedLine), run.err.constData());
@@ -1222,6 +1587,36 @@ void TestGiessen::refusesCharacterOutsideCodePage()
              QStringLiteral("ruvo-giessen: --zeichen, %1 gibt es in Codepage 1252 nicht.\n")
                  .arg(problem));
     QCOMPARE(run.status, 1);
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestGiessen::refusesFontFilesItCannotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem"); // after the file's name
+    QTest::newRow("named pipe") << "fifo"
+                                << "lässt sich nicht lesen.";
+    QTest::newRow("link to an endless device") << "link /dev/zero"
+                                               << "lässt sich nicht lesen.";
+    QTest::newRow("sparse file of 2 GB that starts as TrueType")
+        << "sparse"
+        << "ist größer als 256 MiB; so groß ist keine Schrift.";
+}
+
+void TestGiessen::refusesFontFilesItCannotRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    const QString path =
+        folder(QStringLiteral("font-") + QTest::currentDataTag()).replace(u' ', u'-') +
+        QStringLiteral(".ttf");
+    QVERIFY(placeHostileFile(path, kind, QByteArray("\x00\x01\x00\x00", 4)));
+    const QString target = folder(QStringLiteral("from-unread-font"));
+    const ProgramRun run =
+        runWithinMemory(giessen, {"--schrift", path, "--ordner", target, "--zeichen", "a"});
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-giessen: Die Schriftdatei „%1“ %2\n").arg(path, problem));
+    QCOMPARE(run.status, 2);
     QVERIFY(!QFileInfo::exists(target));
 }
 

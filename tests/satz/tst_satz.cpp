@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "hostilefiles.h"
 #include "programrun.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -179,6 +181,8 @@ private slots:
     void checksTheDenserPictures();
     void warnsOncePerCharacterInEveryFolder_data();
     void warnsOncePerCharacterInEveryFolder();
+    void refusesHostileMetrics_data();
+    void refusesHostileMetrics();
 
     void castsOffsetPictures_data();
     void castsOffsetPictures();
@@ -603,6 +607,76 @@ void TestSatz::refusesWithoutMetrics()
     QCOMPARE(run.status, status);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("ruvo-setzen: ") + message),
              run.err.constData());
+}
+
+void TestSatz::refusesHostileMetrics_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("entries"); // after a header of size 24
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("link to an endless device")
+        << "link /dev/zero" << QByteArray()
+        << "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
+           "Datei des Ordners selbst.";
+    QTest::newRow("link out of the folder")
+        << "link ../zeichen/satzdaten.txt" << QByteArray()
+        << "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
+           "Datei des Ordners selbst.";
+    QTest::newRow("named pipe") << "fifo" << QByteArray()
+                                << "die Datei ist ein Gerät oder eine benannte Pipe, keine "
+                                   "gewöhnliche Datei.";
+    QTest::newRow("sparse file of 2 GB")
+        << "sparse" << QByteArray()
+        << "die Datei ist größer als die 8 MiB, die Satzdaten höchstens haben.";
+    QTest::newRow("damaged entry") << "file" << QByteArray("zeichen a 1O.5 0 0\n")
+                                   << "Zeile 5 („zeichen a 1O.5 0 0“): unlesbares Zeichen.";
+    QTest::newRow("negative advance")
+        << "file" << QByteArray("zeichen a -20 0 0\n")
+        << "Zeile 5 („zeichen a -20 0 0“): „-20“ liegt außerhalb dessen, was eine Schrift bei "
+           "Pixelgröße 24 geben kann.";
+    QTest::newRow("width beyond an integer")
+        << "file" << QByteArray("zeichen a 10 0 3000000000\n")
+        << "Zeile 5 („zeichen a 10 0 3000000000“): „3000000000“ liegt außerhalb dessen, was "
+           "eine Schrift bei Pixelgröße 24 geben kann.";
+    QTest::newRow("advance beyond a double's integers")
+        << "file" << QByteArray("zeichen a 1e300 0 0\n")
+        << "Zeile 5 („zeichen a 1e300 0 0“): „1e300“ liegt außerhalb dessen, was eine Schrift "
+           "bei Pixelgröße 24 geben kann.";
+    QTest::newRow("kerning beyond reach")
+        << "file" << QByteArray("zeichen a 10 0 0\npaar a a -144115188075855872\n")
+        << "Zeile 6 („paar a a -144115188075855872“): „-144115188075855872“ liegt außerhalb "
+           "dessen, was eine Schrift bei Pixelgröße 24 geben kann.";
+    QTest::newRow("height beyond reach")
+        << "height 1e10" << QByteArray()
+        << "Zeile 4 („hoehe 1e10“): „1e10“ liegt außerhalb dessen, was eine Schrift bei "
+           "Pixelgröße 24 geben kann.";
+    QTest::newRow("terminal escapes")
+        << "file" << QByteArray("zeichen a \x1b]0;x\x07\x1b[2J 0 0\n")
+        << "Zeile 5 („zeichen a \\x1B]0;x\\x07\\x1B[2J 0 0“): unlesbares Zeichen.";
+}
+
+void TestSatz::refusesHostileMetrics()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, entries);
+    QFETCH(QString, why);
+    const QString name =
+        QStringLiteral("feindlich-%1").arg(QTest::currentDataTag()).replace(u' ', u'-');
+    QVERIFY(QDir(m_top.path()).mkpath(name));
+    const QString path = m_top.filePath(name + QStringLiteral("/satzdaten.txt"));
+    const QByteArray header = "ruvo-satzdaten 1\npixelgroesse 24\ngrundlinie 20\n";
+    QVERIFY(placeHostileFile(
+        path, kind,
+        header + (kind == QStringLiteral("height 1e10") ? "hoehe 1e10\n" : "hoehe 29\n") +
+            entries));
+    const ProgramRun run =
+        runWithinMemory(setzen, {"--satz", "--ordner", name, "aa"}, m_top.path());
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ruvo-setzen: „%1/satzdaten.txt“ sind keine lesbaren Satzdaten: %2\n")
+                 .arg(name, why));
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
 }
 
 void TestSatz::checksTheDenserPictures()

@@ -52,6 +52,8 @@ REDIRECTS = {
     "leer": "",
 }
 WAIT = {"voll": (429, "120"), "pause": (503, "30")}
+# Terminal escapes a hostile server sends: a window title, a colour, a cleared screen.
+ESCAPES = "\x1b]0;gekapert\x07\x1b[31mrot\x1b[2J"
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -118,6 +120,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return None
+        if first == "escgrund":
+            self.send_response(403, "Verboten " + ESCAPES)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
+        if first == "escwarten":
+            self.send_response(429)
+            self.send_header("Retry-After", "120" + ESCAPES)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
+        if first == "escziel":
+            return self.redirect(301, "ftp://127.0.0.1/" + ESCAPES)
+        if first == "esctyp":
+            self.path = "/zeichen/" + rest
+            self.escaped_type = True
         if first == "streng":
             if re.search(r"%(?![0-9A-Fa-f]{2})", self.path):
                 self.send_error(400)
@@ -200,6 +218,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def guess_type(self, path):
         if getattr(self, "wrong_type", False):
             return "text/html"
+        if getattr(self, "escaped_type", False):
+            return "text/html" + ESCAPES
         return super().guess_type(path)
 
     def send_head(self):

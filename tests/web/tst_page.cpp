@@ -174,9 +174,11 @@ void TestPage::keepsTheLineAroundTheAlternatives()
     QFETCH(QString, link);
 
     // Every character that a line of input can hold, the long glyph names among them.
+    // Every character a text may hold: the controls but the tab have no picture and are
+    // refused.
     QString text;
     for (int byte = 1; byte < 256; ++byte) {
-        if (byte != '\n' && byte != '\r')
+        if ((byte >= 0x20 && byte != 0x7F) || byte == '\t')
             text += codepage::toUnicode(std::string(1, char(byte)));
     }
     const ProgramRun result =
@@ -280,9 +282,16 @@ void TestPage::encodesAddresses_data()
         << QStringList{"ßé€\u0081"}
         << QByteArray("<p><img src=\"ß.gif\"><img src=\"é.gif\"><img src=\"€.gif\"><img "
                       "src=\"%C2%81.gif\">\n");
-    QTest::newRow("folder and link as they are")
+    QTest::newRow("folder encoded, link as it is")
         << QStringList{"--ordner", "a b<", "--link", "x#y", "#"}
-        << QByteArray("<p><a href=x#y><img src=\"a b</%23.gif\" border =\"0\"></a>\n");
+        << QByteArray("<p><a href=x#y><img src=\"a%20b%3C/%23.gif\" border =\"0\"></a>\n");
+    QTest::newRow("folder with a number sign, a question mark and a percent sign")
+        << QStringList{"--ordner", "z#1?2%41\\", "a"}
+        << QByteArray("<p><img src=\"z%231%3F2%2541%5C/a.gif\" border =\"0\">\n");
+    QTest::newRow("web folder keeps its host and escapes")
+        << QStringList{"--ordner", "http://[::1]:8080/mein%20ordner#x", "a"}
+        << QByteArray("<p><img src=\"http://[::1]:8080/mein%20ordner%23x/a.gif\" border "
+                      "=\"0\">\n");
     QTest::newRow("with text alternatives")
         << QStringList{"--alt", "--ordner", "z", "#1"}
         << QByteArray("<p><img src=\"z/%23.gif\" border =\"0\" alt=\"#1\"><img src=\"z/1.gif\" "
@@ -307,9 +316,11 @@ void TestPage::encodesAddresses()
 
 void TestPage::encodesEveryCharacterAsItIsMeant()
 {
+    // Every character a text may hold: the controls but the tab have no picture and are
+    // refused.
     QString text;
     for (int byte = 1; byte < 256; ++byte) {
-        if (byte != '\n' && byte != '\r')
+        if ((byte >= 0x20 && byte != 0x7F) || byte == '\t')
             text += codepage::toUnicode(std::string(1, char(byte)));
     }
     const ProgramRun plain = run({"--ordner", "zeichen"}, (text + u'\n').toUtf8());

@@ -67,6 +67,8 @@ private slots:
     void namesCharactersThatCannotShow();
     void failsOnceForAServerItCannotAsk_data();
     void failsOnceForAServerItCannotAsk();
+    void showsServerTextsVisibly_data();
+    void showsServerTextsVisibly();
     void goesThroughProxiesAsCurl_data();
     void goesThroughProxiesAsCurl();
     void failsClearlyWithoutLibcurl_data();
@@ -372,7 +374,7 @@ void TestWebCheck::failsOnceForAServerItCannotAsk_data()
         << "Der Webserver „http://127.0.0.1:%2“ nimmt keine Verbindung an.\n";
     QTest::newRow("TLS with a server that speaks none")
         << QStringList{"--ordner", "https://127.0.0.1:%1/zeichen", many}
-        << "Die verschlüsselte Verbindung (TLS) zu „https://127.0.0.1:%1“ scheitert: ";
+        << "Die verschlüsselte Verbindung (TLS) zu „https://127.0.0.1:%1“ scheitert (libcurl: ";
     QTest::newRow("no answer within the time limit")
         << QStringList{"--zeitlimit", "0,5", "--ordner", "http://127.0.0.1:%1/schweigt", many}
         << "Der Webserver „http://127.0.0.1:%1“ antwortet nicht: nach 0,5 s ";
@@ -408,6 +410,13 @@ void TestWebCheck::failsOnceForAServerItCannotAsk_data()
     QTest::newRow("no host")
         << QStringList{"--ordner", "http://:%1/zeichen", "a"}
         << "Die Webadresse „http://:%1/zeichen“ nennt keinen gültigen Rechner.\n";
+    // Not the picture's name taken for the host.
+    QTest::newRow("nothing after the scheme")
+        << QStringList{"--ordner", "https://", "a"}
+        << "Die Webadresse „https://“ nennt keinen gültigen Rechner.\n";
+    QTest::newRow("a path without a host")
+        << QStringList{"--ordner", "http:///zeichen", "a"}
+        << "Die Webadresse „http:///zeichen“ nennt keinen gültigen Rechner.\n";
     QTest::newRow("other scheme")
         << QStringList{"--ordner", "ftp://127.0.0.1/zeichen", "a"}
         << "--pruefen prüft Ordner auf diesem Rechner und Webordner mit http:// oder https://; "
@@ -441,6 +450,37 @@ void TestWebCheck::failsOnceForAServerItCannotAsk()
     QCOMPARE(err.count(u'\n'), 1);
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(result.status, 2);
+}
+
+void TestWebCheck::showsServerTextsVisibly_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("carrier"); // the part of the message that carries the text
+    QTest::newRow("reason phrase") << "escgrund"
+                                   << "403 Verboten ";
+    QTest::newRow("Retry-After") << "escwarten"
+                                 << "nach „120";
+    QTest::newRow("Location") << "escziel"
+                              << "ftp://127.0.0.1/";
+    QTest::newRow("Content-Type") << "esctyp"
+                                  << "text/html";
+}
+
+void TestWebCheck::showsServerTextsVisibly()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, carrier);
+    const ProgramRun result =
+        run({"--pruefen", "--ordner",
+             QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(folder), "a"});
+    const QByteArray said = result.out + result.err;
+    // The escapes as text, and not one control byte but the lines' own tabs and ends.
+    QVERIFY2(said.contains(carrier.toUtf8() + "\\x1B]0;gekapert\\x07\\x1B[31mrot\\x1B[2J"),
+             said.constData());
+    for (const char byte : said)
+        QVERIFY2(static_cast<unsigned char>(byte) >= 0x20 || byte == '\n' || byte == '\t',
+                 said.constData());
+    QVERIFY(result.status != 0);
 }
 
 void TestWebCheck::goesThroughProxiesAsCurl_data()

@@ -138,6 +138,7 @@ private slots:
     void inputLineKeepsWhatCanBeComposed_data();
     void inputLineKeepsWhatCanBeComposed();
     void paneTakesEnterAsLineBreak();
+    void errorInHandlerIsShownAndProgramGoesOn_data();
     void errorInHandlerIsShownAndProgramGoesOn();
     void finalisationEmptiesModuleStrings();
 };
@@ -549,10 +550,30 @@ void TestCommands::paneTakesEnterAsLineBreak()
     QVERIFY(pane->hasFocus());
 }
 
+void TestCommands::errorInHandlerIsShownAndProgramGoesOn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an error of the program's, in its own words")
+        << 0 << QStringLiteral("Testfehler in einem Handler");
+    // Not the library's "std::bad_alloc".
+    QTest::newRow("memory running out")
+        << 1 << QStringLiteral("Zu wenig Speicher: der Schritt ist nicht ausgeführt.");
+    QTest::newRow("a string that cannot grow so far")
+        << 2 << QStringLiteral("Zu wenig Speicher: der Schritt ist nicht ausgeführt.");
+}
+
 void TestCommands::errorInHandlerIsShownAndProgramGoesOn()
 {
-    QObject::connect(Form1->BitBtn1, &TBitBtn::OnClick, Form1,
-                     [] { throw std::runtime_error("Testfehler in einem Handler"); });
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    QObject::connect(Form1->BitBtn1, &TBitBtn::OnClick, Form1, [kind] {
+        if (kind == 1)
+            throw std::bad_alloc();
+        if (kind == 2)
+            std::string().reserve(std::string().max_size() + 1);
+        throw std::runtime_error("Testfehler in einem Handler");
+    });
 
     QString title;
     QString text;
@@ -568,7 +589,7 @@ void TestCommands::errorInHandlerIsShownAndProgramGoesOn()
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     QTRY_COMPARE(title, formtest::applicationTitle);
-    QCOMPARE(text, QStringLiteral("Testfehler in einem Handler"));
+    QCOMPARE(text, shown);
 
     // The binding of the description ran before the failing one; the program goes on.
     QCOMPARE(Form1->Memo3->toPlainText(), htmlLineOfInitialTexts());

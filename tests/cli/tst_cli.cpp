@@ -96,6 +96,7 @@ private slots:
     void checksFolder();
     void closesTheCheckWithWhatItFound_data();
     void closesTheCheckWithWhatItFound();
+    void closesTheCheckOfAFolderNoBrowserLoadsFrom();
     void namesWhatBreaksTheLink_data();
     void namesWhatBreaksTheLink();
     void refusesFolderToCheck_data();
@@ -560,6 +561,21 @@ void TestCli::closesTheCheckWithWhatItFound()
 
     const Run result = run({"--pruefen", "--ordner", "zeichen", text}, {}, m_top.path());
     QCOMPARE(checkErrors(result.err).summary, "ruvo-setzen: " + summary + u'\n');
+}
+
+void TestCli::closesTheCheckOfAFolderNoBrowserLoadsFrom()
+{
+    // Its pictures are there, but its name keeps a browser from every one.
+    const QDir top(m_top.path());
+    QVERIFY(top.mkpath(QStringLiteral("nr#1")));
+    QFile picture(top.filePath(QStringLiteral("nr#1/a.gif")));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    const Run result = run({"--pruefen", "--ordner", "nr#1", "a"}, {}, m_top.path());
+    QCOMPARE(checkErrors(result.err).summary,
+             QStringLiteral("ruvo-setzen: 1 Bild gefragt, 1 gefunden; wegen des Ordnernamens "
+                            "lädt ein Browser keines davon.\n"));
+    QCOMPARE(result.status, 3);
 }
 
 void TestCli::namesWhatBreaksTheLink_data()

@@ -245,8 +245,9 @@ NamedTrouble noTroubleNamed()
 }
 
 PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded,
-                           NamedTrouble named)
-    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded), m_named(std::move(named))
+                           PictureFormat format, NamedTrouble named)
+    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded), m_format(format),
+      m_named(std::move(named))
 {
 }
 
@@ -277,16 +278,16 @@ QStringList PictureCheck::missingPictures(std::string_view text)
         }
 
         ++m_tally.asked;
-        const QString name = codepage::toUnicode(pictureFileName(character));
+        const QString name = codepage::toUnicode(pictureFileName(character, m_format));
         if (m_listing.contains(name)) {
             ++m_tally.found;
             continue;
         }
         m_anyMissing = true;
 
-        QString line =
-            visibleText(codepage::toUnicode(m_encoded ? encodedPicturePath(m_ordner, character)
-                                                      : picturePath(m_ordner, character)));
+        QString line = visibleText(codepage::toUnicode(inFormat(
+            m_encoded ? encodedPicturePath(m_ordner, character) : picturePath(m_ordner, character),
+            m_format)));
         if (const std::optional<std::string_view> why = m_listing.whyUnloadable(name)) {
             lines += line + QStringLiteral("\tlädt kein Browser: ") +
                      QString::fromUtf8(why->data(), qsizetype(why->size()));

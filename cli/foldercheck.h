@@ -5,6 +5,8 @@
 
 // The check of a character folder: which pictures do the texts need that it lacks?
 
+#include "composer/setzen.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -78,10 +80,11 @@ class PictureCheck
 {
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
-    // addresses are percent-encoded. A character whose picture no browser loads, or
-    // strict servers refuse, gets its line where `named` does not have it yet.
+    // addresses are percent-encoded; `format`: what the folder's pictures are. A
+    // character whose picture no browser loads, or strict servers refuse, gets its line
+    // where `named` does not have it yet.
     PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false,
-                 NamedTrouble named = noTroubleNamed());
+                 PictureFormat format = PictureFormat::gif, NamedTrouble named = noTroubleNamed());
 
     // The report lines for the pictures of `text` that the folder lacks and that no
     // earlier text needed: the path as the HTML line has it, and a note when the folder
@@ -97,6 +100,7 @@ private:
     const FolderListing &m_listing;
     std::string m_ordner;
     bool m_encoded;
+    PictureFormat m_format;
     NamedTrouble m_named;
     CheckTally m_tally;
     std::array<bool, 256> m_checked{};

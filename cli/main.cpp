@@ -8,6 +8,7 @@
 #include "cli/commandline.h"
 #include "cli/encodedline.h"
 #include "cli/foldercheck.h"
+#include "cli/lineform.h"
 #include "cli/linkbreak.h"
 #include "cli/output.h"
 #include "cli/page.h"
@@ -66,6 +67,15 @@ QString satzFolder(const Settings &settings)
     return settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
 }
 
+// What the folder's pictures are, for the lines without --satz: as the metrics of a folder
+// on this machine say, else GIF.
+PictureFormat plainLineFormat(const Settings &settings)
+{
+    if (isWebAddress(settings.ordner))
+        return PictureFormat::gif;
+    return folderPictureFormat(settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner);
+}
+
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -80,14 +90,19 @@ void composeLines(const Settings &settings, Output &output)
         writePageHead(output, encoding, settings.pageColour);
     if (settings.satz) {
         const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
-        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded);
+        // A fitted line keeps its words whole too.
+        const LineForm form{settings.woerter || settings.einpassen, settings.einpassen};
+        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded, form);
         forEachText(settings, output, [&](std::string_view text) {
             satz.write(output, text, settings.textAlternative,
                        settings.textAlternative ? escapedAlternative(text) : std::string());
         });
-    } else if (settings.textAlternative) {
-        EncodedLines lines(ordner, link, settings.encoded);
-        forEachText(settings, output, [&](std::string_view text) { lines.write(output, text); });
+    } else if (const PictureFormat format = plainLineFormat(settings);
+               settings.textAlternative || settings.woerter || format == PictureFormat::png) {
+        EncodedLines lines(ordner, link, settings.encoded, format);
+        forEachText(settings, output, [&](std::string_view text) {
+            lines.write(output, text, settings.textAlternative, settings.woerter);
+        });
     } else {
         output.composeWith(ordner, link, settings.encoded);
         forEachText(settings, output,
@@ -179,7 +194,7 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     const NamedTrouble troubleNamed = noTroubleNamed();
     for (const NamedFolder &folder : folders)
         checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
-                            troubleNamed);
+                            metrics.base.format, troubleNamed);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -231,6 +246,7 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const NamedTrouble troubleNamed = noTroubleNamed();
     for (std::size_t i = 0; i < folders.size(); ++i)
         checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder),
                             troubleNamed);
     const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
     if (!folderTrouble.isEmpty())

@@ -6,6 +6,7 @@
 // every picture the texts need?
 
 #include "cli/foldercheck.h"
+#include "composer/setzen.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,10 @@ class WebFolderCheck
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
     // addresses are percent-encoded. The whole check ends after `timeLimitMs`.
-    // As with PictureCheck, a character's trouble is named where `named` lacks it.
+    // `format`: what the folder's pictures are. As with PictureCheck, a character's
+    // trouble is named where `named` lacks it.
     WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false,
+                   PictureFormat format = PictureFormat::gif,
                    NamedTrouble named = noTroubleNamed());
 
     // Notes the characters of `text` that no earlier text had.
@@ -42,6 +45,7 @@ private:
     std::string m_ordner;
     int m_timeLimitMs;
     bool m_encoded;
+    PictureFormat m_format;
     NamedTrouble m_named;
     CheckTally m_tally;
     std::array<bool, 256> m_seen{};

@@ -258,6 +258,20 @@ std::string pictureFileName(char character)
     return name;
 }
 
+std::string pictureFileName(char character, PictureFormat format)
+{
+    return inFormat(pictureFileName(character), format);
+}
+
+std::string inFormat(std::string path, PictureFormat format)
+{
+    constexpr std::string_view pngEnding = ".png";
+    static_assert(pngEnding.size() == bildEndung.size());
+    if (format == PictureFormat::png && path.ends_with(bildEndung))
+        path.replace(path.size() - bildEndung.size(), bildEndung.size(), pngEnding);
+    return path;
+}
+
 std::string picturePath(std::string_view ordner, char character)
 {
     std::string path(ordner);

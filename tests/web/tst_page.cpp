@@ -30,7 +30,8 @@ QByteArray composed(const QString &ordner, const QString &link, const QString &t
 QByteArray pageHead(const QByteArray &charset)
 {
     return "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"" + charset +
-           "\">\n<title>Vorschau – Ruvo</title>\n</head>\n<body>\n";
+           "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>Vorschau – Ruvo</title>\n</head>\n<body>\n";
 }
 
 const QByteArray pageFoot = "</body>\n</html>\n";

@@ -9,6 +9,7 @@
 #include "cli/encodedline.h"
 #include "cli/foldercheck.h"
 #include "cli/lineform.h"
+#include "cli/linkbreak.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/picturetrouble.h"
@@ -46,8 +47,9 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
     }
     if (platform::isTerminal(platform::standardInput) &&
         platform::isTerminal(platform::standardError))
-        writeToStandardError(QStringLiteral("%1: liest Zeilen von der Tastatur, bis Strg+D.\n")
-                                 .arg(QString::fromLatin1(programName)));
+        writeToStandardError(
+            QStringLiteral("%1: liest Zeilen von der Tastatur; Strg+D beendet die Eingabe.\n")
+                .arg(QString::fromLatin1(programName)));
     LineReader reader(platform::standardInput, [&output] { output.flush(); });
     while (const auto line = reader.next())
         handle(inputLineToComposer(*line, reader.lineNumber()));
@@ -80,7 +82,11 @@ PictureFormat plainLineFormat(const Settings &settings)
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
-    const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    if (settings.encoded)
+        link = encodedLink(link);
+    else if (const QString warning = linkBreakWarning(settings.link); !warning.isEmpty())
+        writeToStandardError(warning);
     const Output::Encoding encoding =
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
@@ -126,6 +132,14 @@ std::vector<std::string> namedIn(const std::vector<AskedFolder> &folders,
                                                : std::vector{std::string(text)});
 }
 
+// The check's closing line, after its report: on standard error, which scripts that read
+// the report leave aside.
+void closeCheck(Output &output, const CheckTally &tally)
+{
+    output.flush();
+    writeToStandardError(checkSummary(tally));
+}
+
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -133,9 +147,10 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
+    const NamedTrouble troubleNamed = noTroubleNamed();
     for (const AskedFolder &folder : folders)
         checks.emplace_back(namedPath(ordner, folder.place), settings.timeLimitMs, settings.encoded,
-                            metrics.base.format);
+                            metrics.base.format, troubleNamed);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -147,13 +162,16 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         stopped = failure;
     }
     bool anyMissing = false;
+    CheckTally tally;
     for (WebFolderCheck &check : checks) {
         for (const QString &line : check.run())
             output.writeLine(QStringView(line));
         anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
     }
     if (stopped)
         throw *stopped;
+    closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;
 }
 
@@ -179,9 +197,11 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
             localPath(QFile::encodeName(folder).toStdString(), named.place))));
     }
     std::vector<PictureCheck> checks;
+    const NamedTrouble troubleNamed = noTroubleNamed();
     for (std::size_t i = 0; i < folders.size(); ++i)
         checks.emplace_back(listings[i], namedPath(ordner, folders[i].place), settings.encoded,
-                            settings.satz ? metrics.base.format : folderPictureFormat(folder));
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder),
+                            troubleNamed);
     const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));
@@ -193,8 +213,13 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
         }
     });
     bool anyMissing = !folderTrouble.isEmpty();
-    for (const PictureCheck &check : checks)
+    CheckTally tally;
+    tally.folderNeverShown = !folderTrouble.isEmpty();
+    for (const PictureCheck &check : checks) {
         anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
+    }
+    closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;
 }
 
@@ -225,7 +250,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = decodeArguments(argc, argv);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(programName));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::productVersion));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::releaseVersion));
     installGermanParserMessages();
 
     Settings settings;

@@ -373,7 +373,7 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
     m_offsetPictures.resize(metrics.offsets.size());
     for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
         makePictures(m_offsetPictures[i], metrics.offsets[i],
-                     subfolder(ordner, offsetFolderName(int(i) + 1)), encodedAddresses);
+                     namedPath(ordner, FolderPlace{int(i) + 1, 1}), encodedAddresses);
     }
     const auto onGrid = [](double value) { return value * grid == std::nearbyint(value * grid); };
     m_onGrid = true;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/webcheck.h"
 
-#include "cli/commandline.h"
 #include "cli/picturetrouble.h"
+#include "cli/programname.h"
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"

@@ -99,8 +99,8 @@ private slots:
             << way() << answer(200, "HTTP/2 200", " Image/GIF; charset=binary") << false << done
             << false << QString() << QString();
         QTest::newRow("a part of a GIF shows")
-            << way() << answer(206, "HTTP/1.1 206 Partial Content", "image/gif") << false
-            << done << false << QString() << QString();
+            << way() << answer(206, "HTTP/1.1 206 Partial Content", "image/gif") << false << done
+            << false << QString() << QString();
         QTest::newRow("a PNG folder served a GIF")
             << way() << answer(200, "HTTP/1.1 200 OK", "image/gif") << true << done << true
             << line + QStringLiteral("kein PNG, sondern „image/gif“") << QString();
@@ -111,18 +111,16 @@ private slots:
             << way() << answer(200, "HTTP/1.1 200 OK") << false << done << true
             << line + QStringLiteral("kein GIF: der Server nennt keinen Typ") << QString();
         QTest::newRow("a page instead of a picture")
-            << way() << answer(200, "HTTP/1.1 200 OK", "text/html; charset=utf-8") << false
-            << done << true << line + QStringLiteral("kein GIF, sondern „text/html; charset=utf-8“")
+            << way() << answer(200, "HTTP/1.1 200 OK", "text/html; charset=utf-8") << false << done
+            << true << line + QStringLiteral("kein GIF, sondern „text/html; charset=utf-8“")
             << QString();
-        QTest::newRow("not found: the path alone")
-            << way() << answer(404, "HTTP/1.1 404 Not Found") << false << done << true << path
-            << QString();
-        QTest::newRow("gone: the path alone") << way() << answer(410, "HTTP/2 410") << false
-                                              << done << true << path << QString();
-        QTest::newRow("forbidden") << way() << answer(403, "HTTP/1.1 403 Forbidden") << false
-                                   << done << true
-                                   << line + QStringLiteral("vom Server verweigert: 403 Forbidden")
-                                   << QString();
+        QTest::newRow("not found: the path alone") << way() << answer(404, "HTTP/1.1 404 Not Found")
+                                                   << false << done << true << path << QString();
+        QTest::newRow("gone: the path alone")
+            << way() << answer(410, "HTTP/2 410") << false << done << true << path << QString();
+        QTest::newRow("forbidden")
+            << way() << answer(403, "HTTP/1.1 403 Forbidden") << false << done << true
+            << line + QStringLiteral("vom Server verweigert: 403 Forbidden") << QString();
         QTest::newRow("refused over HTTP/2, which names no reason")
             << way() << answer(401, "HTTP/2 401") << false << done << true
             << line + QStringLiteral("vom Server verweigert: 401 Unauthorized") << QString();
@@ -134,36 +132,33 @@ private slots:
             << line + QStringLiteral("unerwartete Antwort: 304 Not Modified") << QString();
         QTest::newRow("unavailable without Retry-After is refused")
             << way() << answer(503, "HTTP/1.1 503 Service Unavailable") << false << done << true
-            << line + QStringLiteral("vom Server verweigert: 503 Service Unavailable")
-            << QString();
+            << line + QStringLiteral("vom Server verweigert: 503 Service Unavailable") << QString();
 
         // A server that answers HEAD with 405 or 501 is asked once more, with GET.
-        QTest::newRow("HEAD not allowed") << way() << answer(405, "HTTP/1.1 405") << false
-                                          << again << false << QString() << QString();
+        QTest::newRow("HEAD not allowed") << way() << answer(405, "HTTP/1.1 405") << false << again
+                                          << false << QString() << QString();
         QTest::newRow("HEAD not implemented") << way() << answer(501, "HTTP/1.1 501") << false
                                               << again << false << QString() << QString();
         QTest::newRow("GET not allowed either")
             << way({asked}, true) << answer(405, "HTTP/1.1 405") << false << done << true
-            << line + QStringLiteral("vom Server verweigert: 405 Method Not Allowed")
-            << QString();
+            << line + QStringLiteral("vom Server verweigert: 405 Method Not Allowed") << QString();
 
         // Redirects, followed here one by one.
         for (const long status : {301L, 302L, 303L, 307L, 308L}) {
             QTest::addRow("redirect %ld followed", status)
-                << way() << redirect(status, "/anderswo/a.gif", other) << false << follow
-                << false << QString() << QString::fromStdString(other);
+                << way() << redirect(status, "/anderswo/a.gif", other) << false << follow << false
+                << QString() << QString::fromStdString(other);
         }
         QTest::newRow("shown after a redirect")
-            << way({asked, other}) << answer(200, "HTTP/1.1 200 OK", "image/gif") << false
-            << done << false << line + QStringLiteral("umgeleitet nach „%1“").arg(other.c_str())
+            << way({asked, other}) << answer(200, "HTTP/1.1 200 OK", "image/gif") << false << done
+            << false << line + QStringLiteral("umgeleitet nach „%1“").arg(other.c_str())
             << QString();
         QTest::newRow("missing after a redirect")
-            << way({asked, other}) << answer(404, "HTTP/1.1 404 Not Found") << false << done
-            << true << line + QStringLiteral("fehlt (umgeleitet nach „%1“)").arg(other.c_str())
+            << way({asked, other}) << answer(404, "HTTP/1.1 404 Not Found") << false << done << true
+            << line + QStringLiteral("fehlt (umgeleitet nach „%1“)").arg(other.c_str())
             << QString();
         QTest::newRow("refused after a redirect")
-            << way({asked, other}) << answer(403, "HTTP/1.1 403 Forbidden") << false << done
-            << true
+            << way({asked, other}) << answer(403, "HTTP/1.1 403 Forbidden") << false << done << true
             << line + QStringLiteral("vom Server verweigert: 403 Forbidden (umgeleitet nach „%1“)")
                           .arg(other.c_str())
             << QString();
@@ -186,7 +181,8 @@ private slots:
         QTest::newRow("a redirect in a circle")
             << way({asked, other}) << redirect(302, "/zeichen/a.gif", asked) << false << done
             << true
-            << line + QStringLiteral("Umleitung im Kreis: führt wieder nach „%1“").arg(asked.c_str())
+            << line +
+                   QStringLiteral("Umleitung im Kreis: führt wieder nach „%1“").arg(asked.c_str())
             << QString();
         std::vector<std::string> twenty{asked};
         for (int i = 1; i < maxRedirects; ++i)

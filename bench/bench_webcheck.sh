@@ -39,8 +39,8 @@ stop() {
 }
 trap stop EXIT
 
-# Every character whose picture a check asks for: each byte of code page 1252 but NUL
-# (no file name holds it), the line breaks, and the characters no browser loads. The
+# Every character whose picture a check asks for: each byte of code page 1252 but the
+# control characters (a text may hold none) and the characters no browser loads. The
 # caster casts what the font has; the rest get a copy of one of its pictures.
 python3 - "$work/text.txt" << 'EOF'
 import sys
@@ -51,7 +51,7 @@ def character(byte):
     except UnicodeDecodeError:
         return chr(byte)  # the five bytes without a character stand for themselves
 
-never = {0, 9, 10, 13} | {ord(c) for c in "#/\\"}
+never = set(range(32)) | {127} | {ord(c) for c in "#/\\"}
 text = "".join(character(byte) for byte in range(256) if byte not in never)
 open(sys.argv[1], "w", encoding="utf-8").write(text)
 EOF

@@ -69,9 +69,9 @@ struct Finding
         redirectInvalid,
         redirectLoop,
         tooManyRedirects,
-        redirectToPlain,  // from https to http
-        unreachable,      // the server asked gave no answer: the check stops
-        busy,             // 429, or 503 with Retry-After: the check stops
+        redirectToPlain, // from https to http
+        unreachable,     // the server asked gave no answer: the check stops
+        busy,            // 429, or 503 with Retry-After: the check stops
     };
 
     Kind kind = Kind::shown;

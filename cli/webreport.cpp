@@ -191,9 +191,9 @@ QString transportProblem(const std::string &url, const WebAnswer &answer, CURLco
 {
     const QString proxy = proxyFor(url);
     // libcurl's own words are English: they follow the German text, marked as its.
-    const QString detail =
-        QStringLiteral("libcurl: „%1“")
-            .arg(!answer.error.empty() ? fromUtf8(answer.error) : fromUtf8(curl_easy_strerror(result)));
+    const QString detail = QStringLiteral("libcurl: „%1“")
+                               .arg(!answer.error.empty() ? fromUtf8(answer.error)
+                                                          : fromUtf8(curl_easy_strerror(result)));
     switch (result) {
     case CURLE_COULDNT_RESOLVE_PROXY:
         return QStringLiteral("Den Rechner des Proxys „%1“ findet das Netz nicht.").arg(proxy);
@@ -241,8 +241,9 @@ QString transportProblem(const std::string &url, const WebAnswer &answer, CURLco
 // Where a redirect led, for a line that names the picture's trouble.
 QString where(const PictureWay &way)
 {
-    return way.redirected() ? QStringLiteral(" (umgeleitet nach „%1“)").arg(shown(way.visited.back()))
-                            : QString();
+    return way.redirected()
+               ? QStringLiteral(" (umgeleitet nach „%1“)").arg(shown(way.visited.back()))
+               : QString();
 }
 
 QString note(const PictureWay &way, const WebAnswer &answer, const Finding &finding,

@@ -193,7 +193,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         // Over HTTP/2, which only TLS offers here, all requests share one connection: wait
         // for it rather than open more. Plain HTTP/1.1 would only wait for nothing.
-        curl_easy_setopt(easy, CURLOPT_PIPEWAIT, way.visited.back().starts_with("https:") ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_PIPEWAIT,
+                         way.visited.back().starts_with("https:") ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &probe);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -286,8 +287,8 @@ private:
                 slowest = &probe;
         }
         const std::size_t count = std::size_t(m_pending) + m_waiting.size();
-        const std::string &url = slowest ? slowest->question->way.visited.back()
-                                         : m_probes.front().question->way.url;
+        const std::string &url =
+            slowest ? slowest->question->way.visited.back() : m_probes.front().question->way.url;
         return timeLimitFailure(url, m_timeLimitMs, count, slowest ? slowest->headerBytes : 0);
     }
 

@@ -35,10 +35,10 @@ Answered answered(const Settings &settings, const QTemporaryDir &dir)
 {
     const QString outPath = dir.filePath(QStringLiteral("out"));
     const QString errPath = dir.filePath(QStringLiteral("err"));
-    const int out = ::open(QFile::encodeName(outPath).constData(), O_WRONLY | O_CREAT | O_TRUNC,
-                           0600);
-    const int err = ::open(QFile::encodeName(errPath).constData(), O_WRONLY | O_CREAT | O_TRUNC,
-                           0600);
+    const int out =
+        ::open(QFile::encodeName(outPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err =
+        ::open(QFile::encodeName(errPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int savedError = ::dup(STDERR_FILENO);
     ::dup2(err, STDERR_FILENO);
     ExitStatus status = exitDone;
@@ -72,10 +72,9 @@ private slots:
     void lineAsTheComposerSetsIt()
     {
         const QTemporaryDir dir;
-        const Answered result =
-            answered(call(Settings::Request::Compose, QStringLiteral("zeichen"),
-                          {QStringLiteral("Ab"), QStringLiteral("c")}),
-                     dir);
+        const Answered result = answered(call(Settings::Request::Compose, QStringLiteral("zeichen"),
+                                              {QStringLiteral("Ab"), QStringLiteral("c")}),
+                                         dir);
         QCOMPARE(result.status, exitDone);
         // The composer's line is its own buffer, taken before it sets the next.
         std::string expected = setzen("zeichen", "", "Ab") + '\n';
@@ -116,8 +115,7 @@ private slots:
             << int(Settings::Request::Compose) << true << QStringLiteral("http://x")
             << satzOnTheWeb;
         QTest::newRow("a check set as type of a web folder")
-            << int(Settings::Request::Check) << true << QStringLiteral("http://x")
-            << satzOnTheWeb;
+            << int(Settings::Request::Check) << true << QStringLiteral("http://x") << satzOnTheWeb;
     }
 
     void refused()

@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = decodeArguments(argc, argv);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(programName));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::productVersion));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::releaseVersion));
     installGermanParserMessages();
 
     Settings settings;

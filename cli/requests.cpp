@@ -8,6 +8,7 @@
 #include "cli/encodedline.h"
 #include "cli/foldercheck.h"
 #include "cli/lineform.h"
+#include "cli/linkbreak.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/picturetrouble.h"
@@ -38,8 +39,9 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
         return;
     }
     if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO))
-        writeToStandardError(QStringLiteral("%1: liest Zeilen von der Tastatur, bis Strg+D.\n")
-                                 .arg(QString::fromLatin1(programName)));
+        writeToStandardError(
+            QStringLiteral("%1: liest Zeilen von der Tastatur; Strg+D beendet die Eingabe.\n")
+                .arg(QString::fromLatin1(programName)));
     LineReader reader(STDIN_FILENO, [&output] { output.flush(); });
     while (const auto line = reader.next())
         handle(inputLineToComposer(*line, reader.lineNumber()));
@@ -72,7 +74,11 @@ PictureFormat plainLineFormat(const Settings &settings)
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
-    const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    if (settings.encoded)
+        link = encodedLink(link);
+    else if (const QString warning = linkBreakWarning(settings.link); !warning.isEmpty())
+        writeToStandardError(warning);
     const Output::Encoding encoding =
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
@@ -165,6 +171,14 @@ std::vector<std::string> namedIn(const std::vector<NamedFolder> &folders,
     return named;
 }
 
+// The check's closing line, after its report: on standard error, which scripts that read
+// the report leave aside.
+void closeCheck(Output &output, const CheckTally &tally)
+{
+    output.flush();
+    writeToStandardError(checkSummary(tally));
+}
+
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -172,9 +186,10 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
+    const NamedTrouble troubleNamed = noTroubleNamed();
     for (const NamedFolder &folder : folders)
         checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
-                            metrics.base.format);
+                            metrics.base.format, troubleNamed);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -186,13 +201,16 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         stopped = failure;
     }
     bool anyMissing = false;
+    CheckTally tally;
     for (WebFolderCheck &check : checks) {
         for (const QString &line : check.run())
             output.writeLine(QStringView(line));
         anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
     }
     if (stopped)
         throw *stopped;
+    closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;
 }
 
@@ -220,9 +238,11 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
                                         QString::fromStdString(named.inside));
     }
     std::vector<PictureCheck> checks;
+    const NamedTrouble troubleNamed = noTroubleNamed();
     for (std::size_t i = 0; i < folders.size(); ++i)
         checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
-                            settings.satz ? metrics.base.format : folderPictureFormat(folder));
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder),
+                            troubleNamed);
     const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));
@@ -234,8 +254,13 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
         }
     });
     bool anyMissing = !folderTrouble.isEmpty();
-    for (const PictureCheck &check : checks)
+    CheckTally tally;
+    tally.folderNeverShown = !folderTrouble.isEmpty();
+    for (const PictureCheck &check : checks) {
         anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
+    }
+    closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;
 }
 

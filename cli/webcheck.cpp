@@ -51,8 +51,9 @@ bool isHttpAddress(QStringView ordner)
 }
 
 WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded,
-                               PictureFormat format)
-    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded), m_format(format)
+                               PictureFormat format, NamedTrouble named)
+    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded), m_format(format),
+      m_named(std::move(named))
 {
 }
 
@@ -113,7 +114,12 @@ QStringList WebFolderCheck::run()
     for (std::size_t i = 0; i < m_characters.size(); ++i) {
         const QString trouble = pictureTroubleLine(m_characters[i], m_encoded);
         if (!trouble.isEmpty()) {
-            lines += trouble;
+            bool &named = (*m_named)[static_cast<unsigned char>(m_characters[i])];
+            if (!named) {
+                named = true;
+                lines += trouble;
+                ++(probeOf[i] < 0 ? m_tally.neverShown : m_tally.warnings);
+            }
             if (probeOf[i] < 0)
                 m_anyMissing = true;
         }
@@ -125,6 +131,9 @@ QStringList WebFolderCheck::run()
             if (!line.isEmpty())
                 lines += line;
             m_anyMissing = m_anyMissing || question.finding.missing();
+            ++m_tally.asked;
+            if (!question.finding.missing())
+                ++m_tally.found;
         }
     }
     return lines;

@@ -296,7 +296,7 @@ private:
     const int m_timeLimitMs;
     const PictureFormat m_format;
     const std::string m_userAgent =
-        std::string(programName) + '/' + std::string(ruvo::productVersion);
+        std::string(programName) + '/' + std::string(ruvo::releaseVersion);
     MultiHandle m_multi;
     int m_pending = 0; // the requests libcurl has
     int m_inFlightLimit = 1;

@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(programName));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::productVersion));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::releaseVersion));
     installGermanParserMessages();
 
     try {

@@ -3,8 +3,8 @@
 
 #include "cli/foldercheck.h"
 
-#include "cli/commandline.h"
 #include "cli/picturetrouble.h"
+#include "cli/programname.h"
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"

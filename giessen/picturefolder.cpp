@@ -3,8 +3,8 @@
 #include "giessen/picturefolder.h"
 
 #include "clibase/failure.h"
-#include "giessen/commandline.h"
 #include "giessen/leftovers.h"
+#include "giessen/programname.h"
 #include "platform/platform.h"
 
 #include <QFile>

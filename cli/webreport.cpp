@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -318,18 +319,22 @@ Failure checkFailure(const QString &problem)
 QString reportLine(const QString &path, const PictureWay &way, const WebAnswer &answer,
                    const Finding &finding, PictureFormat format)
 {
+    // The path holds the user's folder and a character of the text, either of which may be
+    // a control character of code page 1252's five gaps; it is shown whole, as a script
+    // reads it.
+    const QString line = visibleText(path, std::numeric_limits<qsizetype>::max());
     switch (finding.kind) {
     case Kind::shown:
     case Kind::unreachable:
     case Kind::busy:
         return {};
     case Kind::shownAfterRedirect:
-        return path + QStringLiteral("\tumgeleitet nach „%1“").arg(shown(way.visited.back()));
+        return line + QStringLiteral("\tumgeleitet nach „%1“").arg(shown(way.visited.back()));
     case Kind::missing:
         // Missing, as in a folder on this machine: the path alone.
-        return way.redirected() ? path + QStringLiteral("\tfehlt") + where(way) : path;
+        return way.redirected() ? line + QStringLiteral("\tfehlt") + where(way) : line;
     default:
-        return path + u'\t' + note(way, answer, finding, format);
+        return line + u'\t' + note(way, answer, finding, format);
     }
 }
 

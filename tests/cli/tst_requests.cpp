@@ -95,6 +95,19 @@ private slots:
         QCOMPARE(result.output, folder.toUtf8() + "/bcap.gif\n");
     }
 
+    // A script reads the path of a missing picture: a folder deep enough to take more than a
+    // line's worth of characters is named whole.
+    void missingPictureOfADeepFolderNamedWhole()
+    {
+        const QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringList(4, QString(60, u'o')).join(u'/'));
+        QVERIFY(QDir().mkpath(folder));
+        const Answered result =
+            answered(call(Settings::Request::Check, folder, {QStringLiteral("b")}), dir);
+        QCOMPARE(result.status, exitPicturesMissing);
+        QCOMPARE(result.output, folder.toUtf8() + "/b.gif\n");
+    }
+
     void refused_data()
     {
         QTest::addColumn<int>("request");

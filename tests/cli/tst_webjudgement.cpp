@@ -324,6 +324,30 @@ private slots:
         QCOMPARE(failure.message, message);
         QCOMPARE(failure.status, exitBadCall);
     }
+
+    // A path holds the user's folder and a character of the text: shown whole, with its
+    // control characters made visible, whatever the answer.
+    void pathShownWhole_data()
+    {
+        QTest::addColumn<WebAnswer>("answer");
+        QTest::addColumn<QString>("tail");
+
+        QTest::newRow("missing") << answer(404, "HTTP/1.1 404 Not Found") << QString();
+        QTest::newRow("refused") << answer(403, "HTTP/1.1 403 Forbidden")
+                                 << QStringLiteral("\tvom Server verweigert: 403 Forbidden");
+    }
+
+    void pathShownWhole()
+    {
+        QFETCH(WebAnswer, answer);
+        QFETCH(QString, tail);
+
+        const QString folder = QString(300, u'o');
+        const QString control = folder + QStringLiteral("/\u0081.gif");
+        const Verdict verdict = ::judge(way(), answer, PictureFormat::gif);
+        QCOMPARE(reportLine(control, way(), answer, verdict.finding, PictureFormat::gif),
+                 folder + QStringLiteral("/\\u0081.gif") + tail);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWebJudgement)

@@ -4,41 +4,18 @@
 
 #include "cli/alttext.h"
 #include "cli/output.h"
-#include "composer/setzen.h"
-#include "composer/webpicture.h"
 
 EncodedLines::EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses)
-    : m_ordner(ordner), m_encodedAddresses(encodedAddresses)
+    : m_tags(ordner, link, encodedAddresses)
 {
-    // The line without pictures is the frame around the row, from the composer itself.
-    const std::string &empty = setzen(ordner, link, {});
-    const std::size_t rowStart = pictureRowStart(link);
-    m_start = empty.substr(0, rowStart);
-    m_end = empty.substr(rowStart);
-}
-
-const std::string &EncodedLines::tag(char character)
-{
-    std::string &tag = m_tags[static_cast<unsigned char>(character)];
-    if (tag.empty()) {
-        // The composer's tag, with its address replaced by the encoded one.
-        const std::size_t paragraph = setzen({}, {}, {}).size();
-        tag = setzen(m_ordner, {}, std::string_view(&character, 1)).substr(paragraph);
-        if (m_encodedAddresses) {
-            const std::string plain = picturePath(m_ordner, character);
-            tag.replace(tag.find(plain), plain.size(), encodedPicturePath(m_ordner, character));
-        }
-    }
-    return tag;
 }
 
 void EncodedLines::write(Output &output, std::string_view text)
 {
-    output.writePart(m_start);
+    output.writePart(m_tags.rowStart());
     // The alt goes before the ">" that closes each tag.
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string &picture = tag(text[i]);
-        output.writePart(std::string_view(picture).substr(0, picture.size() - 1));
+        output.writePart(m_tags.openTag(text[i]));
         if (i == 0) {
             output.writePart(" alt=\"");
             output.writePart(escapedAlternative(text));
@@ -47,5 +24,5 @@ void EncodedLines::write(Output &output, std::string_view text)
             output.writePart(" alt=\"\">");
         }
     }
-    output.writeLine(m_end);
+    output.writeLine(m_tags.rowEnd());
 }

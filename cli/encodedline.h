@@ -8,8 +8,8 @@
 // made, so that a line of any length takes little more than its text and its alt; lines
 // without alt the output composes itself.
 
-#include <array>
-#include <string>
+#include "composer/linetags.h"
+
 #include <string_view>
 
 class Output;
@@ -24,11 +24,5 @@ public:
     void write(Output &output, std::string_view text);
 
 private:
-    const std::string &tag(char character);
-
-    std::string m_ordner;
-    bool m_encodedAddresses;
-    std::string m_start;                 // the paragraph and the link's opening tag
-    std::string m_end;                   // the link's closing tag
-    std::array<std::string, 256> m_tags; // each made when a text first needs it
+    LineTags m_tags;
 };

@@ -4,10 +4,9 @@
 // ruvo-setzen: the HTML lines of Ruvo's main switch, for scripts and many lines at once,
 // and a check of a character folder against the texts it is to set.
 
-#include "cli/alttext.h"
 #include "cli/commandline.h"
-#include "cli/encodedline.h"
 #include "cli/foldercheck.h"
+#include "cli/linewriter.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/picturetrouble.h"
@@ -72,21 +71,12 @@ void composeLines(const Settings &settings, Output &output)
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
         writePageHead(output, encoding, settings.pageColour);
-    if (settings.satz) {
-        const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
-        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded);
-        forEachText(settings, output, [&](std::string_view text) {
-            satz.write(output, text, settings.textAlternative,
-                       settings.textAlternative ? escapedAlternative(text) : std::string());
-        });
-    } else if (settings.textAlternative) {
-        EncodedLines lines(ordner, link, settings.encoded);
-        forEachText(settings, output, [&](std::string_view text) { lines.write(output, text); });
-    } else {
-        output.composeWith(ordner, link, settings.encoded);
-        forEachText(settings, output,
-                    [&output](std::string_view text) { output.writeComposedLine(text); });
-    }
+    const SatzMetrics metrics =
+        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
+    LineWriter lines(
+        output, ordner, link,
+        {settings.textAlternative, settings.encoded, settings.satz ? &metrics : nullptr});
+    forEachText(settings, output, [&lines](std::string_view text) { lines.write(text); });
     if (settings.page)
         writePageFoot(output);
 }

@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/linewriter.h"
+
+#include "cli/alttext.h"
+#include "cli/output.h"
+
+LineWriter::LineWriter(Output &output, std::string_view ordner, std::string_view link,
+                       const LineOptions &options)
+    : m_output(output), m_options(options)
+{
+    if (options.satz) {
+        m_satz = std::make_unique<SatzLine>(*options.satz, ordner, link, output.forms(),
+                                            options.encodedAddresses);
+    } else if (options.alternative) {
+        m_alternative = std::make_unique<EncodedLines>(ordner, link, options.encodedAddresses);
+    } else {
+        // The plain line is composed straight into the output's buffer.
+        output.composeWith(ordner, link, options.encodedAddresses);
+    }
+}
+
+LineWriter::~LineWriter() = default;
+
+void LineWriter::write(std::string_view text)
+{
+    if (m_satz) {
+        m_satz->write(m_output, text, m_options.alternative,
+                      m_options.alternative ? escapedAlternative(text) : std::string());
+    } else if (m_alternative) {
+        m_alternative->write(m_output, text);
+    } else {
+        m_output.writeComposedLine(text);
+    }
+}

@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "composer/linetags.h"
+
+#include "composer/glyphname.h"
+#include "composer/webpicture.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace linemarkup;
+
+static_assert(bildendeOhneOrdner.starts_with(pictureEnding) &&
+              bildendeMitOrdner.starts_with(pictureEnding));
+
+std::string rowStart(std::string_view link)
+{
+    std::string start(absatz);
+    if (!link.empty()) {
+        start += linkAnfang;
+        start += link;
+        start += linkAnfangEnde;
+    }
+    return start;
+}
+
+std::size_t pictureRowStart(std::string_view link)
+{
+    std::size_t start = absatz.size();
+    if (!link.empty())
+        start += linkAnfang.size() + link.size() + linkAnfangEnde.size();
+    return start;
+}
+
+std::string_view rowEnd(std::string_view link)
+{
+    return link.empty() ? std::string_view() : linkEnde;
+}
+
+std::string tagHead(std::string_view ordner, bool encodedAddresses)
+{
+    std::string head(bildanfangText);
+    head += encodedAddresses ? encodedFolder(ordner) : std::string(ordner);
+    head += separatorAfter(ordner);
+    return head;
+}
+
+std::string tagName(char character, bool encodedAddresses)
+{
+    return encodedAddresses ? encodedGlyphName(character) : std::string(glyphName(character));
+}
+
+std::string_view tagEnd(std::string_view ordner)
+{
+    return ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner;
+}
+
+std::size_t blockSize(std::size_t length)
+{
+    const std::size_t size =
+        (length + TagBlocks::granule - 1) / TagBlocks::granule * TagBlocks::granule;
+    return size > TagBlocks::maxBlock ? 0 : size;
+}
+
+void TagBlocks::build(std::string_view head, const std::array<std::string, 256> &names,
+                      std::string_view end)
+{
+    std::size_t longest = 0;
+    for (const std::string &name : names)
+        longest = std::max(longest, name.size());
+    stride = blockSize(head.size() + longest + end.size());
+    if (stride == 0)
+        return;
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string &name = names[byte];
+        char *at = store.data() + byte * stride;
+        for (const std::string_view piece : {head, std::string_view(name), end}) {
+            // An empty view may have no data at all, which memcpy must not be given.
+            if (!piece.empty())
+                std::memcpy(at, piece.data(), piece.size());
+            at += piece.size();
+        }
+        lengths[byte] = static_cast<unsigned char>(head.size() + name.size() + end.size());
+    }
+}
+
+LineTags::LineTags(std::string_view ordner, std::string_view link, bool encodedAddresses)
+    : m_start(::rowStart(link)), m_end(::rowEnd(link))
+{
+    const std::string head = tagHead(ordner, encodedAddresses);
+    const std::string_view end = tagEnd(ordner);
+    for (int byte = 0; byte < 256; ++byte)
+        m_tags[byte] = head + tagName(char(byte), encodedAddresses) + std::string(end);
+}

@@ -13,6 +13,8 @@
 #   densities     a cast with --dichten 1,2  vs  a 1x cast, and vs the sum of a 1x cast
 #                 and a 1x cast at twice the size
 #   offsets       a cast with --versatz  vs  one without, at 1x and with --dichten 1,2
+#   PNG           a cast with --png  vs  the same cast as GIF, in time and in bytes, at
+#                 1x and with --dichten 1,2,3 --versatz
 #   per picture   the time per picture at 16, 32, 64 and 128 pixels  vs  the GIF
 #                 encoding alone (bench_gifencode), and how it grows with the area
 # Usage: bench/bench_giessen.sh [build folder]   (default: build)
@@ -125,6 +127,23 @@ printf '  %-44s %9s s\n' "--versatz" "$offsets"
 printf '  %-44s %9s\n' "--versatz / 1x cast" "$(ratio "$offsets" "$single")"
 printf '  %-44s %9s s\n' "--dichten 1,2 --versatz" "$offsets_both"
 printf '  %-44s %9s\n' "--dichten 1,2 --versatz / --dichten 1,2" "$(ratio "$offsets_both" "$both")"
+
+echo
+echo "PNG: the default set at $size pixels, as PNG with an alpha channel against GIF"
+folder_bytes() { du -sb --apparent-size "$work/out/zeichen" | cut -f1; }
+for options in "" "--dichten 1,2,3 --versatz"; do
+    # shellcheck disable=SC2086 # the options are words of their own
+    gif_time=$(best_of "$rounds" giessen_run --groesse "$size" $options)
+    gif_bytes=$(folder_bytes)
+    # shellcheck disable=SC2086
+    png_time=$(best_of "$rounds" giessen_run --groesse "$size" $options --png)
+    png_bytes=$(folder_bytes)
+    label=${options:-1x}
+    printf '  %-44s %9s s %10s bytes\n' "GIF, $label" "$gif_time" "$gif_bytes"
+    printf '  %-44s %9s s %10s bytes\n' "--png, $label" "$png_time" "$png_bytes"
+    printf '  %-44s %9s %12s\n' "--png / GIF: time, bytes" "$(ratio "$png_time" "$gif_time")" \
+        "$(awk -v a="$png_bytes" -v b="$gif_bytes" 'BEGIN { printf "%.2f", a / b }')"
+done
 
 echo
 echo "time per picture by size (whole runs less a run that casts nothing)"

@@ -18,7 +18,8 @@ namespace {
 
 const QString usageLine = QStringLiteral(
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE] [--kodieren]\n"
+    "                    [--satz [--satzdaten ORDNER] [--einpassen]] [--woerter]\n"
+    "                    [--seitenfarbe FARBE] [--kodieren]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steht hinter „--“.");
@@ -45,6 +46,12 @@ struct Options
         QStringLiteral("satzdaten"),
         QStringLiteral("liest die Satzdaten aus diesem Ordner (sonst aus --ordner)"),
         QStringLiteral("ORDNER")};
+    QCommandLineOption woerter{
+        QStringLiteral("woerter"),
+        QStringLiteral("hält jedes Wort zusammen: die Zeile bricht nur an Leerzeichen um")};
+    QCommandLineOption einpassen{
+        QStringLiteral("einpassen"),
+        QStringLiteral("verkleinert die Zeile mit --satz, wo ihr breitestes Wort nicht passt")};
     QCommandLineOption seitenfarbe{
         QStringLiteral("seitenfarbe"),
         QStringLiteral("Hintergrund der Seite mit --seite, wie beim Gießen (sonst weiß)"),
@@ -64,8 +71,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {ordner, link,      cp1252,  alt,       seite, seitenfarbe, kodieren,
-                satz,   satzdaten, pruefen, zeitlimit, help,  version};
+        return {ordner,    link,    cp1252,    alt,     seite,     seitenfarbe, kodieren, satz,
+                satzdaten, woerter, einpassen, pruefen, zeitlimit, help,        version};
     }
 };
 
@@ -124,11 +131,19 @@ Settings parseCommandLine(const QStringList &arguments)
     if (parser.isSet(options.satzdaten) && settings.satzdaten.isEmpty())
         throw usage.failure(QStringLiteral("--satzdaten braucht einen Ordner."));
     settings.encoded = parser.isSet(options.kodieren);
+    settings.woerter = parser.isSet(options.woerter);
+    settings.einpassen = parser.isSet(options.einpassen);
+    if (settings.einpassen && !settings.satz)
+        throw usage.failure(QStringLiteral("--einpassen braucht die Größen der Bilder: nur mit "
+                                           "--satz."));
     if (parser.isSet(options.zeitlimit))
         settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
     if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
         throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
                                            "passen nicht dazu."));
+    if (settings.request == Settings::Request::Check && (settings.woerter || settings.einpassen))
+        throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --woerter und "
+                                           "--einpassen passen nicht dazu."));
     if (parser.isSet(options.seitenfarbe)) {
         if (!settings.page)
             throw usage.failure(QStringLiteral("--seitenfarbe gilt der Seite: nur mit --seite."));
@@ -181,7 +196,21 @@ Pixel, und es kommt aus dem Ordner, dessen Versatz seine Stelle verlangt. Die
 Satzdaten liest ruvo-setzen aus ORDNER/satzdaten.txt; ist ORDNER eine
 Webadresse, aus der Kopie auf diesem Rechner, die --satzdaten nennt.
 Mit --pruefen --satz prüft ruvo-setzen auch die 2x- und 3x-Bilder und die
-versetzten Bilder der Zeilen.
+versetzten Bilder der Zeilen. Hat ruvo-giessen --png den Ordner als PNG-Bilder
+gegossen, nennen die Zeilen und --pruefen sie so, wie seine Satzdaten es sagen.
+
+Mit --woerter hält jede Zeile ihre Wörter zusammen: Der Browser bricht sie nur
+an einem Leerzeichen um, nie mitten im Wort, wie seinen eigenen Text. Mit --satz
+steht zwischen zwei Wörtern ein Leerzeichen des Browsers, so breit wie das Bild
+des Leerzeichens, das am Zeilenende wegfällt wie im Text; ohne --satz bleibt das
+Bild des Leerzeichens am Ende seines Wortes.
+
+Mit --satz --einpassen wird eine Zeile als Ganzes kleiner, wo ihr breitestes
+Wort nicht in den Absatz passt, in dem sie steht, und nie größer; ihre Wörter
+bleiben ganz. Alle Größen und Abstände stehen dann in em einer Schriftgröße, bei
+der 100px die gegossene Größe ist, und jedes Bild kommt weiter aus dem
+srcset, das genug Pixel hat. Die Seite verkleinert die Zeile mit der
+CSS-Eigenschaft --ruvo-massstab (etwa 0.5 für halbe Größe).
 
 Mit --pruefen nennt ruvo-setzen jedes Bild, das die Texte brauchen und ORDNER
 nicht hat, einmal, in der Reihenfolge, in der die Texte es brauchen. Von einem
@@ -209,6 +238,7 @@ Beispiele:
   ruvo-setzen --seite --alt --ordner zeichen < zeilen.txt > vorschau.html
   ruvo-setzen --satz --alt --ordner zeichen "Guten Tag!"
   ruvo-setzen --satz --ordner https://example.org/zeichen --satzdaten zeichen Ja
+  ruvo-setzen --satz --einpassen --alt --ordner zeichen "Willkommen auf der Seite"
   ruvo-setzen --pruefen --ordner zeichen < zeilen.txt
   ruvo-setzen --pruefen --ordner https://example.org/zeichen "Guten Tag!"
   ruvo-setzen --seite --alt --kodieren --ordner zeichen < zeilen.txt > seite.html

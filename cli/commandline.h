@@ -30,6 +30,8 @@ struct Settings
     bool satz = false;            // pictures placed and sized as the font sets them
     QString satzdaten;            // where their metrics are; empty: in the folder itself
     bool encoded = false;         // the pictures' addresses percent-encoded
+    bool woerter = false;         // each word's pictures kept together
+    bool einpassen = false;       // the line set as type scaled down to fit its box
     int timeLimitMs = 60'000;     // for checking a folder on a web server
     QStringList texts;            // empty: the texts are the lines of standard input
 };

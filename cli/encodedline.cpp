@@ -3,18 +3,32 @@
 #include "cli/encodedline.h"
 
 #include "cli/alttext.h"
+#include "cli/lineform.h"
 #include "cli/output.h"
 
-EncodedLines::EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses)
-    : m_tags(ordner, link, encodedAddresses)
+EncodedLines::EncodedLines(std::string_view ordner, std::string_view link, bool encodedAddresses,
+                           PictureFormat format)
+    : m_tags(ordner, link, encodedAddresses, format)
 {
 }
 
-void EncodedLines::write(Output &output, std::string_view text)
+void EncodedLines::write(Output &output, std::string_view text, bool withAlternative,
+                         bool wholeWords)
 {
     output.writePart(m_tags.rowStart());
-    // The alt goes before the ">" that closes each tag.
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (wholeWords && wordBeginsAfterBlanks(text, i)) {
+            if (i > 0) {
+                output.writePart(wordClosing);
+                output.writePart(wordBreak);
+            }
+            output.writePart(wordOpening);
+        }
+        if (!withAlternative) {
+            output.writePart(m_tags.tag(text[i]));
+            continue;
+        }
+        // The alt goes before the ">" that closes each tag.
         output.writePart(m_tags.openTag(text[i]));
         if (i == 0) {
             output.writePart(" alt=\"");
@@ -24,5 +38,7 @@ void EncodedLines::write(Output &output, std::string_view text)
             output.writePart(" alt=\"\">");
         }
     }
+    if (wholeWords && !text.empty())
+        output.writePart(wordClosing);
     output.writeLine(m_tags.rowEnd());
 }

@@ -209,8 +209,9 @@ QStringList FolderListing::caseVariants(const QString &name) const
     return variants;
 }
 
-PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded)
-    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded)
+PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded,
+                           PictureFormat format)
+    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded), m_format(format)
 {
 }
 
@@ -233,14 +234,14 @@ QStringList PictureCheck::missingPictures(std::string_view text)
             }
         }
 
-        const QString name = codepage::toUnicode(pictureFileName(character));
+        const QString name = codepage::toUnicode(pictureFileName(character, m_format));
         if (m_listing.contains(name))
             continue;
         m_anyMissing = true;
 
-        QString line =
-            visibleText(codepage::toUnicode(m_encoded ? encodedPicturePath(m_ordner, character)
-                                                      : picturePath(m_ordner, character)));
+        QString line = visibleText(codepage::toUnicode(inFormat(
+            m_encoded ? encodedPicturePath(m_ordner, character) : picturePath(m_ordner, character),
+            m_format)));
         if (const std::optional<std::string_view> why = m_listing.whyUnloadable(name)) {
             lines += line + QStringLiteral("\tlädt kein Browser: ") +
                      QString::fromUtf8(why->data(), qsizetype(why->size()));

@@ -5,6 +5,8 @@
 
 // The check of a character folder: which pictures do the texts need that it lacks?
 
+#include "composer/setzen.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -56,8 +58,9 @@ class PictureCheck
 {
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
-    // addresses are percent-encoded.
-    PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false);
+    // addresses are percent-encoded; `format`: what the folder's pictures are.
+    PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false,
+                 PictureFormat format = PictureFormat::gif);
 
     // The report lines for the pictures of `text` that the folder lacks and that no
     // earlier text needed: the path as the HTML line has it, and a note when the folder
@@ -72,6 +75,7 @@ private:
     const FolderListing &m_listing;
     std::string m_ordner;
     bool m_encoded;
+    PictureFormat m_format;
     std::array<bool, 256> m_checked{};
     bool m_anyMissing = false;
 };

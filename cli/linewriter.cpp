@@ -11,9 +11,11 @@ LineWriter::LineWriter(Output &output, std::string_view ordner, std::string_view
 {
     if (options.satz) {
         m_satz = std::make_unique<SatzLine>(*options.satz, ordner, link, output.forms(),
-                                            options.encodedAddresses);
-    } else if (options.alternative) {
-        m_alternative = std::make_unique<EncodedLines>(ordner, link, options.encodedAddresses);
+                                            options.encodedAddresses, options.form);
+    } else if (options.alternative || options.form.wholeWords ||
+               options.format == PictureFormat::png) {
+        m_tagged =
+            std::make_unique<EncodedLines>(ordner, link, options.encodedAddresses, options.format);
     } else {
         // The plain line is composed straight into the output's buffer.
         output.composeWith(ordner, link, options.encodedAddresses);
@@ -27,8 +29,8 @@ void LineWriter::write(std::string_view text)
     if (m_satz) {
         m_satz->write(m_output, text, m_options.alternative,
                       m_options.alternative ? escapedAlternative(text) : std::string());
-    } else if (m_alternative) {
-        m_alternative->write(m_output, text);
+    } else if (m_tagged) {
+        m_tagged->write(m_output, text, m_options.alternative, m_options.form.wholeWords);
     } else {
         m_output.writeComposedLine(text);
     }

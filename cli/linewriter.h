@@ -4,10 +4,12 @@
 
 // The lines of ruvo-setzen, one writer for all of them: the line of setzen, and on request
 // with a text alternative (--alt), with the pictures' addresses percent-encoded
-// (--kodieren), or set as type (--satz). Each kind builds on the composer's tags
-// (LineTags), so that a change of the markup reaches every kind of line.
+// (--kodieren), with its words kept whole (--woerter), named for a folder of PNG pictures,
+// or set as type (--satz, and fitted with --einpassen). Each kind builds on the composer's
+// tags (LineTags), so that a change of the markup reaches every kind of line.
 
 #include "cli/encodedline.h"
+#include "cli/lineform.h"
 #include "cli/satzline.h"
 
 #include <memory>
@@ -17,9 +19,11 @@ class Output;
 
 struct LineOptions
 {
-    bool alternative = false;          // --alt
-    bool encodedAddresses = false;     // --kodieren
-    const SatzMetrics *satz = nullptr; // --satz: the metrics the lines are set from
+    bool alternative = false;                  // --alt
+    bool encodedAddresses = false;             // --kodieren
+    LineForm form;                             // --woerter, --einpassen
+    PictureFormat format = PictureFormat::gif; // without --satz; with it, the metrics say
+    const SatzMetrics *satz = nullptr;         // --satz: the metrics the lines are set from
 };
 
 class LineWriter
@@ -39,6 +43,6 @@ public:
 private:
     Output &m_output;
     const LineOptions m_options;
-    std::unique_ptr<SatzLine> m_satz;            // with --satz
-    std::unique_ptr<EncodedLines> m_alternative; // with --alt alone
+    std::unique_ptr<SatzLine> m_satz;       // with --satz
+    std::unique_ptr<EncodedLines> m_tagged; // tag by tag, without --satz
 };

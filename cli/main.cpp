@@ -63,6 +63,15 @@ QString satzFolder(const Settings &settings)
     return settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
 }
 
+// What the folder's pictures are, for the lines without --satz: as the metrics of a folder
+// on this machine say, else GIF.
+PictureFormat plainLineFormat(const Settings &settings)
+{
+    if (isWebAddress(settings.ordner))
+        return PictureFormat::gif;
+    return folderPictureFormat(settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner);
+}
+
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -73,9 +82,14 @@ void composeLines(const Settings &settings, Output &output)
         writePageHead(output, encoding, settings.pageColour);
     const SatzMetrics metrics =
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
-    LineWriter lines(
-        output, ordner, link,
-        {settings.textAlternative, settings.encoded, settings.satz ? &metrics : nullptr});
+    LineOptions options{settings.textAlternative, settings.encoded};
+    // A fitted line keeps its words whole too.
+    options.form = {settings.woerter || settings.einpassen, settings.einpassen};
+    if (settings.satz)
+        options.satz = &metrics;
+    else
+        options.format = plainLineFormat(settings);
+    LineWriter lines(output, ordner, link, options);
     forEachText(settings, output, [&lines](std::string_view text) { lines.write(text); });
     if (settings.page)
         writePageFoot(output);
@@ -153,7 +167,8 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
     for (const NamedFolder &folder : folders)
-        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded);
+        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
+                            metrics.base.format);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -200,7 +215,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     }
     std::vector<PictureCheck> checks;
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded);
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder));
     const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));

@@ -17,6 +17,8 @@ void writePageHead(Output &output, Output::Encoding encoding, const QString &col
         QStringLiteral("<html lang=\"de\">"),
         QStringLiteral("<head>"),
         QStringLiteral("<meta charset=\"%1\">").arg(charset),
+        // Without it a phone lays the page out for a desktop's width and shrinks it.
+        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
         QStringLiteral("<title>Vorschau – %1</title>").arg(QString::fromUtf8(ruvo::productName)),
         QStringLiteral("</head>"),
         colour.isEmpty() ? QStringLiteral("<body>")

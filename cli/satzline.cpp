@@ -240,6 +240,13 @@ SatzMetrics readSatzMetrics(const QString &folder)
     return metrics;
 }
 
+PictureFormat folderPictureFormat(const QString &folder)
+{
+    // Only the head: a line without --satz needs no more of the metrics. Unreadable ones
+    // are --satz's to report; such a line names GIF pictures.
+    return readPictureFormat(QFile::encodeName(metricsPath(folder)).toStdString());
+}
+
 std::string subfolder(std::string_view ordner, std::string_view name)
 {
     // The same separator rule as the line's own pictures: picturePath of the folder.
@@ -324,7 +331,8 @@ std::string SatzLine::encoded(std::string_view bytes) const
 void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetrics &metrics,
                             std::string_view ordner, bool encodedAddresses) const
 {
-    const LineTags tags(ordner, {}, encodedAddresses);
+    const PictureFormat format = metrics.base.format;
+    const LineTags tags(ordner, {}, encodedAddresses, format);
     for (int byte = 0; byte < 256; ++byte) {
         const char character = char(byte);
         const std::optional<PictureMetrics> &found = metrics.base.picture(character);
@@ -336,6 +344,7 @@ void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetric
         picture.width = found->width();
         picture.advance = found->advance;
         picture.left = found->left;
+        picture.height = metrics.base.height;
         picture.size = " width=\"" + pixels(picture.width) + "\" height=\"" +
                        pixels(metrics.base.height) + '"';
         std::string sources;
@@ -345,8 +354,10 @@ void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetric
             if (!sources.empty())
                 sources += ", ";
             const std::string denserFolder = densityFolder(ordner, density);
-            sources += srcsetAddress(encodedAddresses ? encodedPicturePath(denserFolder, character)
-                                                      : picturePath(denserFolder, character)) +
+            sources += srcsetAddress(inFormat(encodedAddresses
+                                                  ? encodedPicturePath(denserFolder, character)
+                                                  : picturePath(denserFolder, character),
+                                              format)) +
                        ' ' + std::to_string(density) + 'x';
         }
         picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");
@@ -355,10 +366,12 @@ void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetric
 }
 
 SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
-                   const ByteForms &forms, bool encodedAddresses)
-    : m_all(metrics), m_metrics(metrics.base), m_forms(forms)
+                   const ByteForms &forms, bool encodedAddresses, LineForm form)
+    : m_all(metrics), m_metrics(metrics.base), m_forms(forms), m_form(form)
 {
     m_opening = encoded(rowStart(link));
+    if (m_form.fitted)
+        m_opening = fittedParagraph(m_opening);
     m_closing = encoded(rowEnd(link));
     makePictures(m_pictures, metrics, ordner, encodedAddresses);
     m_offsetPictures.resize(metrics.offsets.size());
@@ -510,8 +523,7 @@ std::uint64_t SatzLine::offsetPiece(char before, char character, unsigned within
     const auto [picture, whole] = chosen(character, at);
     std::string piece;
     appendHead(piece, *picture, withAlternative, false, {});
-    if (const long margin = whole - lastWhole - last->width; margin != 0)
-        appendMargin(piece, margin * grid);
+    appendPlacement(piece, *picture, (whole - lastWhole - last->width) * grid);
     piece += picture->denser;
     const std::size_t offset = std::max(pieces.store.size(), m_widestStride);
     pieces.store.resize(offset + m_widestStride);
@@ -532,8 +544,7 @@ std::uint64_t SatzLine::makePiece(char before, char character, bool withAlternat
     const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
     std::string piece;
     appendHead(piece, picture, withAlternative, false, {});
-    if (const long margin = pairMargin(before, character); margin != 0)
-        appendMargin(piece, margin);
+    appendPlacement(piece, picture, pairMargin(before, character));
     piece += picture.denser;
     // The blocks are only as long as the longest piece made yet needs.
     if (piece.size() > m_stride)
@@ -579,6 +590,11 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
 {
     m_line.clear();
     m_line += m_opening;
+    if (!m_form.plain()) {
+        appendInForm(text, withAlternative, alternative);
+        m_line += m_closing;
+        return m_line;
+    }
     if (!text.empty()) {
         checkKnown(text[0]);
         appendHead(m_line, m_pictures[static_cast<unsigned char>(text[0])], withAlternative, true,
@@ -615,6 +631,90 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
     }
     m_line += m_closing;
     return m_line;
+}
+
+// The margin before a picture, in steps of the grid; in a fitted line, its size too.
+void SatzLine::appendPlacement(std::string &out, const Picture &picture, long margin) const
+{
+    if (!m_form.fitted) {
+        if (margin != 0)
+            appendMargin(out, margin);
+        return;
+    }
+    out += " style=\"width:";
+    appendEm(out, long(picture.width) * grid);
+    out += ";height:";
+    appendEm(out, long(picture.height) * grid);
+    if (margin != 0) {
+        out += ";margin-left:";
+        appendEm(out, margin);
+    }
+    out += '"';
+}
+
+// The line in its form: each picture placed as the plain --satz line places it, in the
+// groups of its words, and with a fitted line's font size around them, which the widest
+// group sets.
+void SatzLine::appendInForm(std::string_view text, bool withAlternative,
+                            std::string_view alternative)
+{
+    for (const char character : text)
+        checkKnown(character);
+    const std::size_t rowStart = m_line.size();
+    // The hanging blank between two groups is as wide as the blank's own picture.
+    const Picture &blank = m_pictures[static_cast<unsigned char>(' ')];
+    long group = 0;  // the width of the group so far, in steps of the grid
+    long widest = 0; // of the groups so far
+    const auto append = [&](std::size_t i, const Picture &picture, long margin) {
+        if (wordBeginsAtBlanks(text, i)) {
+            if (i > 0) {
+                m_line += wordClosing;
+                m_line += hangingBlank;
+                margin -= long(blank.width) * grid;
+            }
+            m_line += wordOpening;
+            widest = std::max(widest, group);
+            group = 0;
+        }
+        group += margin + long(picture.width) * grid;
+        appendHead(m_line, picture, withAlternative, i == 0, alternative);
+        appendPlacement(m_line, picture, margin);
+        m_line += picture.denser;
+    };
+    if (!m_offsetPictures.empty()) {
+        long placed = 0; // where the last picture ends, in whole pixels
+        placeOnOffsets(m_all, text, [&](std::size_t i, int step, long whole) {
+            const unsigned char byte = static_cast<unsigned char>(text[i]);
+            const Picture &picture =
+                step == 0 ? m_pictures[byte] : m_offsetPictures[std::size_t(step - 1)][byte];
+            append(i, picture, i == 0 ? 0 : (whole - placed) * grid);
+            placed = whole + picture.width;
+        });
+    } else {
+        // Each picture's position along the line is rounded, never its margin; on the
+        // grid that is the pair's margin.
+        double pen = 0;
+        long placed = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Picture &picture = m_pictures[static_cast<unsigned char>(text[i])];
+            if (i == 0) {
+                pen = picture.left;
+                append(i, picture, 0);
+                continue;
+            }
+            const Picture &last = m_pictures[static_cast<unsigned char>(text[i - 1])];
+            pen += last.advance + m_metrics.kerning(text[i - 1], text[i]);
+            const long position = std::lround((pen - picture.left) * grid);
+            append(i, picture, position - placed - long(last.width) * grid);
+            placed = position;
+        }
+    }
+    if (text.empty())
+        return;
+    m_line += wordClosing;
+    m_line.insert(rowStart, m_form.fitted ? fittedRowOpening(std::max(widest, group), blank.width)
+                                          : wordRowOpening(blank.width));
+    m_line += rowClosing;
 }
 
 // The pictures after the first, which stands at 0 and is the folder's own.
@@ -672,7 +772,8 @@ char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAltern
 void SatzLine::write(Output &output, std::string_view text, bool withAlternative,
                      std::string_view alternative)
 {
-    if (!m_onGrid || text.empty()) {
+    // A line in another form is made whole first: its groups' widths come before it.
+    if (!m_form.plain() || !m_onGrid || text.empty()) {
         output.writeEncodedLine(line(text, withAlternative, alternative));
         return;
     }

@@ -6,6 +6,7 @@
 // kerning and the pictures' overhangs ask for, and its denser pictures for screens of
 // more pixels per point; from the metrics files that ruvo-giessen writes beside them.
 
+#include "cli/lineform.h"
 #include "composer/setzen.h"
 #include "typemetrics/satzdaten.h"
 
@@ -31,6 +32,10 @@ struct SatzMetrics
 // with theirs. Throws a Failure that says what is missing or wrong.
 SatzMetrics readSatzMetrics(const QString &folder);
 
+// What the pictures of a folder on this machine are, as its metrics say: GIF where it has
+// none or they cannot be read, as every line without --satz has named them.
+PictureFormat folderPictureFormat(const QString &folder);
+
 // Where a folder inside the line's folder has its pictures, as the line names them: its
 // name after the separator the line puts after the folder.
 std::string subfolder(std::string_view ordner, std::string_view name);
@@ -49,9 +54,9 @@ public:
     // `ordner` and `link` in code page 1252, as the lines have them. The lines are written
     // in `forms`, which must outlive the composer: the pieces are made in them once, so
     // that a line needs no second pass to reach its encoding. `encodedAddresses`: each
-    // address as encodedPicturePath writes it.
+    // address as encodedPicturePath writes it. `form`: the words kept whole, the line fitted.
     SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
-             const ByteForms &forms, bool encodedAddresses = false);
+             const ByteForms &forms, bool encodedAddresses = false, LineForm form = {});
 
     // The line of `text` in the forms, with `alternative` (code page 1252, escaped) as the
     // first picture's alt and an empty alt on the others when `withAlternative`. Throws a
@@ -74,6 +79,7 @@ private:
         double advance = 0;
         double left = 0;
         int width = 0;
+        int height = 0;
     };
 
     void makePictures(std::array<Picture, 256> &pictures, const SatzMetrics &metrics,
@@ -82,7 +88,9 @@ private:
     void checkKnown(char character) const;
     void appendHead(std::string &out, const Picture &picture, bool withAlternative, bool first,
                     std::string_view alternative) const;
+    void appendPlacement(std::string &out, const Picture &picture, long margin) const;
     void appendOnOffsets(std::string_view text, bool withAlternative);
+    void appendInForm(std::string_view text, bool withAlternative, std::string_view alternative);
     char *putPairs(char *out, std::string_view text, bool withAlternative);
     // `within`: where in its pixel the picture before the text's second one belongs.
     char *putOffsetPairs(char *out, std::string_view text, bool withAlternative, unsigned &within);
@@ -103,6 +111,7 @@ private:
     const SatzMetrics &m_all;
     const FolderMetrics &m_metrics;
     const ByteForms &m_forms;
+    const LineForm m_form;
     std::array<Picture, 256> m_pictures;
     std::vector<std::array<Picture, 256>> m_offsetPictures; // by offset 1 to 3
     std::string m_opening;

@@ -373,8 +373,8 @@ std::size_t onBody(char *, std::size_t, std::size_t, void *user)
 class Questioning
 {
 public:
-    Questioning(std::vector<Probe> &probes, int timeLimitMs)
-        : m_probes(probes), m_timeLimitMs(timeLimitMs), m_multi(curl_multi_init())
+    Questioning(std::vector<Probe> &probes, int timeLimitMs, PictureFormat format)
+        : m_probes(probes), m_timeLimitMs(timeLimitMs), m_format(format), m_multi(curl_multi_init())
     {
         curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, connectionsPerServer);
         curl_multi_setopt(m_multi.get(), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
@@ -628,16 +628,20 @@ private:
             curl_easy_getinfo(probe.easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
             const QString type = contentType ? fromUtf8(contentType).trimmed() : QString();
             const QString mediaType = type.section(u';', 0, 0).trimmed().toLower();
-            if (mediaType == u"image/gif") {
+            const bool png = m_format == PictureFormat::png;
+            if (mediaType == (png ? u"image/png" : u"image/gif")) {
                 if (redirected)
                     probe.line =
                         probe.path +
                         QStringLiteral("\tumgeleitet nach „%1“").arg(shown(probe.visited.back()));
             } else if (type.isEmpty()) {
-                report(probe,
-                       QStringLiteral("kein GIF: der Server nennt keinen Typ") + where(probe));
+                report(probe, QStringLiteral("kein %1: der Server nennt keinen Typ")
+                                      .arg(png ? u"PNG" : u"GIF") +
+                                  where(probe));
             } else {
-                report(probe, QStringLiteral("kein GIF, sondern „%1“").arg(type) + where(probe));
+                report(probe,
+                       QStringLiteral("kein %1, sondern „%2“").arg(png ? u"PNG" : u"GIF", type) +
+                           where(probe));
             }
             return;
         }
@@ -686,6 +690,7 @@ private:
 
     std::vector<Probe> &m_probes;
     const int m_timeLimitMs;
+    const PictureFormat m_format;
     const std::string m_userAgent =
         std::string(programName) + '/' + std::string(ruvo::productVersion);
     MultiHandle m_multi;
@@ -703,8 +708,9 @@ bool isHttpAddress(QStringView ordner)
            ordner.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
-WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded)
-    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded)
+WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded,
+                               PictureFormat format)
+    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded), m_format(format)
 {
 }
 
@@ -751,15 +757,16 @@ QStringList WebFolderCheck::run()
         const char character = m_characters[i];
         if (webPictureNote(character, m_encoded).trouble == WebPictureTrouble::neverLoads)
             continue;
-        const QString path = codepage::toUnicode(m_encoded ? encodedPicturePath(m_ordner, character)
-                                                           : picturePath(m_ordner, character));
+        const QString path = codepage::toUnicode(inFormat(
+            m_encoded ? encodedPicturePath(m_ordner, character) : picturePath(m_ordner, character),
+            m_format));
         probeOf[i] = int(probes.size());
         Probe &probe = probes.emplace_back();
         probe.path = path;
         probe.url = browserAddress(path);
     }
     if (!probes.empty())
-        Questioning(probes, m_timeLimitMs).run();
+        Questioning(probes, m_timeLimitMs, m_format).run();
 
     QStringList lines;
     for (std::size_t i = 0; i < m_characters.size(); ++i) {

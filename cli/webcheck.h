@@ -5,6 +5,8 @@
 // The check of a character folder on a web server: does the server hand out, as GIF,
 // every picture the texts need?
 
+#include "composer/setzen.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +22,9 @@ class WebFolderCheck
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
     // addresses are percent-encoded. The whole check ends after `timeLimitMs`.
-    WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false);
+    // `format`: what the folder's pictures are.
+    WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false,
+                   PictureFormat format = PictureFormat::gif);
 
     // Notes the characters of `text` that no earlier text had.
     void addText(std::string_view text);
@@ -37,6 +41,7 @@ private:
     std::string m_ordner;
     int m_timeLimitMs;
     bool m_encoded;
+    PictureFormat m_format;
     std::array<bool, 256> m_seen{};
     std::string m_characters; // in order of first use
     bool m_anyMissing = false;

@@ -75,6 +75,20 @@ std::string pictureFileName(char character)
     return name;
 }
 
+std::string pictureFileName(char character, PictureFormat format)
+{
+    return inFormat(pictureFileName(character), format);
+}
+
+std::string inFormat(std::string path, PictureFormat format)
+{
+    constexpr std::string_view pngEnding = ".png";
+    static_assert(pngEnding.size() == pictureEnding.size());
+    if (format == PictureFormat::png && path.ends_with(pictureEnding))
+        path.replace(path.size() - pictureEnding.size(), pictureEnding.size(), pngEnding);
+    return path;
+}
+
 std::string_view separatorAfter(std::string_view ordner)
 {
     return ordner.empty() ? std::string_view() : trennzeichen;

@@ -24,6 +24,22 @@ const std::array<std::string, 256> &glyphNames();
 // The file of a character's picture in a character folder: its glyph name and ".gif".
 std::string pictureFileName(char character);
 
+// What a character folder holds: GIF pictures, as the line names them, or PNG pictures
+// with an alpha channel, of the same names but for their ending.
+enum class PictureFormat
+{
+    gif,
+    png
+};
+
+// The file of a character's picture in a folder of `format`: its glyph name and ".gif"
+// or ".png".
+std::string pictureFileName(char character, PictureFormat format);
+
+// A picture's path or address as the line names it in a GIF folder (ending in ".gif"),
+// as it is in a folder of `format`.
+std::string inFormat(std::string path, PictureFormat format);
+
 // What stands between a folder and a picture's file name in an address: "/" after a folder
 // that is not empty (whatever it ends with), nothing after none.
 std::string_view separatorAfter(std::string_view ordner);

@@ -85,11 +85,14 @@ void TagBlocks::build(std::string_view head, const std::array<std::string, 256> 
     }
 }
 
-LineTags::LineTags(std::string_view ordner, std::string_view link, bool encodedAddresses)
+LineTags::LineTags(std::string_view ordner, std::string_view link, bool encodedAddresses,
+                   PictureFormat format)
     : m_start(::rowStart(link)), m_end(::rowEnd(link))
 {
     const std::string head = tagHead(ordner, encodedAddresses);
-    const std::string_view end = tagEnd(ordner);
+    // The end begins with the picture's file ending, as the folder's pictures have it.
+    const std::string end = inFormat(std::string(pictureEnding), format) +
+                            std::string(tagEnd(ordner).substr(pictureEnding.size()));
     for (int byte = 0; byte < 256; ++byte)
-        m_tags[byte] = head + tagName(char(byte), encodedAddresses) + std::string(end);
+        m_tags[byte] = head + tagName(char(byte), encodedAddresses) + end;
 }

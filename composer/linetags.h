@@ -10,6 +10,8 @@
 //
 // All text is a byte string in code page 1252.
 
+#include "composer/glyphname.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -74,7 +76,9 @@ std::size_t blockSize(std::size_t length);
 class LineTags
 {
 public:
-    LineTags(std::string_view ordner, std::string_view link, bool encodedAddresses = false);
+    // `format`: what the folder's pictures are, which their addresses end with.
+    LineTags(std::string_view ordner, std::string_view link, bool encodedAddresses = false,
+             PictureFormat format = PictureFormat::gif);
 
     std::string_view rowStart() const { return m_start; }
     std::string_view rowEnd() const { return m_end; }

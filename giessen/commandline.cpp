@@ -22,7 +22,7 @@ const QString usageLine =
                    "                     [--groesse PIXEL] [--farbe FARBE]\n"
                    "                     [--hintergrund FARBE|transparent] [--seitenfarbe FARBE]\n"
                    "                     [--zeichen TEXT] [--ueberschreiben]\n"
-                   "                     [--dichten 1,2[,3]] [--versatz]");
+                   "                     [--dichten 1,2[,3]] [--versatz] [--png]");
 const Usage usage{QString::fromLatin1(programName), usageLine};
 const QString transparentGround = QStringLiteral("transparent");
 
@@ -61,13 +61,15 @@ struct Options
     QCommandLineOption versatz{QStringLiteral("versatz"),
                                QStringLiteral("gießt auch um 1/4, 2/4, 3/4 Pixel versetzt, "
                                               "in ZIEL/v1 bis ZIEL/v3")};
+    QCommandLineOption png{QStringLiteral("png"),
+                           QStringLiteral("gießt PNG-Bilder mit Alphakanal statt GIF")};
     QCommandLineOption help = helpOption();
     QCommandLineOption version = versionOption();
 
     QList<QCommandLineOption> all() const
     {
         return {schrift, stil,           ordner,  groesse, farbe, hintergrund, seitenfarbe,
-                zeichen, ueberschreiben, dichten, versatz, help,  version};
+                zeichen, ueberschreiben, dichten, versatz, png,   help,        version};
     }
 };
 
@@ -217,6 +219,13 @@ Settings parseCommandLine(const QStringList &arguments)
     settings.ueberschreiben = parser.isSet(options.ueberschreiben);
     settings.dichten = densitiesOf(parser.value(options.dichten));
     settings.versatz = parser.isSet(options.versatz);
+    if (parser.isSet(options.png)) {
+        settings.png = true;
+        if (parser.isSet(options.seitenfarbe))
+            throw usage.failure(QStringLiteral("--seitenfarbe gilt GIF-Bildern: die Kanten von "
+                                               "PNG-Bildern sind durchscheinend und passen auf "
+                                               "jede Seite."));
+    }
     return settings;
 }
 
@@ -260,7 +269,11 @@ seine Stelle in der Zeile verlangt, und setzt es auf ein ganzes Pixel.
 
 Auf transparentem Grund ist ein Pixel, das der Buchstabe nicht berührt,
 durchsichtig, jedes andere deckend: die Kanten werden darum mit der Seitenfarbe
-gemischt. Farben sind #rgb, #rrggbb oder Farbnamen wie black, white, navy;
+gemischt. Mit --png gießt ruvo-giessen PNG-Bilder mit Alphakanal (acap.png ...)
+statt GIF: jedes Pixel in der Farbe des Buchstabens, seine Deckung als Alpha, so
+dass die Kanten auf jeder Seite, auch vor einem Bild, ohne Saum stehen; eine
+Seitenfarbe braucht es dazu nicht. Die Satzdaten sagen es, und ruvo-setzen
+setzt und prüft die PNG-Bilder. GIF- und PNG-Bilder stehen nie in einem Ordner. Farben sind #rgb, #rrggbb oder Farbnamen wie black, white, navy;
 #rgba und #rrggbbaa nur deckend (aa = ff). TEXT ist UTF-8, jedes Zeichen aus
 Codepage 1252; SCHRIFT und ZIEL sind Pfade in UTF-8.
 
@@ -288,6 +301,7 @@ Beispiele:
   ruvo-giessen --schrift "DejaVu Sans" --ordner zeichen --zeichen "Grüße!"
   ruvo-giessen --schrift "Inter" --stil "Semi Bold" --ordner halbfett
   ruvo-giessen --schrift "Dancing Script" --ordner zeichen --dichten 1,2 --versatz
+  ruvo-giessen --schrift "Dancing Script" --ordner zeichen-png --dichten 1,2,3 --png
   ruvo-setzen --pruefen --ordner zeichen "Grüße!"
 
 Rückgabewerte:

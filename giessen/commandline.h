@@ -34,6 +34,7 @@ struct Settings
     bool ueberschreiben = false;
     QList<int> dichten{1}; // the densities cast, 1 first: ZIEL, then ZIEL/2x and so on
     bool versatz = false;  // also a quarter, a half and three quarters of a pixel to the right
+    bool png = false;      // PNG pictures with an alpha channel, not GIF
 };
 
 // Throws a Failure with a short usage message when the call is wrong.

@@ -18,6 +18,7 @@
 #include "giessen/kerning.h"
 #include "giessen/metricsrecord.h"
 #include "giessen/picturefolder.h"
+#include "giessen/pngfile.h"
 #include "giessen/typecaster.h"
 #include "giessen/typeface.h"
 #include "ruvoversion.h"
@@ -148,7 +149,8 @@ ExitStatus castFolder(const Settings &settings)
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + asked));
     const Colours colours{settings.farbe, settings.hintergrund, settings.seitenfarbe};
     const Kerning kerning(font.file(), font.faceIndex(), settings.groesse);
-    MetricsRecord metrics(caster, kerning, settings.groesse, castRecordOf(settings, font));
+    const PictureFormat format = settings.png ? PictureFormat::png : PictureFormat::gif;
+    MetricsRecord metrics(caster, kerning, settings.groesse, castRecordOf(settings, font), format);
     for (const auto &[step, density] : folders.all())
         metrics.addFolder(density, folders.at(density, step), step);
     if (const QString other = metrics.otherCast(); !other.isEmpty() && !settings.ueberschreiben)
@@ -171,7 +173,8 @@ ExitStatus castFolder(const Settings &settings)
                font.casts(unicode.front());
     };
     const auto pictureOf = [&](QChar character, int density, int step) {
-        return encodeGif(caster.cast(character, density, qreal(step) / offsetSteps), colours);
+        const Coverage coverage = caster.cast(character, density, qreal(step) / offsetSteps);
+        return settings.png ? encodePng(coverage, colours) : encodeGif(coverage, colours);
     };
     // A picture of a folder that does not say what it was cast from is kept only as the
     // very picture this cast makes; before anything is written, every one is compared.
@@ -216,7 +219,7 @@ ExitStatus castFolder(const Settings &settings)
     for (const char character : characters) {
         const QString unicode = codepage::toUnicode(std::string_view(&character, 1));
         const QString name = characterName(unicode, 0);
-        const QString fileName = codepage::toUnicode(pictureFileName(character));
+        const QString fileName = codepage::toUnicode(pictureFileName(character, format));
         report.progress(++done, name);
 
         const WebPictureNote note = webPictureNote(character);

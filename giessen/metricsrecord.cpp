@@ -96,18 +96,32 @@ CastRecord castRecordOf(const Settings &settings, const Typeface &typeface)
                                                                  : QStringLiteral("transparent"))},
                       {"seitenfarbe", value(settings.seitenfarbe.name())},
                   });
+    // GIF, the format of every folder before, needs no line.
+    if (settings.png)
+        record.emplace_back("bildformat", "png");
     return record;
 }
 
 MetricsRecord::MetricsRecord(const Typecaster &caster, const Kerning &kerning, int pixelSize,
-                             CastRecord origin)
-    : m_caster(caster), m_kerning(kerning), m_pixelSize(pixelSize), m_origin(std::move(origin))
+                             CastRecord origin, PictureFormat format)
+    : m_caster(caster), m_kerning(kerning), m_pixelSize(pixelSize), m_origin(std::move(origin)),
+      m_format(format)
 {
 }
 
 void MetricsRecord::addFolder(int density, const PictureFolder &folder, int step)
 {
     const std::optional<FolderMetrics> found = existingMetrics(folder);
+    // One folder's line names one ending: GIF and PNG pictures do not mix.
+    if (found && found->any() && found->format != m_format) {
+        const bool png = m_format == PictureFormat::png;
+        throw Failure{exitBadCall,
+                      QStringLiteral("ruvo-giessen: „%1“ hält schon %2-Bilder; %3-Bilder gießt "
+                                     "ruvo-giessen in einen eigenen Ordner.\n")
+                          .arg(folder.pathOf(QString()).chopped(1),
+                               png ? QStringLiteral("GIF") : QStringLiteral("PNG"),
+                               png ? QStringLiteral("PNG") : QStringLiteral("GIF"))};
+    }
     // Each folder's pictures are drawn at its density and offset as well.
     CastRecord origin = m_origin;
     origin.emplace_back("dichte", std::to_string(density));
@@ -177,6 +191,7 @@ void MetricsRecord::begin()
         metrics.baseline = m_caster.baseline() * density;
         metrics.height = m_caster.height() * density;
         metrics.origin = folder.origin;
+        metrics.format = m_format;
         metrics.unfinished = true;
         folder.found = true;
         writeFile(folder, metrics);
@@ -249,6 +264,7 @@ void MetricsRecord::write()
         metrics.pixelSize = scaled.pixelSize;
         metrics.baseline = scaled.baseline;
         metrics.height = scaled.height;
+        metrics.format = m_format;
         metrics.origin = folder.origin;
         metrics.unfinished = false;
         for (const char character : folder.renewed)

@@ -29,12 +29,14 @@ CastRecord castRecordOf(const Settings &settings, const Typeface &typeface);
 class MetricsRecord
 {
 public:
+    // `format`: what the pictures of this cast are.
     MetricsRecord(const Typecaster &caster, const Kerning &kerning, int pixelSize,
-                  CastRecord origin);
+                  CastRecord origin, PictureFormat format = PictureFormat::gif);
 
     // Reads what the folder holds already. Throws a Failure, and leaves the file as it
     // is, when its metrics file cannot be read or is no such file or a damaged one.
     // `step`: the folder's offset in quarter pixels, 0 for the folder's own pictures.
+    // Throws a Failure when the folder holds pictures of the other format.
     void addFolder(int density, const PictureFolder &folder, int step = 0);
 
     // How far the folder's pictures are known to be this cast's.
@@ -83,5 +85,6 @@ private:
     const Kerning &m_kerning;
     int m_pixelSize;
     CastRecord m_origin;
+    PictureFormat m_format;
     std::map<std::pair<int, int>, Folder> m_folders; // by offset and density
 };

@@ -23,7 +23,7 @@ import satzmeasure  # noqa: E402
 import tst_satz  # noqa: E402
 
 TEXT = "Jagd Tyff AVATAR Wolke"
-FONT = tst_satz.FACES["Dancing Script"]
+FONT = tst_satz.FACES["Dancing Script"][0]
 SIZE = 48
 
 PAGE = """<!DOCTYPE html>

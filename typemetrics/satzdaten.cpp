@@ -181,6 +181,8 @@ std::string FolderMetrics::text() const
     text += "pixelgroesse " + metricsNumber(pixelSize) + '\n';
     text += "grundlinie " + std::to_string(baseline) + '\n';
     text += "hoehe " + std::to_string(height) + '\n';
+    if (format == PictureFormat::png)
+        text += "bildformat png\n";
     for (const auto &[name, value] : origin)
         text += "guss " + name + ' ' + value + '\n';
     if (unfinished)
@@ -202,6 +204,22 @@ std::string FolderMetrics::text() const
         }
     }
     return text;
+}
+
+PictureFormat pictureFormatOf(std::string_view head)
+{
+    while (!head.empty()) {
+        const std::size_t end = head.find('\n');
+        std::string_view line = head.substr(0, end);
+        head.remove_prefix(end == std::string_view::npos ? head.size() : end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.starts_with("zeichen ") || line.starts_with("paar "))
+            break;
+        if (line == "bildformat png")
+            return PictureFormat::png;
+    }
+    return PictureFormat::gif;
 }
 
 MetricsReading parseMetrics(std::string_view text)
@@ -285,6 +303,9 @@ MetricsReading parseMetrics(std::string_view text)
                                         std::string(line.substr(valueStart)));
         } else if (fields[0] == "unfertig" && fields.size() == 1) {
             metrics.unfinished = true;
+        } else if (fields[0] == "bildformat" && fields.size() == 2 &&
+                   (fields[1] == "png" || fields[1] == "gif")) {
+            metrics.format = fields[1] == "png" ? PictureFormat::png : PictureFormat::gif;
         } else if (fields[0] == "zeichen" && fields.size() == 5) {
             if (!heightGiven)
                 return wrong("vor Pixelgröße und Höhe");
@@ -328,6 +349,21 @@ MetricsReading parseMetrics(std::string_view text)
     if (!sized || !heightGiven)
         return wrong("Pixelgröße oder Höhe fehlt");
     return {metrics, {}};
+}
+
+PictureFormat readPictureFormat(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return PictureFormat::gif;
+    std::string head(metricsHeadSize, '\0');
+    struct stat file;
+    ssize_t got = -1;
+    if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode))
+        got = ::read(fd, head.data(), head.size());
+    ::close(fd);
+    return got > 0 ? pictureFormatOf(std::string_view(head).substr(0, std::size_t(got)))
+                   : PictureFormat::gif;
 }
 
 MetricsFileReading readMetricsFile(const std::string &path)

@@ -11,6 +11,8 @@
 //   pixelgroesse 48                       the size the pictures were drawn at
 //   grundlinie 45                         the baseline, from the pictures' top
 //   hoehe 57                              the height of every picture
+//   bildformat png                        the pictures are PNG with an alpha channel;
+//                                         without it, GIF
 //   guss SCHLUESSEL WERT                  what the pictures were cast from (font, size,
 //                                         colours, densities, offsets), one line each
 //   unfertig                              a cast is writing the folder, or was ended
@@ -26,6 +28,8 @@
 // The "guss" lines are what a later cast into the folder is compared with; a file
 // without them (made by hand, or by an older caster) says nothing of its pictures' origin.
 // Every value lies within what a real font gives at the file's size (`MetricsLimits`).
+
+#include "composer/setzen.h"
 
 #include <algorithm>
 #include <array>
@@ -88,6 +92,7 @@ public:
     double pixelSize = 0;
     int baseline = 0;
     int height = 0;
+    PictureFormat format = PictureFormat::gif;
     CastRecord origin;       // empty: the file does not say
     bool unfinished = false; // a cast had not finished the folder when the file was written
 
@@ -137,6 +142,14 @@ struct MetricsReading
 };
 
 MetricsReading parseMetrics(std::string_view text);
+
+// The picture format the head of a metrics file names, up to its first picture, for a
+// look that reads no more than the head: GIF where it names none.
+inline constexpr std::size_t metricsHeadSize = 4096;
+PictureFormat pictureFormatOf(std::string_view head);
+// ... of the metrics file at `path`, read as readMetricsFile reads it, its head only; GIF
+// where there is none or it cannot be read.
+PictureFormat readPictureFormat(const std::string &path);
 
 // The metrics file at `path`, read only if it is a regular file (no link, device, pipe or
 // folder) of at most `MetricsLimits::largestFile` bytes, never waiting for a writer.

@@ -22,7 +22,8 @@ constexpr int finishTimeout = 60000;
 
 const QByteArray usage =
     "Aufruf: ruvo-setzen [--ordner ORDNER] [--link LINK] [--cp1252] [--alt] [--seite]\n"
-    "                    [--satz [--satzdaten ORDNER]] [--seitenfarbe FARBE] [--kodieren]\n"
+    "                    [--satz [--satzdaten ORDNER] [--einpassen]] [--woerter]\n"
+    "                    [--seitenfarbe FARBE] [--kodieren]\n"
     "                    [--pruefen [--zeitlimit SEKUNDEN]] [--] [TEXT ...]\n";
 const QByteArray dashHint = "Ein TEXT, der mit „-“ beginnt, steht hinter „--“.\n";
 const QByteArray moreHelp = "Mehr dazu: ruvo-setzen --help\n";

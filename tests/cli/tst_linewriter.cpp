@@ -72,8 +72,7 @@ void TestLineWriter::satzMargins_data()
     QTest::newRow("off the grid, positions are rounded, never margins")
         << 10.01 << 0.0 << std::string("aaa")
         << "<p>" + tag(tagA) + tag(tagA, "0.015625") + tag(tagA);
-    QTest::newRow("one picture, no margin") << 10.0 << 0.0 << std::string("b")
-                                            << "<p>" + tag(tagB);
+    QTest::newRow("one picture, no margin") << 10.0 << 0.0 << std::string("b") << "<p>" + tag(tagB);
 }
 
 void TestLineWriter::satzMargins()
@@ -92,10 +91,10 @@ void TestLineWriter::satzAlternativeOnTheFirstPicture()
 {
     const SatzMetrics folder = metrics(10, 0);
     SatzLine line(folder, "f", "\"k.html\"", sameBytes());
-    const std::string expected =
-        "<p><a href=\"k.html\">" + std::string(tagA).insert(tagA.find(" width"), " alt=\"ab\"") +
-        '>' + std::string(tagB).insert(tagB.find(" width"), " alt=\"\"") +
-        " style=\"margin-left:-2px\"></a>";
+    const std::string expected = "<p><a href=\"k.html\">" +
+                                 std::string(tagA).insert(tagA.find(" width"), " alt=\"ab\"") +
+                                 '>' + std::string(tagB).insert(tagB.find(" width"), " alt=\"\"") +
+                                 " style=\"margin-left:-2px\"></a>";
     QCOMPARE(bytes(line.line("ab", true, "ab")), bytes(expected));
 }
 

@@ -55,8 +55,8 @@ void TestLineTags::tagsMakeSetzensLine_data()
     QTest::addColumn<std::string>("text");
 
     QTest::newRow("no folder, no link") << std::string() << std::string() << std::string("Abc");
-    QTest::newRow("folder and link") << std::string("sig/fr") << std::string("\"k.html\"")
-                                     << std::string("Gr\xFC\xDF Gott!");
+    QTest::newRow("folder and link")
+        << std::string("sig/fr") << std::string("\"k.html\"") << std::string("Gr\xFC\xDF Gott!");
     QTest::newRow("folder ending in a slash")
         << std::string("sig/") << std::string() << std::string("x y");
     QTest::newRow("empty text with a link")

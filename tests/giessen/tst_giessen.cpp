@@ -49,7 +49,7 @@ const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL] -
                          "                     [--hintergrund FARBE|transparent] "
                          "[--seitenfarbe FARBE]\n"
                          "                     [--zeichen TEXT] [--ueberschreiben]\n"
-                         "                     [--dichten 1,2[,3]] [--versatz]\n";
+                         "                     [--dichten 1,2[,3]] [--versatz] [--png]\n";
 
 // Every character that a picture on the web can stand for, listed as a person reads the
 // code page: the printable ASCII characters, the 0x80 row without the five bytes that

@@ -56,7 +56,7 @@ cd "$work"
 
 complete_line "$setzen" --
 expect "every option of the help" --ordner --link --cp1252 --pruefen --seite --seitenfarbe --alt --kodieren \
-    --satz --satzdaten --zeitlimit --help --version --
+    --satz --satzdaten --woerter --einpassen --zeitlimit --help --version --
 complete_line "$setzen" --o
 expect "an option from its start" --ordner
 complete_line "$setzen" -h
@@ -72,7 +72,7 @@ expect "options after a text" --cp1252
 
 complete_line "$giessen" --
 expect "every option of ruvo-giessen's help" --schrift --stil --ordner --groesse --farbe --hintergrund \
-    --seitenfarbe --zeichen --dichten --versatz --ueberschreiben --help --version --
+    --seitenfarbe --zeichen --dichten --versatz --png --ueberschreiben --help --version --
 # The help's example continues on a line that starts with --ordner: still a folder.
 complete_line "$giessen" --ordner ze
 expect "a folder for ruvo-giessen's --ordner" zeichen zeilen

@@ -3,12 +3,14 @@
 #include "hostilefiles.h"
 #include "programrun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -190,6 +192,19 @@ private slots:
     void combinesOffsetPicturesWithTheLineOptions_data();
     void combinesOffsetPicturesWithTheLineOptions();
     void checksTheOffsetPicturesTheLineNames();
+
+    void keepsWordsWholeWherePicturesStandAsInTheLine_data();
+    void keepsWordsWholeWherePicturesStandAsInTheLine();
+    void keepsWordsWholeWithoutSatz_data();
+    void keepsWordsWholeWithoutSatz();
+    void fitsTheLineByItsWidestWord();
+    void refusesFormsWhereTheyCannotBe_data();
+    void refusesFormsWhereTheyCannotBe();
+
+    void castsPngAsTheGifFolder();
+    void setsAndChecksAPngFolder();
+    void refusesToMixPictureFormats_data();
+    void refusesToMixPictureFormats();
 
 private:
     QString cast(const QString &name, const QStringList &options);
@@ -901,6 +916,311 @@ void TestSatz::checksTheOffsetPicturesTheLineNames()
     expected.sort();
     QCOMPARE(missing, expected);
     QCOMPARE(satz.status, 3);
+}
+
+namespace {
+
+// A line in a form of --woerter or --einpassen, taken apart: each picture's tag, where its
+// left edge stands along the row (widths, margins and the blanks between the groups so
+// far, in pixels), and the text of each group, by the pictures' names.
+struct FormedLine
+{
+    QStringList tags;
+    QList<double> positions;
+    QStringList groups;
+    QList<double> groupWidths;
+    QString rowOpening;
+};
+
+FormedLine takeApart(const QString &line)
+{
+    static const QRegularExpression piece(QStringLiteral(
+        "<img [^>]*>|<span style=\"white-space:nowrap\">|</span>|"
+        "<span style=\"font-size:0\"><wbr> </span>|<span style=\"(word-spacing|font-size:min)"
+        "[^\"]*\">"));
+    static const QRegularExpression number(QStringLiteral("(-?\\d+(\\.\\d+)?)(px|em)"));
+    static const QRegularExpression name(QStringLiteral("/([a-z]+)\\.gif\""));
+    FormedLine formed;
+    double pen = 0;
+    double blank = 0;
+    double groupStart = -1;
+    const auto pixels = [](const QRegularExpressionMatch &match) {
+        return match.captured(1).toDouble() * (match.captured(3) == u"em" ? 100 : 1);
+    };
+    for (const QRegularExpressionMatch &match : piece.globalMatch(line)) {
+        const QString tag = match.captured();
+        if (tag.startsWith(u"<span style=\"white-space")) {
+            formed.groups.append(QString());
+            groupStart = pen;
+        } else if (tag == u"</span>" && groupStart >= 0) {
+            formed.groupWidths.append(pen - groupStart);
+            groupStart = -1;
+        } else if (tag.startsWith(u"<span style=\"font-size:0")) {
+            pen += blank;
+        } else if (tag.startsWith(u"<span style=\"")) {
+            formed.rowOpening = tag;
+            const qsizetype at = tag.indexOf(u"word-spacing:");
+            blank = pixels(number.match(tag, at));
+        } else if (tag.startsWith(u"<img")) {
+            static const QRegularExpression margin(QStringLiteral("margin-left:([^;\"]*)"));
+            static const QRegularExpression width(QStringLiteral(" width=\"(\\d+)\""));
+            if (const QRegularExpressionMatch found = margin.match(tag); found.hasMatch())
+                pen += pixels(number.match(found.captured(1)));
+            formed.positions.append(pen);
+            pen += width.match(tag).captured(1).toDouble();
+            formed.tags.append(tag);
+            if (!formed.groups.isEmpty())
+                formed.groups.last() += name.match(tag).captured(1) + u' ';
+        }
+    }
+    return formed;
+}
+
+} // namespace
+
+void TestSatz::keepsWordsWholeWherePicturesStandAsInTheLine_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("options");
+    for (const QString &folder : {QStringLiteral("zeichen"), QStringLiteral("versetzt")}) {
+        for (const QString &form : {QStringLiteral("--woerter"), QStringLiteral("--einpassen")}) {
+            QTest::addRow("%s %s", qPrintable(folder), qPrintable(form))
+                << folder << QStringList{form};
+            QTest::addRow("%s %s, link and alt", qPrintable(folder), qPrintable(form))
+                << folder << QStringList{form, "--link", "seite.html", "--alt"};
+        }
+    }
+}
+
+void TestSatz::keepsWordsWholeWherePicturesStandAsInTheLine()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, options);
+    // Blanks before, after and twice between words.
+    const QString text = QStringLiteral(" AVATAR  Tyo Wolke ");
+    const QStringList base{"--satz", "--ordner", m_top.filePath(folder)};
+    const ProgramRun plain = runProgram(setzen, base + options.mid(1) + QStringList{text});
+    const ProgramRun formed = runProgram(setzen, base + options + QStringList{text});
+    QCOMPARE(formed.status, 0);
+    const FormedLine line = takeApart(QString::fromUtf8(formed.out));
+    const QList<Tag> plainTags = tagsOf(QString::fromUtf8(plain.out));
+    QCOMPARE(line.tags.size(), plainTags.size());
+    // Every picture stands where the plain line has it, to the layout's step.
+    double placed = 0;
+    for (qsizetype i = 0; i < plainTags.size(); ++i) {
+        if (i > 0)
+            placed += plainTags[i - 1].width + plainTags[i].margin;
+        QVERIFY2(std::abs(line.positions[i] - placed) < 1e-9,
+                 qPrintable(QStringLiteral("picture %1 at %2, not %3")
+                                .arg(i)
+                                .arg(line.positions[i])
+                                .arg(placed)));
+        QVERIFY(line.tags[i].contains(QStringLiteral("src=\"%1\"").arg(plainTags[i].src)));
+        QVERIFY(line.tags[i].contains(QStringLiteral("srcset=\"%1\"").arg(plainTags[i].srcset)));
+    }
+    // A group holds the blanks before its word.
+    QCOMPARE(line.groups, (QStringList{"space acap vcap acap tcap acap rcap ",
+                                       "space space tcap y o ", "space wcap o l k e ", "space "}));
+    // The link and the text alternative stay as they are.
+    const QString out = QString::fromUtf8(formed.out);
+    QCOMPARE(out.contains(u"<a href=seite.html>"), options.contains(u"--link"));
+    QCOMPARE(out.count(u" alt=\"\""), options.contains(u"--alt") ? text.size() - 1 : 0);
+    QCOMPARE(out.contains(u"alt=\"AVATAR  Tyo Wolke\""), options.contains(u"--alt"));
+    QVERIFY(out.endsWith(options.contains(u"--link") ? u"</span></a>\n" : u"</span>\n"));
+}
+
+void TestSatz::keepsWordsWholeWithoutSatz_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("plain") << QStringList{};
+    QTest::newRow("link and alt") << QStringList{"--link", "x.html", "--alt"};
+    QTest::newRow("encoded addresses") << QStringList{"--kodieren"};
+    QTest::newRow("encoded addresses and alt") << QStringList{"--kodieren", "--alt"};
+    QTest::newRow("code page 1252") << QStringList{"--cp1252", "--alt"};
+}
+
+void TestSatz::keepsWordsWholeWithoutSatz()
+{
+    QFETCH(QStringList, options);
+    const QStringList texts{QStringLiteral(" AVATAR  Tyo Wolke "), QStringLiteral("Wolke"),
+                            QString()};
+    const QStringList base{"--ordner", m_folder};
+    const ProgramRun plain = runProgram(setzen, base + options + texts);
+    const ProgramRun words = runProgram(setzen, base + options + QStringList{"--woerter"} + texts);
+    QCOMPARE(words.status, 0);
+    // Each word and the blanks after it in a group; a line break only before the next.
+    const QList<QByteArray> lines = words.out.split('\n');
+    QVERIFY(lines[0].contains("<span style=\"white-space:nowrap\"><img src=\"" + m_folder.toUtf8() +
+                              "/space.gif\""));
+    QCOMPARE(lines[0].count("<span style=\"white-space:nowrap\">"), 4);
+    QCOMPARE(lines[0].count("</span><wbr><span style=\"white-space:nowrap\"><img src=\"" +
+                            m_folder.toUtf8() + "/space.gif\""),
+             0);
+    QCOMPARE(lines[1].count("<span"), 1);
+    QVERIFY(!lines[2].contains("<span"));
+    QByteArray stripped = words.out;
+    stripped.replace("<span style=\"white-space:nowrap\">", "").replace("</span>", "");
+    QCOMPARE(stripped.replace("<wbr>", ""), plain.out);
+}
+
+void TestSatz::fitsTheLineByItsWidestWord()
+{
+    const QString text = QStringLiteral("Tyo AVATAR Wolke");
+    const ProgramRun run =
+        runProgram(setzen, {"--satz", "--einpassen", "--ordner", m_folder, text});
+    QCOMPARE(run.status, 0);
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY(out.startsWith(u"<p style=\"container-type:inline-size\"><span style=\"font-size:"));
+    const FormedLine line = takeApart(out);
+    // Every size in em of the cast size's hundredth, the same as the box's attributes.
+    static const QRegularExpression sizes(
+        QStringLiteral(" width=\"(\\d+)\" height=\"(\\d+)\" style=\"width:([0-9.]+)em;"
+                       "height:([0-9.]+)em"));
+    for (const QString &tag : line.tags) {
+        const QRegularExpressionMatch match = sizes.match(tag);
+        QVERIFY2(match.hasMatch(), qPrintable(tag));
+        QCOMPARE(match.captured(3).toDouble() * 100, match.captured(1).toDouble());
+        QCOMPARE(match.captured(4).toDouble() * 100, match.captured(2).toDouble());
+    }
+    // The widest group, AVATAR with its blank, just fits the paragraph at the font size's
+    // share of its width; never more than the cast size.
+    static const QRegularExpression size(
+        QStringLiteral("font-size:min\\(calc\\(var\\(--ruvo-massstab,1\\)\\*100px\\),"
+                       "([0-9.]+)cqw\\)"));
+    const QRegularExpressionMatch match = size.match(line.rowOpening);
+    QVERIFY2(match.hasMatch(), qPrintable(line.rowOpening));
+    QCOMPARE(line.groupWidths.size(), 3);
+    const double widest = line.groupWidths[1];
+    QCOMPARE(widest, *std::max_element(line.groupWidths.begin(), line.groupWidths.end()));
+    const double fitsAt = match.captured(1).toDouble() / 100 * widest / 100;
+    QVERIFY2(fitsAt <= 1 && fitsAt > 0.99, qPrintable(QString::number(fitsAt)));
+}
+
+void TestSatz::refusesFormsWhereTheyCannotBe_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("fitted without sizes") << QStringList{"--einpassen", "Ja"};
+    QTest::newRow("words in a check") << QStringList{"--pruefen", "--woerter", "Ja"};
+    QTest::newRow("fitted in a check") << QStringList{"--pruefen", "--satz", "--einpassen", "Ja"};
+}
+
+void TestSatz::refusesFormsWhereTheyCannotBe()
+{
+    QFETCH(QStringList, arguments);
+    const ProgramRun run = runProgram(setzen, QStringList{"--ordner", m_folder} + arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.startsWith("ruvo-setzen: --"));
+}
+
+void TestSatz::castsPngAsTheGifFolder()
+{
+    const QStringList options{"--zeichen", kernedText, "--dichten", "1,2",
+                              "--versatz", "--farbe",  "#b22222"};
+    const QString gif = cast(QStringLiteral("gif-gleich"), options);
+    const QString png = cast(QStringLiteral("png-gleich"), options + QStringList{"--png"});
+    QVERIFY(!gif.isEmpty() && !png.isEmpty());
+    int pictures = 0;
+    for (const QString &inside : {"", "/2x", "/v1", "/v2/2x", "/v3"}) {
+        // The same metrics, which say the format; the same names but for the ending.
+        QFile gifMetrics(gif + inside + QStringLiteral("/satzdaten.txt"));
+        QFile pngMetrics(png + inside + QStringLiteral("/satzdaten.txt"));
+        QVERIFY(gifMetrics.open(QIODevice::ReadOnly) && pngMetrics.open(QIODevice::ReadOnly));
+        const QByteArray gifText = gifMetrics.readAll();
+        QByteArray pngText = pngMetrics.readAll();
+        QVERIFY(!gifText.contains("bildformat"));
+        // What the folder holds, and as what the cast made it.
+        QCOMPARE(pngText.count("\nbildformat png\n"), 1);
+        QCOMPARE(pngText.count("\nguss bildformat png\n"), 1);
+        QCOMPARE(pngText.replace("guss bildformat png\n", "").replace("bildformat png\n", ""),
+                 gifText);
+        QStringList gifNames = QDir(gif + inside).entryList({"*.gif"}, QDir::Files);
+        const QStringList pngNames = QDir(png + inside).entryList({"*.png"}, QDir::Files);
+        gifNames.replaceInStrings(QStringLiteral(".gif"), QStringLiteral(".png"));
+        QCOMPARE(pngNames, gifNames);
+        QVERIFY(QDir(png + inside).entryList({"*.gif"}, QDir::Files).isEmpty());
+        for (const QString &name : pngNames) {
+            // The same box; the letter's colour throughout, its coverage as the alpha.
+            const QImage picture(png + inside + u'/' + name);
+            QCOMPARE(picture.size(), gifSize(gif + inside + u'/' +
+                                             QString(name).replace(QStringLiteral(".png"),
+                                                                   QStringLiteral(".gif"))));
+            QVERIFY(picture.hasAlphaChannel());
+            bool partly = false;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor pixel = picture.pixelColor(x, y);
+                    if (pixel.alpha() == 0)
+                        continue;
+                    partly = partly || pixel.alpha() < 255;
+                    QCOMPARE(pixel.rgb() & 0xFFFFFF, QColor("#b22222").rgb() & 0xFFFFFF);
+                }
+            }
+            QVERIFY(partly || name == u"space.png");
+            ++pictures;
+        }
+    }
+    QVERIFY(pictures > 50);
+}
+
+void TestSatz::setsAndChecksAPngFolder()
+{
+    const QString png = cast(QStringLiteral("png"),
+                             {"--zeichen", kernedText, "--dichten", "1,2", "--versatz", "--png"});
+    const QString gif =
+        cast(QStringLiteral("gif"), {"--zeichen", kernedText, "--dichten", "1,2", "--versatz"});
+    QVERIFY(!png.isEmpty() && !gif.isEmpty());
+    // The line of the GIF folder, the pictures named by their ending; without --satz too,
+    // by the folder's metrics.
+    for (const QStringList &options :
+         {QStringList{"--satz"}, QStringList{"--satz", "--alt", "--kodieren"},
+          QStringList{"--satz", "--einpassen"}, QStringList{}, QStringList{"--alt"},
+          QStringList{"--kodieren"}, QStringList{"--woerter"}}) {
+        const ProgramRun pngLine =
+            runProgram(setzen, options + QStringList{"--ordner", "png", kernedText}, m_top.path());
+        const ProgramRun gifLine =
+            runProgram(setzen, options + QStringList{"--ordner", "gif", kernedText}, m_top.path());
+        QCOMPARE(pngLine.status, 0);
+        QByteArray expected = gifLine.out;
+        expected.replace("gif/", "png/").replace(".gif", ".png");
+        QCOMPARE(pngLine.out, expected);
+    }
+    QVERIFY(QFile::remove(png + QStringLiteral("/y.png")));
+    const ProgramRun plainCheck =
+        runProgram(setzen, {"--pruefen", "--ordner", "png", "Tyo"}, m_top.path());
+    QCOMPARE(plainCheck.status, 3);
+    QCOMPARE(plainCheck.out, QByteArray("png/y.png\n"));
+    QVERIFY(QFile::remove(png + QStringLiteral("/2x/tcap.png")));
+    const ProgramRun check =
+        runProgram(setzen, {"--pruefen", "--satz", "--ordner", "png", "Tyo"}, m_top.path());
+    QCOMPARE(check.status, 3);
+    QCOMPARE(check.out, QByteArray("png/2x/tcap.png\n"));
+}
+
+void TestSatz::refusesToMixPictureFormats_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("then");
+    QTest::newRow("PNG into a GIF folder") << QStringList{} << QStringList{"--png"};
+    QTest::newRow("GIF into a PNG folder") << QStringList{"--png"} << QStringList{};
+    QTest::newRow("PNG for a page colour")
+        << QStringList{"--png"} << QStringList{"--png", "--seitenfarbe", "navy"};
+}
+
+void TestSatz::refusesToMixPictureFormats()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, then);
+    const QString name =
+        QStringLiteral("gemischt-%1").arg(QTest::currentDataTag()).replace(u' ', u'-');
+    QVERIFY(!cast(name, QStringList{"--zeichen", "Ab"} + first).isEmpty());
+    const QStringList before = QDir(m_top.filePath(name)).entryList(QDir::Files);
+    const ProgramRun run = runProgram(giessen, QStringList{"--schrift", fontPath, "--ordner",
+                                                           m_top.filePath(name), "--zeichen", "c"} +
+                                                   then);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.err.startsWith("ruvo-giessen: "));
+    QCOMPARE(QDir(m_top.filePath(name)).entryList(QDir::Files), before);
 }
 
 QTEST_MAIN(TestSatz)

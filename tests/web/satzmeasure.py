@@ -61,7 +61,7 @@ def page(font_url, size, text, row, weight=None):
 class Tab:
     """A tab of `chromium` (browser.Chromium) at a device scale factor."""
 
-    def __init__(self, chromium, scale=1, width=1600, height=600):
+    def __init__(self, chromium, scale=1, width=1600, height=600, mobile=False):
         self.chromium = chromium
         self.scale = scale
         self.target = chromium.call("Target.createTarget", url="about:blank")["targetId"]
@@ -69,7 +69,7 @@ class Tab:
                                      flatten=True)["sessionId"]
         chromium.call("Page.enable", self.session)
         chromium.call("Emulation.setDeviceMetricsOverride", self.session, width=width,
-                      height=height, deviceScaleFactor=scale, mobile=False)
+                      height=height, deviceScaleFactor=scale, mobile=mobile)
 
     def close(self):
         self.chromium.call("Target.closeTarget", targetId=self.target)

@@ -31,8 +31,9 @@ QByteArray composed(const QString &ordner, const QString &link, const QString &t
 QByteArray pageHead(const QByteArray &charset)
 {
     return "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"" + charset +
-           "\">\n<title>Vorschau – " + QByteArray(ruvo::productName) +
-           "</title>\n</head>\n<body>\n";
+           "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>Vorschau – " +
+           QByteArray(ruvo::productName) + "</title>\n</head>\n<body>\n";
 }
 
 const QByteArray pageFoot = "</body>\n</html>\n";

@@ -27,22 +27,26 @@ namespace blockcopy {
 // The widest vector store the blocks are cut into.
 inline constexpr std::size_t widestChunk = 32;
 
-template <std::size_t Size>
-using Chunk [[gnu::vector_size(Size), gnu::may_alias, gnu::aligned(1)]] = char;
+using Chunk [[gnu::vector_size(widestChunk), gnu::may_alias, gnu::aligned(1)]] = char;
 
 // Copies a block of `Block` bytes in vector moves, which the clones widen where the
-// processor has wider ones; a block of 0 copies `stride` bytes as they are.
+// processor has wider ones; a block of 0 copies `stride` bytes as they are. The compiler
+// writes a copy of a known size up to `widestInlineCopy` as moves in a row; a longer one
+// it would hand to memcpy, so it is cut into vector stores.
+inline constexpr std::size_t widestInlineCopy = 128;
+
 template <std::size_t Block>
 [[gnu::always_inline]] inline void copy(char *at, const char *source, std::size_t stride)
 {
     if constexpr (Block == 0) {
         std::memcpy(at, source, stride);
+    } else if constexpr (Block <= widestInlineCopy) {
+        std::memcpy(at, source, Block);
     } else {
-        constexpr std::size_t size = Block % widestChunk == 0 ? widestChunk : widestChunk / 2;
-        static_assert(Block % size == 0);
-        for (std::size_t chunk = 0; chunk < Block; chunk += size)
-            *reinterpret_cast<Chunk<size> *>(at + chunk) =
-                *reinterpret_cast<const Chunk<size> *>(source + chunk);
+        static_assert(Block % widestChunk == 0);
+        for (std::size_t chunk = 0; chunk < Block; chunk += widestChunk)
+            *reinterpret_cast<Chunk *>(at + chunk) =
+                *reinterpret_cast<const Chunk *>(source + chunk);
     }
 }
 

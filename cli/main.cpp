@@ -80,15 +80,17 @@ void composeLines(const Settings &settings, Output &output)
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
         writePageHead(output, encoding, settings.pageColour);
-    const SatzMetrics metrics =
-        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
+    // Only --satz reads the metrics, whose kerning table alone takes half a megabyte.
+    std::optional<SatzMetrics> metrics;
     LineOptions options{settings.textAlternative, settings.encoded};
     // A fitted line keeps its words whole too.
     options.form = {settings.woerter || settings.einpassen, settings.einpassen};
-    if (settings.satz)
-        options.satz = &metrics;
-    else
+    if (settings.satz) {
+        metrics = readSatzMetrics(satzFolder(settings));
+        options.satz = &*metrics;
+    } else {
         options.format = plainLineFormat(settings);
+    }
     LineWriter lines(output, ordner, link, options);
     forEachText(settings, output, [&lines](std::string_view text) { lines.write(text); });
     if (settings.page)

@@ -30,9 +30,9 @@ inline constexpr std::size_t widestChunk = 32;
 using Chunk [[gnu::vector_size(widestChunk), gnu::may_alias, gnu::aligned(1)]] = char;
 
 // Copies a block of `Block` bytes in vector moves, which the clones widen where the
-// processor has wider ones; a block of 0 copies `stride` bytes as they are. The compiler
-// writes a copy of a known size up to `widestInlineCopy` as moves in a row; a longer one
-// it would hand to memcpy, so it is cut into vector stores.
+// processor has wider ones; a block of 0 copies `stride` bytes as they are. A copy of a
+// known size below `widestInlineCopy` the compiler writes out as moves in a row; a wider
+// one goes as a loop of vector stores, which holds the code of each clone small.
 inline constexpr std::size_t widestInlineCopy = 128;
 
 template <std::size_t Block>
@@ -40,7 +40,7 @@ template <std::size_t Block>
 {
     if constexpr (Block == 0) {
         std::memcpy(at, source, stride);
-    } else if constexpr (Block <= widestInlineCopy) {
+    } else if constexpr (Block < widestInlineCopy) {
         std::memcpy(at, source, Block);
     } else {
         static_assert(Block % widestChunk == 0);

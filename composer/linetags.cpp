@@ -63,6 +63,18 @@ std::size_t blockSize(std::size_t length)
     return size > TagBlocks::maxBlock ? 0 : size;
 }
 
+namespace {
+
+char *put(char *out, std::string_view piece)
+{
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!piece.empty())
+        std::memcpy(out, piece.data(), piece.size());
+    return out + piece.size();
+}
+
+} // namespace
+
 void TagBlocks::build(std::string_view head, const std::array<std::string, 256> &names,
                       std::string_view end)
 {
@@ -73,14 +85,8 @@ void TagBlocks::build(std::string_view head, const std::array<std::string, 256> 
     if (stride == 0)
         return;
     for (int byte = 0; byte < 256; ++byte) {
-        const std::string &name = names[byte];
-        char *at = store.data() + byte * stride;
-        for (const std::string_view piece : {head, std::string_view(name), end}) {
-            // An empty view may have no data at all, which memcpy must not be given.
-            if (!piece.empty())
-                std::memcpy(at, piece.data(), piece.size());
-            at += piece.size();
-        }
+        const std::string_view name = names[byte];
+        put(put(put(store.data() + byte * stride, head), name), end);
         lengths[byte] = static_cast<unsigned char>(head.size() + name.size() + end.size());
     }
 }

@@ -26,12 +26,11 @@ const QString dashHint = QStringLiteral("Ein TEXT, der mit „-“ beginnt, steh
 
 struct Options
 {
-    QCommandLineOption ordner{
-        QStringLiteral("ordner"),
-        QStringLiteral("Zeichenordner, ein Pfad oder eine Webadresse (sonst leer)"),
-        QStringLiteral("ORDNER")};
+    QCommandLineOption ordner{QStringLiteral("ordner"),
+                              QStringLiteral("Zeichenordner: Pfad oder Webadresse (Vorgabe: leer)"),
+                              QStringLiteral("ORDNER")};
     QCommandLineOption link{QStringLiteral("link"),
-                            QStringLiteral("Adresse, zu der die Bildzeile führt (sonst kein Link)"),
+                            QStringLiteral("Ziel der Bildzeile (Vorgabe: kein Link)"),
                             QStringLiteral("LINK")};
     QCommandLineOption cp1252{QStringLiteral("cp1252"),
                               QStringLiteral("schreibt Codepage 1252 statt UTF-8")};
@@ -44,7 +43,7 @@ struct Options
         QStringLiteral("setzt die Bilder wie die Schrift ihre Zeichen: Größe, Abstände, 2x/3x")};
     QCommandLineOption satzdaten{
         QStringLiteral("satzdaten"),
-        QStringLiteral("liest die Satzdaten aus diesem Ordner (sonst aus --ordner)"),
+        QStringLiteral("liest die Satzdaten aus diesem Ordner (Vorgabe: --ordner)"),
         QStringLiteral("ORDNER")};
     QCommandLineOption woerter{
         QStringLiteral("woerter"),
@@ -54,17 +53,16 @@ struct Options
         QStringLiteral("verkleinert die Zeile mit --satz, wo ihr breitestes Wort nicht passt")};
     QCommandLineOption seitenfarbe{
         QStringLiteral("seitenfarbe"),
-        QStringLiteral("Hintergrund der Seite mit --seite, wie beim Gießen (sonst weiß)"),
+        QStringLiteral("Farbe der Seite mit --seite (Vorgabe: die des Browsers)"),
         QStringLiteral("FARBE")};
-    QCommandLineOption kodieren{
-        QStringLiteral("kodieren"),
-        QStringLiteral("schreibt die Bildadressen so, dass jeder Browser jedes Zeichen lädt")};
+    QCommandLineOption kodieren{QStringLiteral("kodieren"),
+                                QStringLiteral("kodiert Bildadressen und Link für jeden Browser")};
     QCommandLineOption pruefen{
         QStringLiteral("pruefen"),
         QStringLiteral("nennt statt HTML die Bilder, die fehlen oder nie zu sehen sind")};
     QCommandLineOption zeitlimit{
         QStringLiteral("zeitlimit"),
-        QStringLiteral("wartet mit --pruefen so lange auf den Webserver (sonst 60)"),
+        QStringLiteral("wartet mit --pruefen so lange auf den Webserver (Vorgabe: 60)"),
         QStringLiteral("SEKUNDEN")};
     QCommandLineOption help = helpOption();
     QCommandLineOption version = versionOption();
@@ -83,7 +81,7 @@ int timeLimitFrom(const QString &value)
     const double seconds = QString(value).replace(u',', u'.').toDouble(&isNumber);
     if (!isNumber || !(seconds >= 0.001 && seconds <= 3600)) {
         throw usage.failure(
-            QStringLiteral("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „%1“.")
+            QStringLiteral("--zeitlimit braucht Sekunden zwischen 0,001 und 3600, nicht „%1“.")
                 .arg(value));
     }
     return int(seconds * 1000 + 0.5);
@@ -146,7 +144,7 @@ Settings parseCommandLine(const QStringList &arguments)
                                            "--einpassen passen nicht dazu."));
     if (parser.isSet(options.seitenfarbe)) {
         if (!settings.page)
-            throw usage.failure(QStringLiteral("--seitenfarbe gilt der Seite: nur mit --seite."));
+            throw usage.failure(QStringLiteral("--seitenfarbe gibt es nur mit --seite."));
         settings.pageColour = pageColourFrom(parser.value(options.seitenfarbe));
     }
     settings.texts = parser.positionalArguments();
@@ -177,8 +175,8 @@ Mit --alt trägt das erste Bild jeder Zeile den ganzen Text als Alternativtext
 (alt="..."), jedes weitere alt="": ein Screenreader liest den Text einmal vor,
 statt Dateinamen oder gar nichts, Suchmaschinen finden ihn, und lädt ein Bild
 nicht, zeigt der Browser den Text. Nur darin stehen &, < und " als &amp;, &lt;
-und &quot;; sonst bleibt die Zeile, wie sie ohne --alt ist. Für jede Seite, die
-auch lesen können soll, wer die Bilder nicht sieht.
+und &quot;; sonst bleibt die Zeile, wie sie ohne --alt ist. Empfohlen für jede
+Seite, die auch lesen soll, wer die Bilder nicht sieht.
 
 Mit --seite schreibt ruvo-setzen eine ganze HTML-Seite zur Vorschau: Zeichensatz
 (UTF-8, mit --cp1252 windows-1252), Titel und die Zeilen, genau wie ohne --seite.
@@ -219,16 +217,24 @@ gelesen, keine Datei geöffnet oder verändert; gibt es ein Bild nur in anderer
 Groß-/Kleinschreibung, steht das dabei. Einen Webordner (http:// oder https://)
 fragt ruvo-setzen nach jedem Bild, alle zugleich wie ein Browser, und nennt,
 was fehlt, was der Server verweigert (mit seiner Antwort), was kein GIF ist,
-wohin eine Umleitung führt und Umleitungen im Kreis. Ist der Server nicht zu
-fragen, steht das einmal da. Zeichen, deren Bild kein Browser laden kann (wie
-„#“), stehen mit ihrem Grund dabei, „%“ mit einer Warnung. Den Proxy nimmt
-ruvo-setzen wie curl aus http_proxy, https_proxy, all_proxy und no_proxy.
+wohin eine Umleitung führt und Umleitungen im Kreis. Ist der Server nicht
+erreichbar, meldet ruvo-setzen das einmal. Zeichen, deren Bild kein Browser
+laden kann (wie „#“), stehen mit ihrem Grund dabei, „%“ mit einer Warnung, jedes
+einmal. Den Proxy nimmt ruvo-setzen wie curl aus http_proxy, https_proxy,
+all_proxy und no_proxy. Zum Schluss nennt es auf der Standardfehlerausgabe, wie
+viele Bilder es gefragt und wie viele es gefunden hat.
 
 Mit --kodieren stehen die Adressen der Bilder mit %-Kodierung in der Zeile, wo
 ein Browser oder HTML-Prüfer sie sonst anders läse (# als %23, % als %25, \ als
-%5C, < als %3C ...): dann lädt jeder Browser das Bild jedes Zeichens außer „/“,
+%5C, < als %3C usw.): dann lädt jeder Browser das Bild jedes Zeichens außer „/“,
 und eine Seite in UTF-8 ist gültiges HTML. Mit --pruefen prüft --kodieren diese
 Adressen.
+
+Den Link schreibt ruvo-setzen wie der Hauptschalter ohne Anführungszeichen in
+die Zeile. Enthält er ein Leerzeichen, einen Tabulator, ", ', `, =, < oder >,
+endet er dort oder macht die Zeile ungültig; ruvo-setzen warnt dann und nennt
+die Zeichen. Mit --kodieren bleibt er ein Attribut: Leerzeichen, ", <, >, ` und
+Tabulator stehen %-kodiert, ', = und & als &#39;, &#61; und &amp;.
 
 Beispiele:
   ruvo-setzen --ordner bilder Ja
@@ -260,5 +266,5 @@ Rückgabewerte:
 
 QString versionText()
 {
-    return QStringLiteral("%1 (%2) %3\n").arg(programName, ruvo::productName, ruvo::productVersion);
+    return gnuVersionText(QString::fromLatin1(programName));
 }

@@ -209,9 +209,45 @@ QStringList FolderListing::caseVariants(const QString &name) const
     return variants;
 }
 
+CheckTally &CheckTally::operator+=(const CheckTally &other)
+{
+    asked += other.asked;
+    found += other.found;
+    neverShown += other.neverShown;
+    warnings += other.warnings;
+    folderNeverShown = folderNeverShown || other.folderNeverShown;
+    return *this;
+}
+
+QString checkSummary(const CheckTally &tally)
+{
+    QString line = QStringLiteral("%1: %2 %3 gefragt, %4 gefunden")
+                       .arg(QString::fromLatin1(programName))
+                       .arg(tally.asked)
+                       .arg(tally.asked == 1 ? QStringLiteral("Bild") : QStringLiteral("Bilder"))
+                       .arg(tally.found);
+    if (tally.found < tally.asked)
+        line += QStringLiteral(", %1 nicht gefunden").arg(tally.asked - tally.found);
+    if (tally.neverShown > 0)
+        line += QStringLiteral("; %1 Zeichen kann kein Browser zeigen").arg(tally.neverShown);
+    if (tally.folderNeverShown)
+        line += QStringLiteral("; wegen des Ordnernamens lädt ein Browser keines davon");
+    if (tally.warnings > 0) {
+        line += tally.warnings == 1 ? QStringLiteral("; 1 Warnung")
+                                    : QStringLiteral("; %1 Warnungen").arg(tally.warnings);
+    }
+    return line + QStringLiteral(".\n");
+}
+
+NamedTrouble noTroubleNamed()
+{
+    return std::make_shared<std::array<bool, 256>>();
+}
+
 PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded,
-                           PictureFormat format)
-    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded), m_format(format)
+                           PictureFormat format, NamedTrouble named)
+    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded), m_format(format),
+      m_named(std::move(named))
 {
 }
 
@@ -226,17 +262,27 @@ QStringList PictureCheck::missingPictures(std::string_view text)
 
         const QString trouble = pictureTroubleLine(character, m_encoded);
         if (!trouble.isEmpty()) {
-            lines += trouble;
+            const bool neverLoads =
+                webPictureNote(character, m_encoded).trouble == WebPictureTrouble::neverLoads;
+            bool &named = (*m_named)[static_cast<unsigned char>(character)];
+            if (!named) {
+                named = true;
+                lines += trouble;
+                ++(neverLoads ? m_tally.neverShown : m_tally.warnings);
+            }
             // Whether the folder holds such a picture does not matter then.
-            if (webPictureNote(character, m_encoded).trouble == WebPictureTrouble::neverLoads) {
+            if (neverLoads) {
                 m_anyMissing = true;
                 continue;
             }
         }
 
+        ++m_tally.asked;
         const QString name = codepage::toUnicode(pictureFileName(character, m_format));
-        if (m_listing.contains(name))
+        if (m_listing.contains(name)) {
+            ++m_tally.found;
             continue;
+        }
         m_anyMissing = true;
 
         QString line = visibleText(codepage::toUnicode(inFormat(

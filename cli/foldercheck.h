@@ -12,11 +12,33 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+// What a check asked for and found, for its closing line.
+struct CheckTally
+{
+    int asked = 0;      // pictures looked up or asked for, each once per folder
+    int found = 0;      // of those, the ones the folder holds or the server hands out as a GIF
+    int neverShown = 0; // characters whose pictures no browser loads
+    int warnings = 0;   // characters with a warning
+    bool folderNeverShown = false; // the folder's name keeps a browser from every picture
+
+    CheckTally &operator+=(const CheckTally &other);
+};
+
+// The check's closing line: what it asked for and found, and what failed.
+QString checkSummary(const CheckTally &tally);
+
+// The characters whose trouble a run's checks have named: shared by the checks of the
+// folders --satz asks, so that each character's line comes once, from whichever folder
+// first needs it.
+using NamedTrouble = std::shared_ptr<std::array<bool, 256>>;
+NamedTrouble noTroubleNamed();
 
 // A web address, or any address with a scheme, is no folder of this machine.
 bool isWebAddress(QStringView ordner);
@@ -58,9 +80,11 @@ class PictureCheck
 {
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
-    // addresses are percent-encoded; `format`: what the folder's pictures are.
+    // addresses are percent-encoded; `format`: what the folder's pictures are. A
+    // character whose picture no browser loads, or strict servers refuse, gets its line
+    // where `named` does not have it yet.
     PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false,
-                 PictureFormat format = PictureFormat::gif);
+                 PictureFormat format = PictureFormat::gif, NamedTrouble named = noTroubleNamed());
 
     // The report lines for the pictures of `text` that the folder lacks and that no
     // earlier text needed: the path as the HTML line has it, and a note when the folder
@@ -70,12 +94,15 @@ public:
 
     // Pictures missing, or characters that can never show.
     bool anyMissing() const { return m_anyMissing; }
+    const CheckTally &tally() const { return m_tally; }
 
 private:
     const FolderListing &m_listing;
     std::string m_ordner;
     bool m_encoded;
     PictureFormat m_format;
+    NamedTrouble m_named;
+    CheckTally m_tally;
     std::array<bool, 256> m_checked{};
     bool m_anyMissing = false;
 };

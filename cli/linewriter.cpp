@@ -3,12 +3,15 @@
 #include "cli/linewriter.h"
 
 #include "cli/alttext.h"
+#include "cli/linkbreak.h"
 #include "cli/output.h"
 
-LineWriter::LineWriter(Output &output, std::string_view ordner, std::string_view link,
+LineWriter::LineWriter(Output &output, std::string_view ordner, std::string_view givenLink,
                        const LineOptions &options)
     : m_output(output), m_options(options)
 {
+    const std::string link =
+        options.encodedAddresses ? encodedLink(givenLink) : std::string(givenLink);
     if (options.satz) {
         m_satz = std::make_unique<SatzLine>(*options.satz, ordner, link, output.forms(),
                                             options.encodedAddresses, options.form);

@@ -7,6 +7,7 @@
 #include "cli/commandline.h"
 #include "cli/foldercheck.h"
 #include "cli/linewriter.h"
+#include "cli/linkbreak.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/picturetrouble.h"
@@ -41,8 +42,9 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
         return;
     }
     if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO))
-        writeToStandardError(QStringLiteral("%1: liest Zeilen von der Tastatur, bis Strg+D.\n")
-                                 .arg(QString::fromLatin1(programName)));
+        writeToStandardError(
+            QStringLiteral("%1: liest Zeilen von der Tastatur; Strg+D beendet die Eingabe.\n")
+                .arg(QString::fromLatin1(programName)));
     LineReader reader(STDIN_FILENO, [&output] { output.flush(); });
     while (const auto line = reader.next())
         handle(inputLineToComposer(*line, reader.lineNumber()));
@@ -76,6 +78,10 @@ void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    // --kodieren writes the link so that it cannot break the line.
+    if (const QString warning = linkBreakWarning(settings.link);
+        !settings.encoded && !warning.isEmpty())
+        writeToStandardError(warning);
     const Output::Encoding encoding =
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
@@ -161,6 +167,14 @@ std::vector<std::string> namedIn(const std::vector<NamedFolder> &folders,
     return named;
 }
 
+// The check's closing line, after its report: on standard error, which scripts that read
+// the report leave aside.
+void closeCheck(Output &output, const CheckTally &tally)
+{
+    output.flush();
+    writeToStandardError(checkSummary(tally));
+}
+
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
@@ -168,9 +182,10 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
     const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
+    const NamedTrouble troubleNamed = noTroubleNamed();
     for (const NamedFolder &folder : folders)
         checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
-                            metrics.base.format);
+                            metrics.base.format, troubleNamed);
     std::optional<Failure> stopped;
     try {
         forEachText(settings, output, [&](std::string_view text) {
@@ -182,13 +197,16 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
         stopped = failure;
     }
     bool anyMissing = false;
+    CheckTally tally;
     for (WebFolderCheck &check : checks) {
         for (const QString &line : check.run())
             output.writeLine(QStringView(line));
         anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
     }
     if (stopped)
         throw *stopped;
+    closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;
 }
 
@@ -216,9 +234,11 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
                                         QString::fromStdString(named.inside));
     }
     std::vector<PictureCheck> checks;
+    const NamedTrouble troubleNamed = noTroubleNamed();
     for (std::size_t i = 0; i < folders.size(); ++i)
         checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
-                            settings.satz ? metrics.base.format : folderPictureFormat(folder));
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder),
+                            troubleNamed);
     const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));
@@ -230,8 +250,13 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
         }
     });
     bool anyMissing = !folderTrouble.isEmpty();
-    for (const PictureCheck &check : checks)
+    CheckTally tally;
+    tally.folderNeverShown = !folderTrouble.isEmpty();
+    for (const PictureCheck &check : checks) {
         anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
+    }
+    closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;
 }
 
@@ -262,7 +287,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = decodeArguments(argc, argv);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(programName));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::productVersion));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::releaseVersion));
     installGermanParserMessages();
 
     Settings settings;

@@ -19,7 +19,7 @@ void writePageHead(Output &output, Output::Encoding encoding, const QString &col
         QStringLiteral("<meta charset=\"%1\">").arg(charset),
         // Without it a phone lays the page out for a desktop's width and shrinks it.
         QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
-        QStringLiteral("<title>Vorschau – %1</title>").arg(QString::fromUtf8(ruvo::productName)),
+        QStringLiteral("<title>Vorschau – %1</title>").arg(QString::fromUtf8(ruvo::name)),
         QStringLiteral("</head>"),
         colour.isEmpty() ? QStringLiteral("<body>")
                          : QStringLiteral("<body style=\"background-color: %1\">").arg(colour),

@@ -13,7 +13,7 @@ QString pictureTroubleLine(char character, bool encoded)
     const QString reason = QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size()));
     switch (note.trouble) {
     case WebPictureTrouble::neverLoads:
-        return QStringLiteral("%1 zeigt kein Browser: %2").arg(name, reason);
+        return QStringLiteral("%1 kann kein Browser zeigen: %2").arg(name, reason);
     case WebPictureTrouble::strictServersRefuse:
         return QStringLiteral("Warnung zu %1: %2").arg(name, reason);
     case WebPictureTrouble::none:

@@ -692,7 +692,7 @@ private:
     const int m_timeLimitMs;
     const PictureFormat m_format;
     const std::string m_userAgent =
-        std::string(programName) + '/' + std::string(ruvo::productVersion);
+        std::string(programName) + '/' + std::string(ruvo::releaseVersion);
     MultiHandle m_multi;
     int m_pending = 0; // the requests libcurl has
     int m_inFlightLimit = 1;
@@ -709,8 +709,9 @@ bool isHttpAddress(QStringView ordner)
 }
 
 WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded,
-                               PictureFormat format)
-    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded), m_format(format)
+                               PictureFormat format, NamedTrouble named)
+    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded), m_format(format),
+      m_named(std::move(named))
 {
 }
 
@@ -772,7 +773,12 @@ QStringList WebFolderCheck::run()
     for (std::size_t i = 0; i < m_characters.size(); ++i) {
         const QString trouble = pictureTroubleLine(m_characters[i], m_encoded);
         if (!trouble.isEmpty()) {
-            lines += trouble;
+            bool &named = (*m_named)[static_cast<unsigned char>(m_characters[i])];
+            if (!named) {
+                named = true;
+                lines += trouble;
+                ++(probeOf[i] < 0 ? m_tally.neverShown : m_tally.warnings);
+            }
             if (probeOf[i] < 0)
                 m_anyMissing = true;
         }
@@ -781,6 +787,9 @@ QStringList WebFolderCheck::run()
             if (!probe.line.isEmpty())
                 lines += probe.line;
             m_anyMissing = m_anyMissing || probe.missing;
+            ++m_tally.asked;
+            if (!probe.missing)
+                ++m_tally.found;
         }
     }
     return lines;

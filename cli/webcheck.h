@@ -5,6 +5,7 @@
 // The check of a character folder on a web server: does the server hand out, as GIF,
 // every picture the texts need?
 
+#include "cli/foldercheck.h"
 #include "composer/setzen.h"
 
 #include <QString>
@@ -22,9 +23,11 @@ class WebFolderCheck
 public:
     // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
     // addresses are percent-encoded. The whole check ends after `timeLimitMs`.
-    // `format`: what the folder's pictures are.
+    // `format`: what the folder's pictures are. As with PictureCheck, a character's
+    // trouble is named where `named` lacks it.
     WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false,
-                   PictureFormat format = PictureFormat::gif);
+                   PictureFormat format = PictureFormat::gif,
+                   NamedTrouble named = noTroubleNamed());
 
     // Notes the characters of `text` that no earlier text had.
     void addText(std::string_view text);
@@ -36,12 +39,15 @@ public:
 
     // Pictures missing, refused or of the wrong type, or characters that can never show.
     bool anyMissing() const { return m_anyMissing; }
+    const CheckTally &tally() const { return m_tally; }
 
 private:
     std::string m_ordner;
     int m_timeLimitMs;
     bool m_encoded;
     PictureFormat m_format;
+    NamedTrouble m_named;
+    CheckTally m_tally;
     std::array<bool, 256> m_seen{};
     std::string m_characters; // in order of first use
     bool m_anyMissing = false;

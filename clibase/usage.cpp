@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clibase/usage.h"
 
+#include "ruvoversion.h"
+
 #include <algorithm>
 
 Failure Usage::failure(const QString &problem, const QString &hint) const
@@ -35,7 +37,7 @@ QCommandLineOption helpOption()
 
 QCommandLineOption versionOption()
 {
-    return {QStringLiteral("version"), QStringLiteral("zeigt Programm und Version")};
+    return {QStringLiteral("version"), QStringLiteral("zeigt Version und Lizenz")};
 }
 
 QString dashed(const QString &name)
@@ -67,4 +69,16 @@ QString optionsTable(const QList<QCommandLineOption> &options, const QList<HelpR
         table +=
             QString(indent, u' ') + row.left.leftJustified(width + gap) + row.description + u'\n';
     return table;
+}
+
+QString gnuVersionText(const QString &program)
+{
+    return QStringLiteral("%1 (%2) %3\n"
+                          "Copyright © %4 %5\n"
+                          "%6\n"
+                          "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+                          "Es gibt KEINE GARANTIE, soweit das Gesetz es erlaubt.\n")
+        .arg(program, QString::fromUtf8(ruvo::name), QString::fromUtf8(ruvo::releaseVersion),
+             QString::fromUtf8(ruvo::copyrightYear), QString::fromUtf8(ruvo::maker),
+             QString::fromUtf8(ruvo::licenceLine));
 }

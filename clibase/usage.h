@@ -31,6 +31,10 @@ struct Usage
 QCommandLineOption helpOption();
 QCommandLineOption versionOption();
 
+// What --version writes, as GNU tools write it: the tool, the package and its version,
+// the copyright, the licence and that there is no warranty.
+QString gnuVersionText(const QString &program);
+
 // An option's name as it is typed: the parser reports names without their dashes.
 QString dashed(const QString &name);
 

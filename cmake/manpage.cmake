@@ -23,7 +23,7 @@ add_custom_target(ruvo_manpage_locale
 
 # The pages' footer: the same date, the release's, and the same text in all of them, so
 # that every build writes the same bytes.
-set(RUVO_MANPAGE_FOOTER "${RUVO_PRODUCT_NAME} ${RUVO_RELEASE_VERSION}")
+set(RUVO_MANPAGE_FOOTER "${RUVO_NAME} ${RUVO_RELEASE_VERSION}")
 # The pages SIEHE AUCH names: every other one.
 set(RUVO_MANPAGES ruvo ruvo-setzen ruvo-giessen)
 

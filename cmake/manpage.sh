@@ -27,7 +27,9 @@ shift 7
 mkdir -p "$folder"
 cd "$folder"
 "$tool" --help >"$name.help"
-"$tool" --version >"$name.version"
+# The version's first line alone: help2man would add the copyright and licence lines after
+# it to the page's own COPYRIGHT section, which says the same.
+"$tool" --version | sed -n 1p >"$name.version"
 
 # roff for a line of text: backslashes and minus signs escaped, no control character at
 # the start of a line.
@@ -63,7 +65,8 @@ roff='function roff(s) { gsub(/\\/, "\\e", s); gsub(/-/, "\\-", s); if (s ~ /^[.
         printf '.BR %s (1)%s\n' "$(echo "$page" | sed 's/-/\\-/g')" "$comma"
     done
     echo ".PP"
-    echo "Die Anleitung von Ruvo zeigt der STOP\\-Knopf im Fenster."
+    echo "Das Handbuch mit der Anleitung \\(BqVom Font zur Webseite\\(lq ist die README,"
+    echo "im Debian\\-Paket /usr/share/doc/ruvo/README.md."
 } >"$name.h2m"
 
 # What help2man reads: the help without the sections above, the usage in one line.

@@ -28,39 +28,41 @@ const QString transparentGround = QStringLiteral("transparent");
 
 struct Options
 {
-    QCommandLineOption schrift{QStringLiteral("schrift"),
-                               QStringLiteral("Schriftfamilie (fc-list) oder Schriftdatei"),
-                               QStringLiteral("SCHRIFT")};
+    QCommandLineOption schrift{
+        QStringLiteral("schrift"),
+        QStringLiteral("Schriftfamilie (fc-list : family) oder Schriftdatei"),
+        QStringLiteral("SCHRIFT")};
     QCommandLineOption stil{QStringLiteral("stil"),
                             QStringLiteral("Stil der Schrift (fc-list : family style), etwa Bold"),
                             QStringLiteral("STIL")};
-    QCommandLineOption ordner{QStringLiteral("ordner"),
-                              QStringLiteral("Zeichenordner; wird angelegt, wenn er fehlt"),
-                              QStringLiteral("ZIEL")};
+    QCommandLineOption ordner{
+        QStringLiteral("ordner"),
+        QStringLiteral("Zeichenordner; wird angelegt, wenn es ihn nicht gibt"),
+        QStringLiteral("ZIEL")};
     QCommandLineOption groesse{QStringLiteral("groesse"),
-                               QStringLiteral("Schriftgröße in Pixeln (sonst 48)"),
+                               QStringLiteral("Schriftgröße in Pixeln, 1 bis 2048 (Vorgabe: 48)"),
                                QStringLiteral("PIXEL"), QStringLiteral("48")};
     QCommandLineOption farbe{QStringLiteral("farbe"),
-                             QStringLiteral("Farbe der Buchstaben (sonst black)"),
+                             QStringLiteral("Farbe der Buchstaben (Vorgabe: black)"),
                              QStringLiteral("FARBE"), QStringLiteral("black")};
     QCommandLineOption hintergrund{QStringLiteral("hintergrund"),
-                                   QStringLiteral("Grund der Bilder (sonst transparent)"),
+                                   QStringLiteral("Hintergrund der Bilder (Vorgabe: transparent)"),
                                    QStringLiteral("FARBE|transparent"), transparentGround};
-    QCommandLineOption seitenfarbe{QStringLiteral("seitenfarbe"),
-                                   QStringLiteral("Farbe der Seite darunter (sonst white)"),
-                                   QStringLiteral("FARBE"), QStringLiteral("white")};
+    QCommandLineOption seitenfarbe{
+        QStringLiteral("seitenfarbe"),
+        QStringLiteral("Farbe der Seite unter den Bildern (Vorgabe: white)"),
+        QStringLiteral("FARBE"), QStringLiteral("white")};
     QCommandLineOption zeichen{QStringLiteral("zeichen"),
                                QStringLiteral("gießt nur die Zeichen von TEXT"),
                                QStringLiteral("TEXT")};
     QCommandLineOption ueberschreiben{QStringLiteral("ueberschreiben"),
                                       QStringLiteral("ersetzt Bilder, die es in ZIEL schon gibt")};
     QCommandLineOption dichten{QStringLiteral("dichten"),
-                               QStringLiteral("gießt auch für 2- und 3-fach dichte Bildschirme, "
-                                              "in ZIEL/2x und ZIEL/3x"),
+                               QStringLiteral("gießt auch für hohe Pixeldichte (ZIEL/2x, ZIEL/3x)"),
                                QStringLiteral("1,2[,3]"), QStringLiteral("1")};
-    QCommandLineOption versatz{QStringLiteral("versatz"),
-                               QStringLiteral("gießt auch um 1/4, 2/4, 3/4 Pixel versetzt, "
-                                              "in ZIEL/v1 bis ZIEL/v3")};
+    QCommandLineOption versatz{
+        QStringLiteral("versatz"),
+        QStringLiteral("gießt auch um 1/4, 1/2, 3/4 Pixel versetzt (ZIEL/v1 bis v3)")};
     QCommandLineOption png{QStringLiteral("png"),
                            QStringLiteral("gießt PNG-Bilder mit Alphakanal statt GIF")};
     QCommandLineOption help = helpOption();
@@ -235,20 +237,20 @@ QString helpText()
 
 Gießt aus einer Schrift einen Zeichenordner für Ruvo: ein GIF-Bild je Zeichen,
 benannt, wie ruvo-setzen und der Hauptschalter es in den HTML-Zeilen verlangen
-(acap.gif für „A“, auml.gif für „ä“, space.gif für das Leerzeichen ...). Alle
+(acap.gif für „A“, auml.gif für „ä“, space.gif für das Leerzeichen usw.). Alle
 Bilder eines Ordners haben dieselbe Höhe und dieselbe Grundlinie; jedes ist so
-breit wie sein Zeichen, so dass eine gesetzte Zeile wie Schrift steht.
+breit wie sein Zeichen, damit eine gesetzte Zeile aussieht wie Schrift.
 
 Optionen:
 )") + optionsTable(Options().all()) +
            QStringLiteral(R"(
 Ohne --zeichen gießt ruvo-giessen jedes Zeichen der Codepage 1252, für das ein
-Bild im Web stehen kann. Die Bilder kommen allein aus SCHRIFT: ein Zeichen, das
-sie nicht hat, wird ausgelassen und genannt, nie aus einer anderen Schrift
-ergänzt. Nicht gegossen werden „#“, „\“, „/“, Tabulator und Zeilenumbrüche,
-deren Bilder kein Browser laden kann; „%“ wird gegossen, mit einer Warnung.
-„#“ und „\“ gießt --zeichen, wenn TEXT sie nennt: nur Zeilen von
-„ruvo-setzen --kodieren“ zeigen sie.
+Bild im Web stehen kann. Die Bilder kommen allein aus SCHRIFT: Hat sie für ein
+Zeichen keine Glyphe, wird es ausgelassen und im Bericht genannt, nie aus einer
+anderen Schrift ergänzt. Nicht gegossen werden „#“, „\“, „/“, Tabulator und
+Zeilenumbrüche, deren Bilder kein Browser laden kann; „%“ wird gegossen, mit
+einer Warnung. Nennt TEXT von --zeichen „#“ oder „\“, werden auch sie gegossen;
+zu sehen sind sie aber nur in Zeilen von ruvo-setzen --kodieren.
 Ein Bild, das es in ZIEL schon gibt, bleibt, wie es ist (außer mit
 --ueberschreiben). Nennen die Satzdaten von ZIEL eine andere Schrift, Größe oder
 Farbe, lehnt ruvo-giessen ab, statt Bilder zweier Güsse zu mischen;
@@ -259,7 +261,7 @@ die Schrift jedes Zeichen setzt (Vorschub, Überhang, Unterschneidung), für
 ruvo-setzen --satz. Ein Guss mit --zeichen ergänzt sie. Mit --dichten 1,2 (oder
 1,2,3) gießt ruvo-giessen dieselben Zeichen auch doppelt (dreifach) so fein nach
 ZIEL/2x (ZIEL/3x): jedes Bild genau doppelt (dreifach) so breit und hoch wie
-sein Bild in ZIEL, für Bildschirme mit mehr Pixeln je Punkt.
+sein Bild in ZIEL, für Bildschirme hoher Pixeldichte.
 Ein Browser setzt jedes Bild auf ein ganzes Pixel, seine eigene Schrift aber auf
 Viertelpixel. Mit --versatz gießt ruvo-giessen jedes Zeichen darum auch um 1/4,
 2/4 und 3/4 Pixel nach rechts versetzt, nach ZIEL/v1, ZIEL/v2 und ZIEL/v3 (jeder
@@ -267,7 +269,7 @@ ein Zeichenordner mit denselben Namen, eigenen Satzdaten und, mit --dichten,
 eigenem 2x und 3x); ruvo-setzen --satz nimmt je Zeichen das Bild, dessen Versatz
 seine Stelle in der Zeile verlangt, und setzt es auf ein ganzes Pixel.
 
-Auf transparentem Grund ist ein Pixel, das der Buchstabe nicht berührt,
+Auf transparentem Hintergrund ist ein Pixel, das der Buchstabe nicht berührt,
 durchsichtig, jedes andere deckend: die Kanten werden darum mit der Seitenfarbe
 gemischt. Mit --png gießt ruvo-giessen PNG-Bilder mit Alphakanal (acap.png ...)
 statt GIF: jedes Pixel in der Farbe des Buchstabens, seine Deckung als Alpha, so
@@ -280,7 +282,7 @@ Codepage 1252; SCHRIFT und ZIEL sind Pfade in UTF-8.
 SCHRIFT ist eine Familie unter einem Namen, den „fc-list : family“ nennt (auch
 mit der Gießerei, wie Qt sie nennt: „Nimbus Roman [urw]“), oder eine
 Schriftdatei mit Umrissen: TrueType, OpenType, Type 1. --stil wählt einen ihrer
-Stile, wie „fc-list : family style“ sie nennt (Bold, Italic, Semi Bold ...);
+Stile, wie „fc-list : family style“ sie nennt (Bold, Italic, Semi Bold usw.);
 ohne --stil gießt ruvo-giessen den normalen Stil der Familie, aus einer Datei
 ihren ersten. Bei einer variablen Schrift ist jede benannte Instanz ein Stil: ihre
 Bilder und Satzdaten kommen aus den Umrissen dieser Instanz, wie ein Browser sie
@@ -290,9 +292,9 @@ und genannt. Eine Glyphe, die die Schrift leer vorsieht (sie speichert keinen
 Umriss dafür), wird wie im Browser ein leeres Bild so breit wie ihr Vorschub,
 mit einer Warnung.
 
-Der Bericht steht in der Standardfehlerausgabe: eine Zeile je behaltenem,
-ausgelassenem oder gewarntem Zeichen, am Ende die Zahlen. Die Standardausgabe
-bleibt leer.
+Der Bericht geht auf die Standardfehlerausgabe: eine Zeile je Zeichen, das
+behalten, ausgelassen oder mit Warnung gegossen wurde, am Ende die Zahlen. Die
+Standardausgabe bleibt leer.
 
 Beispiele:
   ruvo-giessen --schrift "DejaVu Sans" --ordner zeichen
@@ -321,5 +323,5 @@ Rückgabewerte:
 
 QString versionText()
 {
-    return QStringLiteral("%1 (%2) %3\n").arg(programName, ruvo::productName, ruvo::productVersion);
+    return gnuVersionText(QString::fromLatin1(programName));
 }

@@ -337,7 +337,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication application(argc, argv);
     QCoreApplication::setApplicationName(program);
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::productVersion));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(ruvo::releaseVersion));
     installGermanParserMessages();
 
     try {

@@ -80,7 +80,7 @@ Failure noFamily(const QString &family)
         QStringLiteral("Die Schrift „%1“ gibt es auf diesem Rechner nicht").arg(family);
     const QString found = standIn(family);
     if (!found.isEmpty())
-        problem += QStringLiteral(" (statt ihrer käme „%1“)").arg(visible(found));
+        problem += QStringLiteral(" (fontconfig nähme stattdessen „%1“)").arg(visible(found));
     const QStringList like = familiesLike(family, choicesNamed);
     if (!like.isEmpty())
         problem += QStringLiteral("; ähnlich heißen %1").arg(quotedList(like));
@@ -98,8 +98,8 @@ Failure noFamily(const QString &family)
                                   "--schrift \"%1\" --stil \"%3\"")
                        .arg(visible(beginning), quotedList(styles), visible(meant));
     }
-    return noFont(problem + QStringLiteral(". Die Familien nennt „fc-list : family“; eine "
-                                           "Schriftdatei geht mit ihrem Pfad."));
+    return noFont(problem + QStringLiteral(". Die Familien nennt „fc-list : family“. Eine "
+                                           "Schriftdatei lässt sich auch mit ihrem Pfad angeben."));
 }
 
 Failure noStyle(const QString &schrift, const QString &stil, const QStringList &styles, bool file)
@@ -233,7 +233,7 @@ QString Typeface::whyLeftOut(QChar character) const
     if (trouble == GlyphTrouble::none || trouble == GlyphTrouble::emptyByDesign)
         return {};
     if (trouble == GlyphTrouble::notInFont)
-        return QStringLiteral("die Schrift „%1“ hat kein Zeichen dafür").arg(m_font.familyName());
+        return QStringLiteral("die Schrift „%1“ hat keine Glyphe dafür").arg(m_font.familyName());
     return troubleText(trouble);
 }
 

@@ -10,7 +10,7 @@
 set -uo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$top/tools/install-packages.sh" || exit
+"$top/tools/install-packages.sh" test || exit
 
 # Nothing a test runs may write into the source tree; Python would leave its byte code.
 export PYTHONDONTWRITEBYTECODE=1

@@ -5,10 +5,12 @@
 #include "composer/setzen.h"
 #include "programrun.h"
 #include "ruvoversion.h"
+#include "tooltexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +95,11 @@ private slots:
 
     void checksFolder_data();
     void checksFolder();
+    void closesTheCheckWithWhatItFound_data();
+    void closesTheCheckWithWhatItFound();
+    void closesTheCheckOfAFolderNoBrowserLoadsFrom();
+    void namesWhatBreaksTheLink_data();
+    void namesWhatBreaksTheLink();
     void refusesFolderToCheck_data();
     void refusesFolderToCheck();
 
@@ -212,7 +219,11 @@ void TestCli::composesLikeTheComposer()
 
     // Standard input is ignored when there are texts.
     const Run result = run(arguments, "ignored\n");
-    QCOMPARE(result.err, QByteArray());
+    // A link that breaks its unquoted href is warned of (namesWhatBreaksTheLink), once.
+    if (link.contains(QRegularExpression(QStringLiteral("[ \t\"'`=<>]"))))
+        QCOMPARE(result.err.count("ruvo-setzen: Warnung: Der Link „"), 1);
+    else
+        QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, lines(ordner, link, texts));
 }
@@ -515,9 +526,115 @@ void TestCli::checksFolder()
     QFETCH(int, status);
 
     const Run result = run(arguments, input, m_top.path());
-    QCOMPARE(QString::fromUtf8(result.err), message);
+    const CheckErrors errors = checkErrors(result.err);
+    QCOMPARE(errors.before, message);
+    // A check that ran to its end closes with what it asked for and found.
+    QCOMPARE(errors.summary.isEmpty(), status != 0 && status != 3);
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, out);
+}
+
+void TestCli::closesTheCheckWithWhatItFound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("all found, each picture once") << "abba"
+                                                  << "2 Bilder gefragt, 2 gefunden.";
+    QTest::newRow("one picture") << "a"
+                                 << "1 Bild gefragt, 1 gefunden.";
+    QTest::newRow("some missing") << "xay"
+                                  << "3 Bilder gefragt, 1 gefunden, 2 nicht gefunden.";
+    QTest::newRow("a character no browser shows is not asked for")
+        << "a#"
+        << "1 Bild gefragt, 1 gefunden; 1 Zeichen kann kein Browser zeigen.";
+    QTest::newRow("a warning, and its picture missing")
+        << "%"
+        << "1 Bild gefragt, 0 gefunden, 1 nicht gefunden; 1 Warnung.";
+    QTest::newRow("nothing to check") << ""
+                                      << "0 Bilder gefragt, 0 gefunden.";
+}
+
+void TestCli::closesTheCheckWithWhatItFound()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, summary);
+
+    const Run result = run({"--pruefen", "--ordner", "zeichen", text}, {}, m_top.path());
+    QCOMPARE(checkErrors(result.err).summary, "ruvo-setzen: " + summary + u'\n');
+}
+
+void TestCli::closesTheCheckOfAFolderNoBrowserLoadsFrom()
+{
+    // Its pictures are there, but its name keeps a browser from every one.
+    const QDir top(m_top.path());
+    QVERIFY(top.mkpath(QStringLiteral("nr#1")));
+    QFile picture(top.filePath(QStringLiteral("nr#1/a.gif")));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    const Run result = run({"--pruefen", "--ordner", "nr#1", "a"}, {}, m_top.path());
+    QCOMPARE(checkErrors(result.err).summary,
+             QStringLiteral("ruvo-setzen: 1 Bild gefragt, 1 gefunden; wegen des Ordnernamens "
+                            "lädt ein Browser keines davon.\n"));
+    QCOMPARE(result.status, 3);
+}
+
+void TestCli::namesWhatBreaksTheLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("encoded");
+
+    const QString unquoted = QStringLiteral(", steht in der Zeile aber ohne Anführungszeichen. ");
+    const QString advice = QStringLiteral(" Mit --kodieren bleibt der Link ein Attribut, und die "
+                                          "Zeile ist gültiges HTML.\n");
+    QTest::newRow("a plain link") << "index.html?seite-2#oben"
+                                  << ""
+                                  << "index.html?seite-2#oben";
+    QTest::newRow("a blank ends the attribute")
+        << "meine seite.html"
+        << "Der Link „meine seite.html“ enthält ein Leerzeichen (U+0020)" + unquoted +
+               "Dort endet das Attribut, und der Browser nimmt nur „meine“ als Link." + advice
+        << "meine%20seite.html";
+    QTest::newRow("a tab ends it, and shows as \\t")
+        << "a\tb"
+        << "Der Link „a\\tb“ enthält einen Tabulator (U+0009)" + unquoted +
+               "Dort endet das Attribut, und der Browser nimmt nur „a“ als Link." + advice
+        << "a%09b";
+    QTest::newRow("> ends the tag, each character named once")
+        << "a>b>c d"
+        << "Der Link „a>b>c d“ enthält „>“ (U+003E) und ein Leerzeichen (U+0020)" + unquoted +
+               "Dort endet das Tag, und der Browser nimmt nur „a“ als Link." + advice
+        << "a%3Eb%3Ec%20d";
+    QTest::newRow("quotes, backtick, = and < only make it invalid")
+        << "a?x=\"1\"&y='2'`<"
+        << "Der Link „a?x=\"1\"&y='2'`<“ enthält „=“ (U+003D), „\"“ (U+0022), „'“ (U+0027), "
+           "„`“ (U+0060) und „<“ (U+003C)" +
+               unquoted +
+               "HTML-Prüfer melden das als Fehler, auch wenn Browser den Link richtig "
+               "lesen." +
+               advice
+        << "a?x&#61;%221%22&amp;y&#61;&#39;2&#39;%60%3C";
+}
+
+void TestCli::namesWhatBreaksTheLink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, warning);
+    QFETCH(QString, encoded);
+
+    // The line stays the window's; the warning says what becomes of it.
+    const Run plain = run({"--ordner", "zeichen", "--link", link, "Hi"});
+    QCOMPARE(QString::fromUtf8(plain.err),
+             warning.isEmpty() ? QString() : QStringLiteral("ruvo-setzen: Warnung: ") + warning);
+    QCOMPARE(plain.out, line("zeichen", link, "Hi"));
+    QCOMPARE(plain.status, 0);
+
+    // --kodieren writes the link as one attribute, and needs no warning.
+    const Run kodiert = run({"--kodieren", "--ordner", "zeichen", "--link", link, "Hi"});
+    QCOMPARE(QString::fromUtf8(kodiert.err), QString());
+    QCOMPARE(kodiert.out, line("zeichen", encoded, "Hi"));
+    QCOMPARE(kodiert.status, 0);
 }
 
 void TestCli::refusesFolderToCheck_data()
@@ -568,19 +685,18 @@ void TestCli::reportsWrongCall_data()
         << QStringList{"--help=alles"} << QByteArray("„--help“ nimmt keinen Wert.") << false;
     QTest::newRow("time limit that is no number")
         << QStringList{"--pruefen", "--zeitlimit", "bald", "a"}
-        << QByteArray("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „bald“.")
+        << QByteArray("--zeitlimit braucht Sekunden zwischen 0,001 und 3600, nicht „bald“.")
         << false;
     QTest::newRow("time limit of nothing")
         << QStringList{"--pruefen", "--zeitlimit", "0", "a"}
-        << QByteArray("„--zeitlimit“ braucht Sekunden zwischen 0,001 und 3600, nicht „0“.")
-        << false;
+        << QByteArray("--zeitlimit braucht Sekunden zwischen 0,001 und 3600, nicht „0“.") << false;
     QTest::newRow("page while checking")
         << QStringList{"--pruefen", "--seite", "a"}
         << QByteArray("--pruefen setzt keine Zeilen: --seite und --alt passen nicht dazu.")
         << false;
     QTest::newRow("page colour without a page")
         << QStringList{"--seitenfarbe", "white", "a"}
-        << QByteArray("--seitenfarbe gilt der Seite: nur mit --seite.") << false;
+        << QByteArray("--seitenfarbe gibt es nur mit --seite.") << false;
     const QByteArray colourProblem =
         "ist keine deckende Farbe; gemeint ist #rgb, #rrggbb oder ein Farbname wie white, navy.";
     QTest::newRow("page colour that lets something through")
@@ -634,8 +750,7 @@ void TestCli::showsVersion()
     const Run result = run({"--version"});
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.out,
-             QByteArray("ruvo-setzen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
+    QCOMPARE(result.out, expected::versionText("ruvo-setzen"));
 }
 
 void TestCli::reportsReadWriteError_data()

@@ -5,6 +5,7 @@
 #include "hostilefiles.h"
 #include "programrun.h"
 #include "ruvoversion.h"
+#include "tooltexts.h"
 #include "typemetrics/satzdaten.h"
 
 #include <QColor>
@@ -614,7 +615,12 @@ void TestGiessen::servesEveryCastableCharacter()
     const ProgramRun check =
         runProgram(setzenProgram, {"--pruefen", "--ordner", m_cast, castableText()});
     QCOMPARE(check.out, checkOfCompleteFolder(castableText()));
-    QCOMPARE(check.err, QByteArray());
+    const CheckErrors errors = checkErrors(check.err);
+    QCOMPARE(errors.before, QString());
+    QVERIFY(QRegularExpression(QStringLiteral("^ruvo-setzen: (\\d+) Bilder gefragt, \\1 gefunden; "
+                                              "1 Warnung\\.\n$"))
+                .match(errors.summary)
+                .hasMatch());
     QCOMPARE(check.status, 0);
     for (const QString &name : entriesOf(m_cast)) {
         const QFileInfo picture(inFolder(m_cast, name));
@@ -974,9 +980,9 @@ void TestGiessen::leavesOutWhatTheFontLacks()
     QCOMPARE(entriesOf(target), castFolderOf(QStringLiteral("ab")));
     QCOMPARE(QString::fromUtf8(run.err),
              QStringLiteral("ruvo-giessen: „•“ (U+2022) ausgelassen: die Schrift „DejaVu Sans“ hat "
-                            "kein Zeichen dafür.\n"
+                            "keine Glyphe dafür.\n"
                             "ruvo-giessen: „™“ (U+2122) ausgelassen: die Schrift „DejaVu Sans“ hat "
-                            "kein Zeichen dafür.\n"
+                            "keine Glyphe dafür.\n"
                             "ruvo-giessen: 2 Bilder in „%1“ gegossen, 0 behalten, 2 ausgelassen, 0 "
                             "mit Warnung.\n")
                  .arg(target));
@@ -994,7 +1000,7 @@ void TestGiessen::castsOnlyWhatTheFontDraws_data()
     // FontAwesome has no no-break space, which Qt would stand in for with its blank; its
     // glyphs for a few letters are empty by design, in its CFF and its TrueType file.
     const QString lacking = QStringLiteral("ruvo-giessen: „\u00A0“ (U+00A0) ausgelassen: die "
-                                           "Schrift „FontAwesome“ hat kein Zeichen dafür.");
+                                           "Schrift „FontAwesome“ hat keine Glyphe dafür.");
     const QString empty = QStringLiteral("ruvo-giessen: „©“ (U+00A9) gegossen als „%1/©.gif“, "
                                          "aber: die Schrift hat dafür eine leere Glyphe, das "
                                          "Bild bleibt leer.");
@@ -1041,7 +1047,7 @@ void TestGiessen::castsOnlyWhatTheFontDraws()
         line.replace(QStringLiteral("%1"), target);
     // Of the characters a whole cast leaves out as the font lacks them, the rows name some.
     report.removeIf([&reportLines](const QString &line) {
-        return line.contains(QStringLiteral("hat kein Zeichen dafür")) &&
+        return line.contains(QStringLiteral("hat keine Glyphe dafür")) &&
                !reportLines.contains(line);
     });
     QCOMPARE(report, reportLines);
@@ -2065,7 +2071,8 @@ void TestGiessen::reportsWrongCall_data()
     // fontconfig hands out Liberation Sans for Arial, a font of other shapes.
     QTest::newRow("family that fontconfig only stands in for")
         << QStringList{"--schrift", "Arial", "--ordner", target}
-        << "Die Schrift „Arial“ gibt es auf diesem Rechner nicht (statt ihrer käme" << false;
+        << "Die Schrift „Arial“ gibt es auf diesem Rechner nicht (fontconfig nähme stattdessen"
+        << false;
     QTest::newRow("font file that does not exist")
         << QStringList{"--schrift", "/nirgends/schrift.ttf", "--ordner", target}
         << "Die Schriftdatei „/nirgends/schrift.ttf“ gibt es nicht." << false;
@@ -2114,8 +2121,7 @@ void TestGiessen::showsVersion()
     const ProgramRun run = runProgram(giessen, {"--version"});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out,
-             QByteArray("ruvo-giessen (") + ruvo::productName + ") " + ruvo::productVersion + "\n");
+    QCOMPARE(run.out, expected::versionText("ruvo-giessen"));
 }
 
 QTEST_MAIN(TestGiessen)

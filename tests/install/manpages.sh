@@ -54,6 +54,9 @@ for page in ruvo-setzen ruvo-giessen; do
 $got
 --- expected:
 $expected"
+    # The copyright once: the page's own, not again from --version's lines.
+    copyrights=$(section "$page" COPYRIGHT | grep -c 'Ruvo Schriftwerkstatt' || true)
+    [ "$copyrights" -eq 1 ] || fail "$page.1 names its copyright $copyrights times: $(section "$page" COPYRIGHT)"
     # One block: no blank line between the first example and the last.
     section "$page" BEISPIELE | sed -e '/[^ ]/,$!d' | tac | sed -e '/[^ ]/,$!d' | grep -qx ' *' &&
         fail "$page.1's examples are broken into paragraphs: $(section "$page" BEISPIELE)"

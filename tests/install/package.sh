@@ -83,7 +83,7 @@ pass "dependencies worked out from the shared libraries, and those opened at run
     fail "Recommends is \"$(dpkg-deb -f "$deb" Recommends)\", not Qt's Wayland platform"
 pass "recommends Qt's Wayland platform"
 
-"$root/usr/bin/ruvo-setzen" --version | grep -qF "$RUVO_PRODUCT_VERSION" || fail "the packaged ruvo-setzen does not run"
+"$root/usr/bin/ruvo-setzen" --version | grep -qxF "ruvo-setzen ($RUVO_NAME) $RUVO_RELEASE_VERSION" || fail "the packaged ruvo-setzen does not run"
 pass "the packaged ruvo-setzen runs"
 
 "$root/usr/bin/ruvo-giessen" --schrift "DejaVu Sans" --ordner "$work/zeichen" --zeichen Ab 2>/dev/null ||

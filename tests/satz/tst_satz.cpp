@@ -181,6 +181,8 @@ private slots:
     void refusesWithoutMetrics_data();
     void refusesWithoutMetrics();
     void checksTheDenserPictures();
+    void warnsOncePerCharacterInEveryFolder_data();
+    void warnsOncePerCharacterInEveryFolder();
     void refusesHostileMetrics_data();
     void refusesHostileMetrics();
 
@@ -706,6 +708,56 @@ void TestSatz::checksTheDenserPictures()
         runProgram(setzen, {"--pruefen", "--satz", "--ordner", "checked", "Tor"}, m_top.path());
     QCOMPARE(satz.out, QByteArray("checked/2x/o.gif\n"));
     QCOMPARE(satz.status, 3);
+}
+
+void TestSatz::warnsOncePerCharacterInEveryFolder_data()
+{
+    QTest::addColumn<QStringList>("castWith");
+    QTest::addColumn<QString>("summary");
+
+    // The pictures of "a" and "%" at each density.
+    QTest::newRow("densities 1, 2 and 3")
+        << QStringList{"--dichten", "1,2,3"} << "6 Bilder gefragt, 6 gefunden; 1 Warnung.";
+    QTest::newRow("densities 1 and 2, and the offsets")
+        << QStringList{"--dichten", "1,2", "--versatz"} << QString();
+}
+
+void TestSatz::warnsOncePerCharacterInEveryFolder()
+{
+    QFETCH(QStringList, castWith);
+    QFETCH(QString, summary);
+
+    const QString name = QStringLiteral("prozent-") + QTest::currentDataTag();
+    QVERIFY(!cast(name, QStringList{"--zeichen", "a%"} + castWith).isEmpty());
+    const QString warning = QStringLiteral("Warnung zu „%“ (U+0025): strenge Webserver lehnen ein "
+                                           "„%“ ohne zwei Hexziffern ab\n");
+    const QString hash = QStringLiteral("„#“ (U+0023) kann kein Browser zeigen: der Browser liest "
+                                        "alles ab „#“ als Sprungmarke und lädt den Ordner\n");
+    // However the "%" fall on the offsets, the folder itself among them or not.
+    for (const QStringList &texts :
+         {QStringList{"a%a%", "%a%"}, QStringList{"a%a%a%"}, QStringList{"aa%", "a%a"}}) {
+        const ProgramRun check = runProgram(
+            setzen, QStringList{"--pruefen", "--satz", "--ordner", name} + texts, m_top.path());
+        QCOMPARE(QString::fromUtf8(check.out), warning);
+        QCOMPARE(check.status, 0);
+        const CheckErrors errors = checkErrors(check.err);
+        QCOMPARE(errors.before, QString());
+        if (summary.isEmpty()) {
+            // Which offsets' pictures the lines take depends on the font: all are found.
+            QVERIFY2(QRegularExpression(QStringLiteral("^ruvo-setzen: (\\d+) Bilder gefragt, "
+                                                       "\\1 gefunden; 1 Warnung\\.\n$"))
+                         .match(errors.summary)
+                         .hasMatch(),
+                     qPrintable(errors.summary));
+        } else {
+            QCOMPARE(errors.summary, "ruvo-setzen: " + summary + u'\n');
+        }
+    }
+    // A character that cannot show is named once too, and makes the status 3.
+    const ProgramRun check = runProgram(
+        setzen, {"--pruefen", "--satz", "--ordner", name, "a#a#%a%", "#a"}, m_top.path());
+    QCOMPARE(QString::fromUtf8(check.out), hash + warning);
+    QCOMPARE(check.status, 3);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -44,4 +45,24 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDirectory);
     return finishProgram(process, input);
+}
+
+// What ruvo-setzen --pruefen wrote on standard error: the report's lines before the
+// closing line that a check run to its end writes last, and that line (empty when there
+// is none).
+struct CheckErrors
+{
+    QString before;
+    QString summary;
+};
+
+inline CheckErrors checkErrors(const QByteArray &err)
+{
+    static const QRegularExpression closing(QStringLiteral(
+        "(?:^|\\n)(ruvo-setzen: \\d+ Bild(?:er)? gefragt, \\d+ gefunden[^\\n]*\\.\\n)$"));
+    const QString text = QString::fromUtf8(err);
+    const QRegularExpressionMatch match = closing.match(text);
+    if (!match.hasMatch())
+        return {text, {}};
+    return {text.left(match.capturedStart(1)), match.captured(1)};
 }

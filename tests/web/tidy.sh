@@ -4,7 +4,8 @@
 #
 # The page of --seite --alt in an HTML checker: no picture lacks a text alternative, and
 # the checker finds no error. The same page without --alt shows that the checker tells:
-# there it names every picture.
+# there it names every picture. A link with the characters that break an unquoted href,
+# written by --kodieren, leaves the checker nothing to say; as it stands, it does not.
 #
 #     tidy.sh RUVO_SETZEN
 set -euo pipefail
@@ -59,4 +60,23 @@ for encoding in utf8 cp1252; do
         failed=1
     fi
 done
+
+link="meine seite.html?a=1&b=\"x\"<y>'z'\`q\`$(printf '\t')t"
+page="$work/link-kodiert.html"
+"$setzen" --seite --alt --kodieren --ordner zeichen --link "$link" "Hallo Welt" > "$page"
+status=0
+tidy -q -e -utf8 "$page" > "$page.report" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "FAIL: tidy has this to say of the --kodieren page with the link $link:"
+    cat "$page.report"
+    failed=1
+fi
+page="$work/link.html"
+"$setzen" --seite --alt --ordner zeichen --link "$link" "Hallo Welt" > "$page" 2>/dev/null
+status=0
+tidy -q -e -utf8 "$page" > "$page.report" 2>&1 || status=$?
+if [ "$status" -eq 0 ]; then
+    echo "FAIL: tidy has nothing to say of the page with the link $link as it stands"
+    failed=1
+fi
 exit "$failed"

@@ -6,7 +6,6 @@
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "programrun.h"
-#include "ruvoversion.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -32,8 +31,7 @@ QByteArray pageHead(const QByteArray &charset)
 {
     return "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"" + charset +
            "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<title>Vorschau – " +
-           QByteArray(ruvo::productName) + "</title>\n</head>\n<body>\n";
+           "<title>Vorschau – Ruvo</title>\n</head>\n<body>\n";
 }
 
 const QByteArray pageFoot = "</body>\n</html>\n";
@@ -143,7 +141,11 @@ void TestPage::givesTextAlternative()
     QFETCH(QByteArray, line);
 
     const ProgramRun withAlt = run({"--alt", "--ordner", ordner, "--link", link, "--", text});
-    QCOMPARE(withAlt.err, QByteArray());
+    // A link that breaks its unquoted href is warned of, as in every line.
+    if (link.contains(QRegularExpression(QStringLiteral("[ \t\"'`=<>]"))))
+        QCOMPARE(withAlt.err.count("ruvo-setzen: Warnung: Der Link „"), 1);
+    else
+        QCOMPARE(withAlt.err, QByteArray());
     QCOMPARE(withAlt.status, 0);
     QCOMPARE(withAlt.out, line + '\n');
 

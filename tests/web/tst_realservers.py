@@ -11,6 +11,7 @@ A server that is not installed is skipped; with none installed, the test fails.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -30,15 +31,27 @@ PERCENT_WARNING = ("Warnung zu „%“ (U+0025): strenge Webserver lehnen ein �
                    "Hexziffern ab\n")
 # What each server makes of /zeichen/%.gif, which a browser asks for as it stands.
 REFUSES_PERCENT = {"nginx": True, "apache": True, "lighttpd": False}
-SLASH_LINE = "„/“ (U+002F) zeigt kein Browser: kein Dateiname kann „/“ enthalten\n"
+SLASH_LINE = "„/“ (U+002F) kann kein Browser zeigen: kein Dateiname kann „/“ enthalten\n"
 
 failures = []
 
 
+# The line a check run to its end closes with, on standard error after the report.
+CLOSING_LINE = re.compile(r"(?:^|(?<=\n))ruvo-setzen: \d+ Bild(?:er)? gefragt, \d+ gefunden[^\n]*\.\n\Z")
+
+
 def check(setzen, environment, arguments, stdin=None):
+    """The check's status, output and standard error without its closing line, which a
+    check that ran to its end must have."""
     result = subprocess.run([setzen, "--pruefen", *arguments], input=stdin, capture_output=True,
                             encoding="utf-8", env=environment, timeout=120)
-    return result.returncode, result.stdout, result.stderr
+    errors = result.stderr
+    closed = CLOSING_LINE.search(errors)
+    if closed:
+        errors = errors[:closed.start()]
+    elif result.returncode in (0, 3):
+        errors += "(no closing line)"
+    return result.returncode, result.stdout, errors
 
 
 def expect_every_time(name, setzen, environment, arguments, status, out, stdin=None):

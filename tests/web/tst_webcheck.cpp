@@ -260,7 +260,9 @@ void TestWebCheck::checksWebFolder()
     QFETCH(QString, message);
 
     const ProgramRun result = run(QStringList{"--pruefen", "--ordner", withServer(folder)} + texts);
-    QCOMPARE(QString::fromUtf8(result.err), message);
+    const CheckErrors errors = checkErrors(result.err);
+    QCOMPARE(errors.before, message);
+    QCOMPARE(errors.summary.isEmpty(), status != 0 && status != 3);
     QCOMPARE(QString::fromUtf8(result.out),
              withServer(out).replace(QStringLiteral("%2"), QString::number(m_closedPort)));
     QCOMPARE(result.status, status);
@@ -315,12 +317,14 @@ void TestWebCheck::namesCharactersThatCannotShow_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<int>("status");
 
-    const QString hash = "„#“ (U+0023) zeigt kein Browser: der Browser liest alles ab „#“ als "
-                         "Sprungmarke und lädt den Ordner\n";
-    const QString slash = "„/“ (U+002F) zeigt kein Browser: kein Dateiname kann „/“ enthalten\n";
+    const QString hash =
+        "„#“ (U+0023) kann kein Browser zeigen: der Browser liest alles ab „#“ als "
+        "Sprungmarke und lädt den Ordner\n";
+    const QString slash =
+        "„/“ (U+002F) kann kein Browser zeigen: kein Dateiname kann „/“ enthalten\n";
     const QString backslash =
-        "„\\“ (U+005C) zeigt kein Browser: der Browser liest „\\“ in Adressen als „/“\n";
-    const QString tab = "U+0009 zeigt kein Browser: der Browser streicht Tabulatoren und "
+        "„\\“ (U+005C) kann kein Browser zeigen: der Browser liest „\\“ in Adressen als „/“\n";
+    const QString tab = "U+0009 kann kein Browser zeigen: der Browser streicht Tabulatoren und "
                         "Zeilenumbrüche aus Adressen\n";
     const QString percent =
         "Warnung zu „%“ (U+0025): strenge Webserver lehnen ein „%“ ohne zwei Hexziffern ab\n";
@@ -351,7 +355,9 @@ void TestWebCheck::namesCharactersThatCannotShow()
 
     const ProgramRun result =
         run(QStringList{"--pruefen", "--ordner", withServer(folder)} + texts, {}, m_root.path());
-    QCOMPARE(QString::fromUtf8(result.err), QString());
+    const CheckErrors errors = checkErrors(result.err);
+    QCOMPARE(errors.before, QString());
+    QVERIFY(!errors.summary.isEmpty());
     QCOMPARE(QString::fromUtf8(result.out), withServer(out));
     QCOMPARE(result.status, status);
 }
@@ -529,7 +535,7 @@ void TestWebCheck::goesThroughProxiesAsCurl()
     const ProgramRun result =
         run({"--pruefen", "--ordner", withServer(QStringLiteral("%1/zeichen")), "a"}, {}, {},
             variables);
-    QCOMPARE(QString::fromUtf8(result.err), ports(message));
+    QCOMPARE(checkErrors(result.err).before, ports(message));
     QCOMPARE(result.status, status);
     QStringList expected;
     for (const QString &request : requests)

@@ -39,20 +39,21 @@ stop() {
 }
 trap stop EXIT
 
-# Every character whose picture a check asks for: each byte of code page 1252 but NUL
-# (no file name holds it), the line breaks, and the characters no browser loads. The
-# caster casts what the font has; the rest get a copy of one of its pictures.
+# Every character whose picture a check asks for: each byte of code page 1252 but the
+# control characters, which a text may not hold, the five bytes without a character of
+# their own, and the characters no browser loads. The caster casts what the font has; the
+# rest get a copy of one of its pictures.
 python3 - "$work/text.txt" << 'EOF'
 import sys
 
-def character(byte):
+never = set(range(32)) | {127} | {ord(c) for c in "#/\\"}
+text = ""
+for byte in range(256):
     try:
-        return bytes([byte]).decode("cp1252")
+        if byte not in never:
+            text += bytes([byte]).decode("cp1252")
     except UnicodeDecodeError:
-        return chr(byte)  # the five bytes without a character stand for themselves
-
-never = {0, 9, 10, 13} | {ord(c) for c in "#/\\"}
-text = "".join(character(byte) for byte in range(256) if byte not in never)
+        pass
 open(sys.argv[1], "w", encoding="utf-8").write(text)
 EOF
 "$giessen" --schrift "DejaVu Sans" --groesse 24 --ordner "$work/root/zeichen" 2> /dev/null

@@ -5,10 +5,10 @@
 
 // The options of ruvo-setzen, its help, and its messages for a wrong call.
 
+#include "cli/programname.h"
+
 #include <QString>
 #include <QStringList>
-
-inline constexpr char programName[] = "ruvo-setzen";
 
 struct Settings
 {

@@ -8,7 +8,7 @@
 
 #include "cli/curlondemand.h"
 
-#include "cli/commandline.h"
+#include "cli/programname.h"
 #include "clibase/failure.h"
 
 #include <QString>

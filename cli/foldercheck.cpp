@@ -3,8 +3,8 @@
 
 #include "cli/foldercheck.h"
 
-#include "cli/commandline.h"
 #include "cli/picturetrouble.h"
+#include "cli/programname.h"
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
@@ -285,9 +285,12 @@ QStringList PictureCheck::missingPictures(std::string_view text)
         }
         m_anyMissing = true;
 
-        QString line = visibleText(codepage::toUnicode(inFormat(
-            m_encoded ? encodedPicturePath(m_ordner, character) : picturePath(m_ordner, character),
-            m_format)));
+        // Shown whole, as a script reads it: only its control characters made visible.
+        QString line = visibleText(
+            codepage::toUnicode(inFormat(m_encoded ? encodedPicturePath(m_ordner, character)
+                                                   : picturePath(m_ordner, character),
+                                         m_format)),
+            std::numeric_limits<qsizetype>::max());
         if (const std::optional<std::string_view> why = m_listing.whyUnloadable(name)) {
             lines += line + QStringLiteral("\tlädt kein Browser: ") +
                      QString::fromUtf8(why->data(), qsizetype(why->size()));

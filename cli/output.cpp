@@ -3,7 +3,7 @@
 
 #include "cli/output.h"
 
-#include "cli/commandline.h"
+#include "cli/programname.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
 

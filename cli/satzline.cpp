@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/satzline.h"
 
-#include "cli/commandline.h"
 #include "cli/output.h"
+#include "cli/programname.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
 #include "composer/blockcopy.h"

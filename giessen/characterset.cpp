@@ -6,7 +6,7 @@
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
 #include "composer/webpicture.h"
-#include "giessen/commandline.h"
+#include "giessen/programname.h"
 
 #include <array>
 

@@ -4,14 +4,14 @@
 
 // The options of ruvo-giessen, its help, and its messages for a wrong call.
 
+#include "giessen/programname.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-inline constexpr char programName[] = "ruvo-giessen";
 
 struct Settings
 {

@@ -3,7 +3,7 @@
 #include "giessen/fontfile.h"
 
 #include "clibase/failure.h"
-#include "giessen/commandline.h"
+#include "giessen/programname.h"
 
 #include <QFile>
 #include <QStringList>

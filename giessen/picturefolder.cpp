@@ -4,8 +4,8 @@
 
 #include "clibase/failure.h"
 #include "clibase/standardstreams.h"
-#include "giessen/commandline.h"
 #include "giessen/leftovers.h"
+#include "giessen/programname.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "giessen/typeface.h"
 
 #include "clibase/failure.h"
-#include "giessen/commandline.h"
 #include "giessen/fontfamily.h"
 #include "giessen/fontfile.h"
+#include "giessen/programname.h"
 
 #include <QFileInfo>
 #include <QFont>

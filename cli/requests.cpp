@@ -1,0 +1,303 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cli/requests.h"
+
+#include "cli/commandline.h"
+#include "cli/foldercheck.h"
+#include "cli/linewriter.h"
+#include "cli/linkbreak.h"
+#include "cli/output.h"
+#include "cli/page.h"
+#include "cli/picturetrouble.h"
+#include "cli/satzline.h"
+#include "cli/textinput.h"
+#include "cli/webcheck.h"
+#include "clibase/arguments.h"
+#include "clibase/failure.h"
+#include "clibase/standardstreams.h"
+#include "composer/setzen.h"
+
+#include <new>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+// Hands each text to `handle` in code page 1252: the TEXT arguments, or else the lines
+// of standard input.
+template <typename Handle>
+void forEachText(const Settings &settings, Output &output, const Handle &handle)
+{
+    if (!settings.texts.isEmpty()) {
+        for (qsizetype i = 0; i < settings.texts.size(); ++i) {
+            handle(argumentToComposer(settings.texts[i],
+                                      QStringLiteral("Text-Argument %1").arg(i + 1)));
+        }
+        return;
+    }
+    if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO))
+        writeToStandardError(
+            QStringLiteral("%1: liest Zeilen von der Tastatur; Strg+D beendet die Eingabe.\n")
+                .arg(QString::fromLatin1(programName)));
+    LineReader reader(STDIN_FILENO, [&output] { output.flush(); });
+    while (const auto line = reader.next())
+        handle(inputLineToComposer(*line, reader.lineNumber()));
+}
+
+// The local folder whose metrics --satz reads: --satzdaten, or else the folder itself.
+QString satzFolder(const Settings &settings)
+{
+    if (!settings.satzdaten.isEmpty())
+        return settings.satzdaten;
+    if (isWebAddress(settings.ordner)) {
+        throw Failure{exitBadCall,
+                      QStringLiteral("%1: --satz braucht die Satzdaten des Ordners, und „%2“ ist "
+                                     "eine Webadresse: --satzdaten ORDNER nennt eine Kopie auf "
+                                     "diesem Rechner.\n")
+                          .arg(QString::fromLatin1(programName), settings.ordner)};
+    }
+    return settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
+}
+
+// What the folder's pictures are, for the lines without --satz: as the metrics of a folder
+// on this machine say, else GIF.
+PictureFormat plainLineFormat(const Settings &settings)
+{
+    if (isWebAddress(settings.ordner))
+        return PictureFormat::gif;
+    return folderPictureFormat(settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner);
+}
+
+void composeLines(const Settings &settings, Output &output)
+{
+    const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
+    const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    // --kodieren writes the link so that it cannot break the line.
+    if (const QString warning = linkBreakWarning(settings.link);
+        !settings.encoded && !warning.isEmpty())
+        writeToStandardError(warning);
+    const Output::Encoding encoding =
+        settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
+    if (settings.page)
+        writePageHead(output, encoding, settings.pageColour);
+    // Only --satz reads the metrics, whose kerning table alone takes half a megabyte.
+    std::optional<SatzMetrics> metrics;
+    LineOptions options{settings.textAlternative, settings.encoded};
+    // A fitted line keeps its words whole too.
+    options.form = {settings.woerter || settings.einpassen, settings.einpassen};
+    if (settings.satz) {
+        metrics = readSatzMetrics(satzFolder(settings));
+        options.satz = &*metrics;
+    } else {
+        options.format = plainLineFormat(settings);
+    }
+    LineWriter lines(output, ordner, link, options);
+    forEachText(settings, output, [&lines](std::string_view text) { lines.write(text); });
+    if (settings.page)
+        writePageFoot(output);
+}
+
+// The server is asked once every text is read, for all pictures at once. A text that
+// cannot be set stops the reading; the texts before it are checked all the same.
+// With --satz the lines name the denser pictures too, where their metrics list them, and
+// the offsets' pictures where their places ask for them.
+struct NamedFolder
+{
+    std::string inside;                     // its path inside the folder: "", "2x", "v1", "v1/2x"
+    int step = 0;                           // the offset whose pictures it holds
+    const FolderMetrics *metrics = nullptr; // which it holds; none: every one the line names
+};
+
+std::vector<NamedFolder> namedFolders(const Settings &settings, const SatzMetrics &metrics)
+{
+    std::vector<NamedFolder> folders{{}};
+    if (!settings.satz)
+        return folders;
+    for (const auto &[density, denser] : metrics.denser)
+        folders.push_back({std::to_string(density) + 'x', 0, &denser});
+    for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
+        const int step = int(i) + 1;
+        const std::string offset = offsetFolderName(step);
+        folders.push_back({offset, step, nullptr});
+        for (const auto &[density, denser] : metrics.offsets[i].denser)
+            folders.push_back({offset + '/' + std::to_string(density) + 'x', step, &denser});
+    }
+    return folders;
+}
+
+// The folder as the lines name it.
+std::string namedPath(const std::string &ordner, const NamedFolder &folder)
+{
+    std::string path = ordner;
+    std::string_view inside = folder.inside;
+    while (!inside.empty()) {
+        const std::size_t end = inside.find('/');
+        path = subfolder(path, inside.substr(0, end));
+        inside.remove_prefix(end == std::string_view::npos ? inside.size() : end + 1);
+    }
+    return path;
+}
+
+// What of `text` each folder is asked for, in the order of `folders`.
+std::vector<std::string> namedIn(const std::vector<NamedFolder> &folders,
+                                 const SatzMetrics &metrics, std::string_view text)
+{
+    const std::vector<std::string> byOffset =
+        metrics.base.any() ? picturesByOffset(metrics, text) : std::vector{std::string(text)};
+    std::vector<std::string> named;
+    for (const NamedFolder &folder : folders) {
+        const std::string &pictures = byOffset[std::size_t(folder.step)];
+        if (!folder.metrics) {
+            named.push_back(pictures);
+            continue;
+        }
+        std::string held;
+        for (const char character : pictures) {
+            if (folder.metrics->has(character))
+                held += character;
+        }
+        named.push_back(std::move(held));
+    }
+    return named;
+}
+
+// The check's closing line, after its report: on standard error, which scripts that read
+// the report leave aside.
+void closeCheck(Output &output, const CheckTally &tally)
+{
+    output.flush();
+    writeToStandardError(checkSummary(tally));
+}
+
+ExitStatus checkWebFolder(const Settings &settings, Output &output)
+{
+    const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
+    const SatzMetrics metrics =
+        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
+    const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
+    std::vector<WebFolderCheck> checks;
+    const NamedTrouble troubleNamed = noTroubleNamed();
+    for (const NamedFolder &folder : folders)
+        checks.emplace_back(namedPath(ordner, folder), settings.timeLimitMs, settings.encoded,
+                            metrics.base.format, troubleNamed);
+    std::optional<Failure> stopped;
+    try {
+        forEachText(settings, output, [&](std::string_view text) {
+            const std::vector<std::string> named = namedIn(folders, metrics, text);
+            for (std::size_t i = 0; i < checks.size(); ++i)
+                checks[i].addText(named[i]);
+        });
+    } catch (const Failure &failure) {
+        stopped = failure;
+    }
+    bool anyMissing = false;
+    CheckTally tally;
+    for (WebFolderCheck &check : checks) {
+        for (const QString &line : check.run())
+            output.writeLine(QStringView(line));
+        anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
+    }
+    if (stopped)
+        throw *stopped;
+    closeCheck(output, tally);
+    return anyMissing ? exitPicturesMissing : exitDone;
+}
+
+ExitStatus checkFolder(const Settings &settings, Output &output)
+{
+    if (isHttpAddress(settings.ordner))
+        return checkWebFolder(settings, output);
+    if (isWebAddress(settings.ordner)) {
+        throw Failure{exitBadCall,
+                      QStringLiteral("%1: --pruefen prüft Ordner auf diesem Rechner und Webordner "
+                                     "mit http:// oder https://; „%2“ ist keins von beiden.\n")
+                          .arg(QString::fromLatin1(programName), settings.ordner)};
+    }
+    const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
+    // Without a folder the pictures lie beside the page, here: the current folder.
+    const QString folder = settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
+    const SatzMetrics metrics =
+        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
+    const std::vector<NamedFolder> folders = namedFolders(settings, metrics);
+    std::vector<FolderListing> listings;
+    for (const NamedFolder &named : folders) {
+        listings.emplace_back(named.inside.empty()
+                                  ? folder
+                                  : (folder.endsWith(u'/') ? folder : folder + u'/') +
+                                        QString::fromStdString(named.inside));
+    }
+    std::vector<PictureCheck> checks;
+    const NamedTrouble troubleNamed = noTroubleNamed();
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i]), settings.encoded,
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder),
+                            troubleNamed);
+    const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
+    if (!folderTrouble.isEmpty())
+        output.writeLine(QStringView(folderTrouble));
+    forEachText(settings, output, [&](std::string_view text) {
+        const std::vector<std::string> named = namedIn(folders, metrics, text);
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            for (const QString &line : checks[i].missingPictures(named[i]))
+                output.writeLine(QStringView(line));
+        }
+    });
+    bool anyMissing = !folderTrouble.isEmpty();
+    CheckTally tally;
+    tally.folderNeverShown = !folderTrouble.isEmpty();
+    for (const PictureCheck &check : checks) {
+        anyMissing = anyMissing || check.anyMissing();
+        tally += check.tally();
+    }
+    closeCheck(output, tally);
+    return anyMissing ? exitPicturesMissing : exitDone;
+}
+
+ExitStatus answer(const Settings &settings, Output &output)
+{
+    switch (settings.request) {
+    case Settings::Request::Help:
+        output.writeUtf8(helpText());
+        return exitDone;
+    case Settings::Request::Version:
+        output.writeUtf8(versionText());
+        return exitDone;
+    case Settings::Request::Check:
+        return checkFolder(settings, output);
+    case Settings::Request::Compose:
+        composeLines(settings, output);
+        return exitDone;
+    }
+    return exitDone;
+}
+
+} // namespace
+
+ExitStatus run(const Settings &settings, Output &output)
+{
+    QString problem;
+    ExitStatus status = exitDone;
+    try {
+        status = answer(settings, output);
+        output.flush();
+        return status;
+    } catch (const Failure &failure) {
+        problem = failure.message;
+        status = failure.status;
+    } catch (const std::bad_alloc &) {
+        problem = QStringLiteral("%1: Zu wenig Speicher.\n").arg(QString::fromLatin1(programName));
+        status = exitReadWriteError;
+    }
+    // The lines before the problem stay written. When they cannot be, that is said first,
+    // and a problem after them does not hide it.
+    try {
+        output.flush();
+    } catch (const Failure &writeFailure) {
+        problem = writeFailure.message + problem;
+        status = writeFailure.status;
+    }
+    writeToStandardError(problem);
+    return status;
+}

@@ -1,0 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The name ruvo-giessen's messages begin with.
+inline constexpr char programName[] = "ruvo-giessen";

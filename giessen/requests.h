@@ -1,0 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What ruvo-giessen does for a call: the cast of a character folder, its help.
+
+#include "clibase/failure.h"
+#include "giessen/commandline.h"
+
+// Answers the call, with its report on standard error; throws a Failure that stops it.
+ExitStatus run(const Settings &settings);

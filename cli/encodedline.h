@@ -9,10 +9,8 @@
 // of PNG pictures. Each line is written as it is made, so that a line of any length takes
 // little more than its text and its alt; the plain lines the output composes itself.
 
-#include "composer/setzen.h"
+#include "composer/linetags.h"
 
-#include <array>
-#include <string>
 #include <string_view>
 
 class Output;
@@ -31,12 +29,5 @@ public:
                bool wholeWords = false);
 
 private:
-    const std::string &tag(char character);
-
-    std::string m_ordner;
-    bool m_encodedAddresses;
-    PictureFormat m_format;
-    std::string m_start;                 // the paragraph and the link's opening tag
-    std::string m_end;                   // the link's closing tag
-    std::array<std::string, 256> m_tags; // each made when a text first needs it
+    LineTags m_tags;
 };

@@ -3,11 +3,9 @@
 
 #include "cli/requests.h"
 
-#include "cli/alttext.h"
 #include "cli/commandline.h"
-#include "cli/encodedline.h"
 #include "cli/foldercheck.h"
-#include "cli/lineform.h"
+#include "cli/linewriter.h"
 #include "cli/linkbreak.h"
 #include "cli/output.h"
 #include "cli/page.h"
@@ -78,35 +76,28 @@ PictureFormat plainLineFormat(const Settings &settings)
 void composeLines(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
-    std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
-    if (settings.encoded)
-        link = encodedLink(link);
-    else if (const QString warning = linkBreakWarning(settings.link); !warning.isEmpty())
+    const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
+    // --kodieren writes the link so that it cannot break the line.
+    if (const QString warning = linkBreakWarning(settings.link);
+        !settings.encoded && !warning.isEmpty())
         writeToStandardError(warning);
     const Output::Encoding encoding =
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
     if (settings.page)
         writePageHead(output, encoding, settings.pageColour);
+    // Only --satz reads the metrics, whose kerning table alone takes half a megabyte.
+    std::optional<SatzMetrics> metrics;
+    LineOptions options{settings.textAlternative, settings.encoded};
+    // A fitted line keeps its words whole too.
+    options.form = {settings.woerter || settings.einpassen, settings.einpassen};
     if (settings.satz) {
-        const SatzMetrics metrics = readSatzMetrics(satzFolder(settings));
-        // A fitted line keeps its words whole too.
-        const LineForm form{settings.woerter || settings.einpassen, settings.einpassen};
-        SatzLine satz(metrics, ordner, link, output.forms(), settings.encoded, form);
-        forEachText(settings, output, [&](std::string_view text) {
-            satz.write(output, text, settings.textAlternative,
-                       settings.textAlternative ? escapedAlternative(text) : std::string());
-        });
-    } else if (const PictureFormat format = plainLineFormat(settings);
-               settings.textAlternative || settings.woerter || format == PictureFormat::png) {
-        EncodedLines lines(ordner, link, settings.encoded, format);
-        forEachText(settings, output, [&](std::string_view text) {
-            lines.write(output, text, settings.textAlternative, settings.woerter);
-        });
+        metrics = readSatzMetrics(satzFolder(settings));
+        options.satz = &*metrics;
     } else {
-        output.composeWith(ordner, link, settings.encoded);
-        forEachText(settings, output,
-                    [&output](std::string_view text) { output.writeComposedLine(text); });
+        options.format = plainLineFormat(settings);
     }
+    LineWriter lines(output, ordner, link, options);
+    forEachText(settings, output, [&lines](std::string_view text) { lines.write(text); });
     if (settings.page)
         writePageFoot(output);
 }

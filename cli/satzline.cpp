@@ -6,7 +6,8 @@
 #include "cli/programname.h"
 #include "clibase/failure.h"
 #include "codepage/codepage.h"
-#include "composer/setzen.h"
+#include "composer/blockcopy.h"
+#include "composer/linetags.h"
 #include "composer/webpicture.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ namespace {
 constexpr int grid = 64;
 
 // Pair pieces are kept at a multiple of this, the width of a vector store.
-constexpr std::size_t strideGranule = 32;
+constexpr std::size_t strideGranule = blockcopy::widestChunk;
 
 std::size_t strideFor(std::size_t length)
 {
@@ -94,30 +95,6 @@ void appendMargin(std::string &out, long steps)
     out += "px\"";
 }
 
-// Function clones need an ELF loader's indirect functions, so other targets get the one loop.
-#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
-#define RUVO_256_BIT_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define RUVO_256_BIT_CLONES
-#endif
-
-// A vector store's worth of bytes at any place: one move on processors that have it.
-using Chunk [[gnu::vector_size(strideGranule), gnu::may_alias, gnu::aligned(1)]] = char;
-
-// Copies one piece as a whole block of `Block` bytes, which the compiler turns into a few
-// vector moves; a stride without a block of its own is copied as it is.
-template <std::size_t Block>
-[[gnu::always_inline]] inline void copyPiece(char *at, const char *source, std::size_t stride)
-{
-    if constexpr (Block == 0) {
-        std::memcpy(at, source, stride);
-    } else {
-        for (std::size_t chunk = 0; chunk < Block; chunk += sizeof(Chunk))
-            *reinterpret_cast<Chunk *>(at + chunk) =
-                *reinterpret_cast<const Chunk *>(source + chunk);
-    }
-}
-
 // Copies the piece of each pair of the text; the next piece starts where this one ends.
 // Stops before a pair whose piece is not made yet, and returns how far it came.
 template <std::size_t Block>
@@ -133,7 +110,7 @@ template <std::size_t Block>
                     static_cast<unsigned char>(text[i])];
         if (piece == 0)
             break;
-        copyPiece<Block>(at, store + (piece >> 32), stride);
+        blockcopy::copy<Block>(at, store + (piece >> 32), stride);
         at += std::uint32_t(piece);
     }
     out = at;
@@ -144,20 +121,10 @@ RUVO_256_BIT_CLONES std::size_t putPairBlocks(char *&out, std::string_view text,
                                               const std::uint64_t *pieceOf, const char *store,
                                               std::size_t stride)
 {
-    switch (stride) {
-    case 128:
-        return putBlocks<128>(out, text, from, pieceOf, store, stride);
-    case 160:
-        return putBlocks<160>(out, text, from, pieceOf, store, stride);
-    case 192:
-        return putBlocks<192>(out, text, from, pieceOf, store, stride);
-    case 224:
-        return putBlocks<224>(out, text, from, pieceOf, store, stride);
-    case 256:
-        return putBlocks<256>(out, text, from, pieceOf, store, stride);
-    default:
-        return putBlocks<0>(out, text, from, pieceOf, store, stride);
-    }
+    return blockcopy::withBlock<128, 160, 192, 224, 256>(
+        stride, [&](auto block) __attribute__((always_inline)) {
+            return putBlocks<decltype(block)::value>(out, text, from, pieceOf, store, stride);
+        });
 }
 
 // The same for a line on offsets, where each pair's piece is found by where in its pixel
@@ -180,7 +147,7 @@ putOffsetBlocks(char *&out, std::string_view text, std::size_t from, unsigned &w
         const std::uint64_t piece = pieceOf[std::size_t(block - 1) * grid + step];
         if (piece == 0)
             break;
-        copyPiece<Block>(at, store + (piece >> 32), stride);
+        blockcopy::copy<Block>(at, store + (piece >> 32), stride);
         at += piece & 0xFFFFFF;
         step = unsigned(piece >> 24) & 0xFF;
     }
@@ -195,18 +162,11 @@ RUVO_256_BIT_CLONES std::size_t putOffsetPairBlocks(char *&out, std::string_view
                                                     const std::uint64_t *pieceOf, const char *store,
                                                     std::size_t stride)
 {
-    switch (stride) {
-    case 160:
-        return putOffsetBlocks<160>(out, text, from, within, blockOf, pieceOf, store, stride);
-    case 192:
-        return putOffsetBlocks<192>(out, text, from, within, blockOf, pieceOf, store, stride);
-    case 224:
-        return putOffsetBlocks<224>(out, text, from, within, blockOf, pieceOf, store, stride);
-    case 256:
-        return putOffsetBlocks<256>(out, text, from, within, blockOf, pieceOf, store, stride);
-    default:
-        return putOffsetBlocks<0>(out, text, from, within, blockOf, pieceOf, store, stride);
-    }
+    return blockcopy::withBlock<160, 192, 224, 256>(
+        stride, [&](auto block) __attribute__((always_inline)) {
+            return putOffsetBlocks<decltype(block)::value>(out, text, from, within, blockOf,
+                                                           pieceOf, store, stride);
+        });
 }
 
 } // namespace
@@ -317,8 +277,8 @@ std::string SatzLine::encoded(std::string_view bytes) const
 void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetrics &metrics,
                             std::string_view ordner, bool encodedAddresses) const
 {
-    const std::size_t emptyLength = setzen(ordner, {}, {}).size();
     const PictureFormat format = metrics.base.format;
+    const LineTags tags(ordner, {}, encodedAddresses, format);
     for (int byte = 0; byte < 256; ++byte) {
         const char character = char(byte);
         const std::optional<PictureMetrics> &found = metrics.base.picture(character);
@@ -326,15 +286,7 @@ void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetric
             continue;
         Picture &picture = pictures[byte];
         picture.known = true;
-        // The line's own tag, from the composer, without its closing ">"; its address
-        // encoded and in the folder's format where asked.
-        std::string alone = setzen(ordner, {}, std::string_view(&character, 1));
-        const std::string plain = picturePath(ordner, character);
-        const std::string address =
-            inFormat(encodedAddresses ? encodedPicturePath(ordner, character) : plain, format);
-        if (address != plain)
-            alone.replace(alone.find(plain), plain.size(), address);
-        picture.tag = encoded(alone.substr(emptyLength, alone.size() - emptyLength - 1));
+        picture.tag = encoded(tags.openTag(character));
         picture.width = found->width();
         picture.advance = found->advance;
         picture.left = found->left;
@@ -363,12 +315,10 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
                    const ByteForms &forms, bool encodedAddresses, LineForm form)
     : m_all(metrics), m_metrics(metrics.base), m_forms(forms), m_form(form)
 {
-    const std::string empty = setzen(ordner, link, {});
-    const std::size_t rowStart = pictureRowStart(link);
-    m_opening = encoded(empty.substr(0, rowStart));
+    m_opening = encoded(rowStart(link));
     if (m_form.fitted)
         m_opening = fittedParagraph(m_opening);
-    m_closing = encoded(empty.substr(rowStart));
+    m_closing = encoded(rowEnd(link));
     makePictures(m_pictures, metrics, ordner, encodedAddresses);
     m_offsetPictures.resize(metrics.offsets.size());
     for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {

@@ -3,7 +3,8 @@
 
 #include "composer/setzen.h"
 
-#include "composer/webpicture.h"
+#include "composer/blockcopy.h"
+#include "composer/linetags.h"
 #include "freshpages/freshpages.h"
 
 #include <algorithm>
@@ -27,67 +28,7 @@ const std::string &bildende = heldBildende;
 
 namespace {
 
-constexpr std::string_view absatz = "<p>";
-constexpr std::string_view bildanfangText = "<img src=\"";
-constexpr std::string_view bildEndung = ".gif";
-// The endings begin with the picture's file ending, which the tags share with the files.
-constexpr std::string_view bildendeOhneOrdner = ".gif\">";
-constexpr std::string_view bildendeMitOrdner = ".gif\" border =\"0\">";
-static_assert(bildendeOhneOrdner.starts_with(bildEndung) &&
-              bildendeMitOrdner.starts_with(bildEndung));
-constexpr std::string_view trennzeichen = "/";
-constexpr std::string_view linkAnfang = "<a href=";
-constexpr std::string_view linkAnfangEnde = ">";
-constexpr std::string_view linkEnde = "</a>";
-constexpr std::string_view grossSuffix = "cap";
-
-// Stage 2 of the glyph-name rule: characters that cannot stand in a file name on
-// every server, or that a picture font names by their sound.
-struct NamedCharacter
-{
-    char character;
-    std::string_view name;
-};
-
-constexpr NamedCharacter namedCharacters[] = {
-    {'\xE4', "auml"}, {'\xC4', "aumlcap"}, {'\xF6', "ouml"}, {'\xD6', "oumlcap"},
-    {'\xFC', "uuml"}, {'\xDC', "uumlcap"}, {'!', "exclam"},  {'?', "quest"},
-    {' ', "space"},   {'.', "point"},      {'"', "quote"},   {'|', "smid"},
-    {',', "komma"},
-};
-
-// The rule itself, in its two stages; the table below caches it for all 256 bytes.
-std::string ruleGlyphName(char character)
-{
-    // Stage 1: only the ASCII capitals get the "cap" suffix.
-    std::string name(1, character);
-    if (character >= 'A' && character <= 'Z')
-        name = std::string(1, char(character - 'A' + 'a')) + std::string(grossSuffix);
-
-    // Stage 2 compares the result of stage 1 as a whole, so capitals never match here.
-    for (const NamedCharacter &named : namedCharacters) {
-        if (name == std::string_view(&named.character, 1))
-            return std::string(named.name);
-    }
-    return name;
-}
-
-struct GlyphNameTable
-{
-    std::array<std::string, 256> names;
-
-    GlyphNameTable()
-    {
-        for (int byte = 0; byte < 256; ++byte)
-            names[byte] = ruleGlyphName(char(byte));
-    }
-};
-
-const GlyphNameTable &glyphNameTable()
-{
-    static const GlyphNameTable table;
-    return table;
-}
+using namespace linemarkup;
 
 char *put(char *out, std::string_view piece)
 {
@@ -98,44 +39,6 @@ char *put(char *out, std::string_view piece)
 }
 
 constexpr std::size_t maxNameLength = 7; // "aumlcap"
-
-// Tags are kept at a fixed stride, a multiple of this, so that the copy loop can move
-// whole blocks of a size known at compile time. Longer tags (a folder of about a
-// hundred characters) are written piece by piece instead.
-constexpr std::size_t blockGranule = 16;
-constexpr std::size_t maxBlock = 128;
-
-// A length rounded up to whole granules, or 0 where that is more than a block can be.
-constexpr std::size_t blockSize(std::size_t length)
-{
-    const std::size_t size = (length + blockGranule - 1) / blockGranule * blockGranule;
-    return size > maxBlock ? 0 : size;
-}
-
-// The image tag of every byte value, each its head, its glyph name and its end, at one
-// stride: what setzen and the piece composer copy block by block.
-struct TagBlocks
-{
-    std::size_t stride = 0; // 0 when the tags are too long for block copies
-    std::array<unsigned char, 256> lengths{};
-    std::array<char, 256 * maxBlock> store{};
-
-    template <class Names>
-    void build(std::string_view head, const Names &names, std::string_view end)
-    {
-        std::size_t longest = 0;
-        for (const auto &name : names)
-            longest = std::max(longest, std::string_view(name).size());
-        stride = blockSize(head.size() + longest + end.size());
-        if (stride == 0)
-            return;
-        for (int byte = 0; byte < 256; ++byte) {
-            const std::string_view name = names[byte];
-            put(put(put(store.data() + byte * stride, head), name), end);
-            lengths[byte] = static_cast<unsigned char>(head.size() + name.size() + end.size());
-        }
-    }
-};
 
 // The image tags of setzen for the last folder. A user mostly keeps the folder and changes
 // the text, so the tags are made again only when the folder changes.
@@ -152,7 +55,7 @@ struct FolderTags
         ordner = newOrdner;
         ready = true;
         const std::string head = std::string(heldBildanfang) + ordner + std::string(trenner);
-        blocks.build(head, glyphNameTable().names, heldBildende);
+        blocks.build(head, glyphNames(), heldBildende);
     }
 
     void clear()
@@ -164,17 +67,6 @@ struct FolderTags
 
 FolderTags tagTable;
 
-// Function clones need an ELF loader's indirect functions, so other targets get the one loop.
-#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
-#define RUVO_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-// A block of 64 bytes at an odd place always straddles two cache lines: there two stores
-// of 32 bytes are quicker than one of 64.
-#define RUVO_256_BIT_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define RUVO_VECTOR_CLONES
-#define RUVO_256_BIT_CLONES
-#endif
-
 // Writes the image tags of the text: for each character its block of the table, then on
 // by that tag's length. Each block may run up to a stride past its tag, so the line needs
 // that much slack at its end. Wider vector moves make the block copies cheaper; the clones
@@ -182,11 +74,12 @@ FolderTags tagTable;
 // into each clone.
 template <std::size_t Block>
 [[gnu::always_inline]] inline char *putFormedBlocks(char *out, std::string_view text,
-                                                    const char *store, const unsigned char *lengths)
+                                                    const char *store, std::size_t stride,
+                                                    const unsigned char *lengths)
 {
     for (char character : text) {
         const auto byte = static_cast<unsigned char>(character);
-        std::memcpy(out, store + byte * Block, Block);
+        blockcopy::copy<Block>(out, store + byte * (Block == 0 ? stride : Block), stride);
         out += lengths[byte];
     }
     return out;
@@ -195,24 +88,10 @@ template <std::size_t Block>
 RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const char *store,
                                        std::size_t stride, const unsigned char *lengths)
 {
-    switch (stride) {
-    case 16:
-        return putFormedBlocks<16>(out, text, store, lengths);
-    case 32:
-        return putFormedBlocks<32>(out, text, store, lengths);
-    case 48:
-        return putFormedBlocks<48>(out, text, store, lengths);
-    case 64:
-        return putFormedBlocks<64>(out, text, store, lengths);
-    case 80:
-        return putFormedBlocks<80>(out, text, store, lengths);
-    case 96:
-        return putFormedBlocks<96>(out, text, store, lengths);
-    case 112:
-        return putFormedBlocks<112>(out, text, store, lengths);
-    default:
-        return putFormedBlocks<128>(out, text, store, lengths);
-    }
+    return blockcopy::withBlock<16, 32, 48, 64, 80, 96, 112, 128>(
+        stride, [&](auto block) __attribute__((always_inline)) {
+            return putFormedBlocks<decltype(block)::value>(out, text, store, stride, lengths);
+        });
 }
 
 char *putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
@@ -230,63 +109,16 @@ char *putTags(char *out, std::string_view text, std::string_view ordner, std::st
     return out;
 }
 
-std::string_view separatorAfter(std::string_view ordner)
-{
-    return ordner.empty() ? std::string_view() : trennzeichen;
-}
-
 // The markup pieces and the tags for a composition with this folder, all of
 // vorbereiten but the line.
 void preparePieces(std::string_view ordner)
 {
     heldBildanfang = bildanfangText;
-    heldBildende = ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner;
+    heldBildende = tagEnd(ordner);
     tagTable.prepare(ordner, separatorAfter(ordner));
 }
 
 } // namespace
-
-std::string_view glyphName(char character)
-{
-    return glyphNameTable().names[static_cast<unsigned char>(character)];
-}
-
-std::string pictureFileName(char character)
-{
-    std::string name(glyphName(character));
-    name += bildEndung;
-    return name;
-}
-
-std::string pictureFileName(char character, PictureFormat format)
-{
-    return inFormat(pictureFileName(character), format);
-}
-
-std::string inFormat(std::string path, PictureFormat format)
-{
-    constexpr std::string_view pngEnding = ".png";
-    static_assert(pngEnding.size() == bildEndung.size());
-    if (format == PictureFormat::png && path.ends_with(bildEndung))
-        path.replace(path.size() - bildEndung.size(), bildEndung.size(), pngEnding);
-    return path;
-}
-
-std::string picturePath(std::string_view ordner, char character)
-{
-    std::string path(ordner);
-    path += separatorAfter(ordner);
-    path += pictureFileName(character);
-    return path;
-}
-
-std::size_t pictureRowStart(std::string_view link)
-{
-    std::size_t start = absatz.size();
-    if (!link.empty())
-        start += linkAnfang.size() + link.size() + linkAnfangEnde.size();
-    return start;
-}
 
 void vorbereiten(std::string_view ordner)
 {
@@ -371,24 +203,14 @@ RUVO_256_BIT_CLONES char *putJoinedNames(char *out, std::string_view text,
                                          const unsigned char *nameLengths, const char *joint,
                                          std::size_t block, std::size_t jointLength)
 {
-    switch (block) {
-    case 16:
-        return putJoinedBlocks<16>(out, text, names, nameLengths, joint, jointLength);
-    case 32:
-        return putJoinedBlocks<32>(out, text, names, nameLengths, joint, jointLength);
-    case 48:
-        return putJoinedBlocks<48>(out, text, names, nameLengths, joint, jointLength);
-    case 64:
-        return putJoinedBlocks<64>(out, text, names, nameLengths, joint, jointLength);
-    case 80:
-        return putJoinedBlocks<80>(out, text, names, nameLengths, joint, jointLength);
-    case 96:
-        return putJoinedBlocks<96>(out, text, names, nameLengths, joint, jointLength);
-    case 112:
-        return putJoinedBlocks<112>(out, text, names, nameLengths, joint, jointLength);
-    default:
-        return putJoinedBlocks<128>(out, text, names, nameLengths, joint, jointLength);
-    }
+    return blockcopy::withBlock<16, 32, 48, 64, 80, 96, 112, 128>(
+        block, [&](auto size) __attribute__((always_inline)) {
+            // The blocks are never of another size.
+            constexpr std::size_t given = decltype(size)::value;
+            return putJoinedBlocks < given == 0
+                       ? TagBlocks::maxBlock
+                       : given > (out, text, names, nameLengths, joint, jointLength);
+        });
 }
 
 } // namespace
@@ -439,7 +261,7 @@ struct PieceComposer::Tables
     static constexpr std::size_t nameBlock = sizeof(std::uint64_t);
     std::array<std::uint64_t, 256> m_nameWords{};
     std::array<unsigned char, 256> m_nameLengths{};
-    std::array<char, maxBlock> m_joint{};
+    std::array<char, TagBlocks::maxBlock> m_joint{};
     std::size_t m_jointBlock = 0; // 0 when the names or the joint are too long for blocks
 
     std::string m_link; // the link the opening and closing are made for
@@ -459,8 +281,7 @@ PieceComposer::PieceComposer(const ByteForms &forms, bool encodedAddresses)
 {
     d->m_encodedAddresses = encodedAddresses;
     for (int byte = 0; byte < 256; ++byte) {
-        d->m_names[byte] = d->encoded(encodedAddresses ? encodedGlyphName(char(byte))
-                                                       : std::string(glyphName(char(byte))));
+        d->m_names[byte] = d->encoded(tagName(char(byte), encodedAddresses));
     }
 }
 
@@ -495,10 +316,8 @@ void PieceComposer::Tables::prepareTags(std::string_view ordner)
         return;
     m_ordner = ordner;
     m_tagsReady = true;
-    m_tagHead = encoded(std::string(bildanfangText) +
-                        (m_encodedAddresses ? encodedFolder(ordner) : std::string(ordner)) +
-                        std::string(separatorAfter(ordner)));
-    m_tagEnd = encoded(ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner);
+    m_tagHead = encoded(tagHead(ordner, m_encodedAddresses));
+    m_tagEnd = encoded(tagEnd(ordner));
 
     const std::size_t jointLength = m_tagEnd.size() + m_tagHead.size();
     m_jointBlock = blockSize(jointLength);
@@ -546,16 +365,8 @@ void PieceComposer::prepare(std::string_view ordner, std::string_view link)
     if (!d->m_linkReady || link != d->m_link) {
         d->m_link = link;
         d->m_linkReady = true;
-        std::string opening(absatz);
-        std::string closing;
-        if (!link.empty()) {
-            opening += linkAnfang;
-            opening += link;
-            opening += linkAnfangEnde;
-            closing = linkEnde;
-        }
-        d->m_opening = d->encoded(opening);
-        d->m_closing = d->encoded(closing);
+        d->m_opening = d->encoded(rowStart(link));
+        d->m_closing = d->encoded(rowEnd(link));
     }
     d->m_openingView = d->m_opening;
     d->m_closingView = d->m_closing;

@@ -9,6 +9,9 @@
 // All text is a byte string in code page 1252; every byte is one character, and each
 // of the 256 byte values is a valid character.
 
+#include "composer/glyphname.h"
+#include "composer/linetags.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -21,36 +24,6 @@
 // The result is `zeile` itself, valid until the next composition, so that a long
 // line is not copied once more on its way out.
 const std::string &setzen(std::string_view ordner, std::string_view link, std::string_view text);
-
-// The name of the picture, without ".gif", that stands for a character.
-std::string_view glyphName(char character);
-
-// The file of a character's picture in a character folder: its glyph name and ".gif".
-std::string pictureFileName(char character);
-
-// What a character folder holds: GIF pictures, as the line names them, or PNG pictures
-// with an alpha channel, of the same names but for their ending.
-enum class PictureFormat
-{
-    gif,
-    png
-};
-
-// The file of a character's picture in a folder of `format`: its glyph name and ".gif"
-// or ".png".
-std::string pictureFileName(char character, PictureFormat format);
-
-// A picture's path or address as the line names it in a GIF folder (ending in ".gif"),
-// as it is in a folder of `format`.
-std::string inFormat(std::string path, PictureFormat format);
-
-// The picture's address as the HTML line has it: the folder unchanged, "/" after a folder
-// that is not empty (whatever it ends with), and the file name.
-std::string picturePath(std::string_view ordner, char character);
-
-// Where the row of pictures begins in a line composed with this link: after the paragraph
-// and the link's opening tag. The tags follow one another from there, each ending in ">".
-std::size_t pictureRowStart(std::string_view link);
 
 // Empties the markup pieces, as the program does when it ends.
 void leeren();

@@ -3,7 +3,7 @@
 
 #include "composer/webpicture.h"
 
-#include "composer/setzen.h"
+#include "composer/glyphname.h"
 
 namespace {
 

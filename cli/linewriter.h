@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The lines of ruvo-setzen, one writer for all of them: the line of setzen, and on request
+// with a text alternative (--alt), with the pictures' addresses percent-encoded
+// (--kodieren), with its words kept whole (--woerter), named for a folder of PNG pictures,
+// or set as type (--satz, and fitted with --einpassen). Each kind builds on the composer's
+// tags (LineTags), so that a change of the markup reaches every kind of line.
+
+#include "cli/encodedline.h"
+#include "cli/lineform.h"
+#include "cli/satzline.h"
+
+#include <memory>
+#include <string_view>
+
+class Output;
+
+struct LineOptions
+{
+    bool alternative = false;                  // --alt
+    bool encodedAddresses = false;             // --kodieren
+    LineForm form;                             // --woerter, --einpassen
+    PictureFormat format = PictureFormat::gif; // without --satz; with it, the metrics say
+    const SatzMetrics *satz = nullptr;         // --satz: the metrics the lines are set from
+};
+
+class LineWriter
+{
+public:
+    // `ordner` and `link` in code page 1252; `output` and the metrics must outlive the writer.
+    LineWriter(Output &output, std::string_view ordner, std::string_view link,
+               const LineOptions &options);
+    ~LineWriter();
+    LineWriter(const LineWriter &) = delete;
+    LineWriter &operator=(const LineWriter &) = delete;
+
+    // The line of `text` (code page 1252) and a line break. Throws a Failure for a
+    // character that --satz's metrics lack, before anything of its line is written.
+    void write(std::string_view text);
+
+private:
+    Output &m_output;
+    const LineOptions m_options;
+    std::unique_ptr<SatzLine> m_satz;       // with --satz
+    std::unique_ptr<EncodedLines> m_tagged; // tag by tag, without --satz
+};

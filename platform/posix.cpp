@@ -190,8 +190,26 @@ struct CloseDirectory
 char pendingPath[4096];
 std::atomic<bool> pending{false};
 
+// Held by the writer while it makes and notes the file, and while it renames it and drops
+// the note. The handler may run in any thread (Qt's pool threads do not hold signals back),
+// so it waits for the writer to let go and then keeps it for good: the program ends before
+// the writer can make another file. A lock-free flag, as a handler may take no mutex.
+std::atomic_flag pendingInUse = ATOMIC_FLAG_INIT;
+
+void takePending()
+{
+    while (pendingInUse.test_and_set(std::memory_order_acquire)) {
+    }
+}
+
+void releasePending()
+{
+    pendingInUse.clear(std::memory_order_release);
+}
+
 extern "C" void removePendingAndStop(int signalNumber)
 {
+    takePending();
     if (pending.load())
         ::unlink(pendingPath);
     std::signal(signalNumber, SIG_DFL);
@@ -413,10 +431,12 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
     {
         // The file is made and noted as pending in one step that no signal can split.
         const SignalsHeld held;
+        takePending();
         std::memcpy(pendingPath, temporaryPattern.c_str(), temporaryPattern.size() + 1);
         fd = ::mkstemp(pendingPath);
         error = fd < 0 ? errno : 0;
         pending = fd >= 0;
+        releasePending();
     }
     if (fd < 0) {
         writing.error = error;
@@ -429,6 +449,7 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
         error = errno;
 
     const SignalsHeld held;
+    takePending();
     if (error == 0) {
         const int renamed = replace ? ::rename(pendingPath, target.c_str())
                                     : renameKeeping(pendingPath, target.c_str());
@@ -437,6 +458,7 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
     if (error != 0)
         ::unlink(pendingPath);
     pending = false;
+    releasePending();
     if (error == 0)
         writing.outcome = FileWriting::Outcome::written;
     else if (!replace && error == EEXIST)

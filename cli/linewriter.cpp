@@ -13,8 +13,8 @@ LineWriter::LineWriter(Output &output, std::string_view ordner, std::string_view
     const std::string link =
         options.encodedAddresses ? encodedLink(givenLink) : std::string(givenLink);
     if (options.satz) {
-        m_satz = std::make_unique<SatzLine>(*options.satz, ordner, link, output.forms(),
-                                            options.encodedAddresses, options.form);
+        m_satz = std::make_unique<TypesetLine>(*options.satz, ordner, link, output.forms(),
+                                               options.encodedAddresses, options.form);
     } else if (options.alternative || options.form.wholeWords ||
                options.format == PictureFormat::png) {
         m_tagged =

@@ -10,7 +10,7 @@
 
 #include "cli/encodedline.h"
 #include "cli/lineform.h"
-#include "cli/satzline.h"
+#include "cli/typesetline.h"
 
 #include <memory>
 #include <string_view>
@@ -23,7 +23,7 @@ struct LineOptions
     bool encodedAddresses = false;             // --kodieren
     LineForm form;                             // --woerter, --einpassen
     PictureFormat format = PictureFormat::gif; // without --satz; with it, the metrics say
-    const SatzMetrics *satz = nullptr;         // --satz: the metrics the lines are set from
+    const TypeMetrics *satz = nullptr;         // --satz: the metrics the lines are set from
 };
 
 class LineWriter
@@ -43,6 +43,6 @@ public:
 private:
     Output &m_output;
     const LineOptions m_options;
-    std::unique_ptr<SatzLine> m_satz;       // with --satz
+    std::unique_ptr<TypesetLine> m_satz;    // with --satz
     std::unique_ptr<EncodedLines> m_tagged; // tag by tag, without --satz
 };

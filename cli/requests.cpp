@@ -10,8 +10,8 @@
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/picturetrouble.h"
-#include "cli/satzline.h"
 #include "cli/textinput.h"
+#include "cli/typesetline.h"
 #include "cli/webcheck.h"
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
@@ -50,7 +50,7 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
 }
 
 // The local folder whose metrics --satz reads: --satzdaten, or else the folder itself.
-QString satzFolder(const Settings &settings)
+QString metricsFolder(const Settings &settings)
 {
     if (!settings.satzdaten.isEmpty())
         return settings.satzdaten;
@@ -86,12 +86,12 @@ void composeLines(const Settings &settings, Output &output)
     if (settings.page)
         writePageHead(output, encoding, settings.pageColour);
     // Only --satz reads the metrics, whose kerning table alone takes half a megabyte.
-    std::optional<SatzMetrics> metrics;
+    std::optional<TypeMetrics> metrics;
     LineOptions options{settings.textAlternative, settings.encoded};
     // A fitted line keeps its words whole too.
     options.form = {settings.woerter || settings.einpassen, settings.einpassen};
     if (settings.satz) {
-        metrics = readSatzMetrics(satzFolder(settings));
+        metrics = readTypeMetrics(metricsFolder(settings));
         options.satz = &*metrics;
     } else {
         options.format = plainLineFormat(settings);
@@ -106,14 +106,14 @@ void composeLines(const Settings &settings, Output &output)
 // cannot be set stops the reading; the texts before it are checked all the same.
 // With --satz the lines name the denser pictures too, where their metrics list them, and
 // the offsets' pictures where their places ask for them.
-std::vector<AskedFolder> namedFolders(const Settings &settings, const SatzMetrics &metrics)
+std::vector<AskedFolder> namedFolders(const Settings &settings, const TypeMetrics &metrics)
 {
     return settings.satz ? foldersToAsk(metrics) : std::vector<AskedFolder>{{}};
 }
 
 // What of `text` each folder is asked for, in the order of `folders`.
 std::vector<std::string> namedIn(const std::vector<AskedFolder> &folders,
-                                 const SatzMetrics &metrics, std::string_view text)
+                                 const TypeMetrics &metrics, std::string_view text)
 {
     return askedIn(folders, metrics.base.any() ? picturesByOffset(metrics, text)
                                                : std::vector{std::string(text)});
@@ -130,8 +130,8 @@ void closeCheck(Output &output, const CheckTally &tally)
 ExitStatus checkWebFolder(const Settings &settings, Output &output)
 {
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
-    const SatzMetrics metrics =
-        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
+    const TypeMetrics metrics =
+        settings.satz ? readTypeMetrics(metricsFolder(settings)) : TypeMetrics{};
     const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<WebFolderCheck> checks;
     const NamedTrouble troubleNamed = noTroubleNamed();
@@ -175,8 +175,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const std::string ordner = argumentToComposer(settings.ordner, QStringLiteral("--ordner"));
     // Without a folder the pictures lie beside the page, here: the current folder.
     const QString folder = settings.ordner.isEmpty() ? QStringLiteral(".") : settings.ordner;
-    const SatzMetrics metrics =
-        settings.satz ? readSatzMetrics(satzFolder(settings)) : SatzMetrics{};
+    const TypeMetrics metrics =
+        settings.satz ? readTypeMetrics(metricsFolder(settings)) : TypeMetrics{};
     const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<FolderListing> listings;
     for (const AskedFolder &named : folders) {

@@ -11,12 +11,12 @@
 
 using namespace linemarkup;
 
-static_assert(bildendeOhneOrdner.starts_with(pictureEnding) &&
-              bildendeMitOrdner.starts_with(pictureEnding));
+static_assert(tagEndWithoutFolder.starts_with(pictureEnding) &&
+              tagEndWithFolder.starts_with(pictureEnding));
 
 std::string rowStart(std::string_view link)
 {
-    std::string start(absatz);
+    std::string start(paragraphOpen);
     if (!link.empty()) {
         start += linkAnfang;
         start += link;
@@ -27,7 +27,7 @@ std::string rowStart(std::string_view link)
 
 std::size_t pictureRowStart(std::string_view link)
 {
-    std::size_t start = absatz.size();
+    std::size_t start = paragraphOpen.size();
     if (!link.empty())
         start += linkAnfang.size() + link.size() + linkAnfangEnde.size();
     return start;
@@ -40,7 +40,7 @@ std::string_view rowEnd(std::string_view link)
 
 std::string tagHead(std::string_view ordner, bool encodedAddresses)
 {
-    std::string head(bildanfangText);
+    std::string head(tagStartText);
     head += encodedAddresses ? encodedFolder(ordner) : std::string(ordner);
     head += separatorAfter(ordner);
     return head;
@@ -53,7 +53,7 @@ std::string tagName(char character, bool encodedAddresses)
 
 std::string_view tagEnd(std::string_view ordner)
 {
-    return ordner.empty() ? bildendeOhneOrdner : bildendeMitOrdner;
+    return ordner.empty() ? tagEndWithoutFolder : tagEndWithFolder;
 }
 
 std::size_t blockSize(std::size_t length)

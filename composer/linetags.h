@@ -19,18 +19,18 @@
 
 namespace linemarkup {
 
-inline constexpr std::string_view absatz = "<p>";
-inline constexpr std::string_view bildanfangText = "<img src=\"";
+inline constexpr std::string_view paragraphOpen = "<p>";
+inline constexpr std::string_view tagStartText = "<img src=\"";
 // The endings begin with the picture's file ending, which the tags share with the files,
 // and end with the tag's closing, before which other writers add their attributes.
-inline constexpr std::string_view bildendeOhneOrdner = ".gif\">";
-inline constexpr std::string_view bildendeMitOrdner = ".gif\" border =\"0\">";
+inline constexpr std::string_view tagEndWithoutFolder = ".gif\">";
+inline constexpr std::string_view tagEndWithFolder = ".gif\" border =\"0\">";
 inline constexpr std::string_view tagClosing = ">";
 inline constexpr std::string_view linkAnfang = "<a href=";
 inline constexpr std::string_view linkAnfangEnde = ">";
 inline constexpr std::string_view linkEnde = "</a>";
 
-static_assert(bildendeOhneOrdner.ends_with(tagClosing) && bildendeMitOrdner.ends_with(tagClosing));
+static_assert(tagEndWithoutFolder.ends_with(tagClosing) && tagEndWithFolder.ends_with(tagClosing));
 
 } // namespace linemarkup
 

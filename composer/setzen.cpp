@@ -16,15 +16,15 @@
 namespace {
 
 // The composition's working state, which only the composer writes.
-std::string heldZeile;
-std::string heldBildanfang;
-std::string heldBildende;
+std::string heldLine;
+std::string heldTagStart;
+std::string heldTagEnd;
 
 } // namespace
 
-const std::string &zeile = heldZeile;
-const std::string &bildanfang = heldBildanfang;
-const std::string &bildende = heldBildende;
+const std::string &zeile = heldLine;
+const std::string &bildanfang = heldTagStart;
+const std::string &bildende = heldTagEnd;
 
 namespace {
 
@@ -48,14 +48,14 @@ struct FolderTags
     bool ready = false;
     TagBlocks blocks;
 
-    void prepare(std::string_view newOrdner, std::string_view trenner)
+    void prepare(std::string_view newOrdner, std::string_view separator)
     {
         if (ready && newOrdner == ordner)
             return;
         ordner = newOrdner;
         ready = true;
-        const std::string head = std::string(heldBildanfang) + ordner + std::string(trenner);
-        blocks.build(head, glyphNames(), heldBildende);
+        const std::string head = std::string(heldTagStart) + ordner + std::string(separator);
+        blocks.build(head, glyphNames(), heldTagEnd);
     }
 
     void clear()
@@ -94,17 +94,17 @@ RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const c
         });
 }
 
-char *putTags(char *out, std::string_view text, std::string_view ordner, std::string_view trenner)
+char *putTags(char *out, std::string_view text, std::string_view ordner, std::string_view separator)
 {
     const TagBlocks &tags = tagTable.blocks;
     if (tags.stride != 0)
         return putFormedTags(out, text, tags.store.data(), tags.stride, tags.lengths.data());
     for (char character : text) {
-        out = put(out, heldBildanfang);
+        out = put(out, heldTagStart);
         out = put(out, ordner);
-        out = put(out, trenner);
+        out = put(out, separator);
         out = put(out, glyphName(character));
-        out = put(out, heldBildende);
+        out = put(out, heldTagEnd);
     }
     return out;
 }
@@ -113,8 +113,8 @@ char *putTags(char *out, std::string_view text, std::string_view ordner, std::st
 // vorbereiten but the line.
 void preparePieces(std::string_view ordner)
 {
-    heldBildanfang = bildanfangText;
-    heldBildende = tagEnd(ordner);
+    heldTagStart = tagStartText;
+    heldTagEnd = tagEnd(ordner);
     tagTable.prepare(ordner, separatorAfter(ordner));
 }
 
@@ -122,7 +122,7 @@ void preparePieces(std::string_view ordner)
 
 void vorbereiten(std::string_view ordner)
 {
-    heldZeile = absatz;
+    heldLine = paragraphOpen;
     preparePieces(ordner);
 }
 
@@ -132,47 +132,47 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
     // shrinking it: the old line's bytes are overwritten anyway, and keeping them
     // spares zero-filling a long line again on every composition.
     preparePieces(ordner);
-    const std::string_view trenner = separatorAfter(ordner);
+    const std::string_view separator = separatorAfter(ordner);
 
     // Room for the longest glyph name everywhere; the line is cut to its length after.
     std::size_t room =
-        absatz.size() + text.size() * (heldBildanfang.size() + ordner.size() + trenner.size() +
-                                       maxNameLength + heldBildende.size());
+        paragraphOpen.size() + text.size() * (heldTagStart.size() + ordner.size() +
+                                              separator.size() + maxNameLength + heldTagEnd.size());
     if (!link.empty())
         room += linkAnfang.size() + link.size() + linkAnfangEnde.size() + linkEnde.size();
     room += tagTable.blocks.stride;
-    if (heldZeile.size() < room) {
+    if (heldLine.size() < room) {
         // A line longer than any before is written to fresh memory; taking its pages in
         // one go is much faster than faulting them in one by one.
-        if (room > heldZeile.capacity()) {
-            heldZeile.reserve(room);
-            freshpages::prepareForWriting(heldZeile.data() + heldZeile.size(),
-                                          room - heldZeile.size());
+        if (room > heldLine.capacity()) {
+            heldLine.reserve(room);
+            freshpages::prepareForWriting(heldLine.data() + heldLine.size(),
+                                          room - heldLine.size());
         }
-        heldZeile.resize(room);
+        heldLine.resize(room);
     }
 
-    char *const start = heldZeile.data();
-    char *out = put(start, absatz);
+    char *const start = heldLine.data();
+    char *out = put(start, paragraphOpen);
     if (!link.empty()) {
         out = put(out, linkAnfang);
         out = put(out, link);
         out = put(out, linkAnfangEnde);
     }
-    out = putTags(out, text, ordner, trenner);
+    out = putTags(out, text, ordner, separator);
     if (!link.empty())
         out = put(out, linkEnde);
-    heldZeile.resize(std::size_t(out - start));
-    return heldZeile;
+    heldLine.resize(std::size_t(out - start));
+    return heldLine;
 }
 
 void leeren()
 {
     // Swapped with fresh strings rather than cleared, so that the memory of a long line
     // is given back too: clear() keeps a string's capacity.
-    std::string().swap(heldZeile);
-    std::string().swap(heldBildanfang);
-    std::string().swap(heldBildende);
+    std::string().swap(heldLine);
+    std::string().swap(heldTagStart);
+    std::string().swap(heldTagEnd);
     tagTable.clear();
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 // The folder's metrics; none where it has no metrics file and they are not `needed`.
 std::optional<FolderMetrics> readMetrics(const std::string &folder, bool needed,
-                                         SatzMetricsReading &problem)
+                                         TypeMetricsReading &problem)
 {
     const std::string path = metricsPath(folder);
     MetricsFileReading reading = readMetricsFile(path);
@@ -17,7 +17,7 @@ std::optional<FolderMetrics> readMetrics(const std::string &folder, bool needed,
         return std::move(reading.metrics);
     case MetricsFileReading::Outcome::missing:
         if (needed) {
-            problem.problem = SatzMetricsReading::Problem::missing;
+            problem.problem = TypeMetricsReading::Problem::missing;
             problem.folder = folder;
         }
         return std::nullopt;
@@ -27,26 +27,26 @@ std::optional<FolderMetrics> readMetrics(const std::string &folder, bool needed,
     problem.file = path;
     problem.error = reading.error;
     problem.why = std::move(reading.problem);
-    problem.problem = reading.error != 0 ? SatzMetricsReading::Problem::unreadable
-                                         : SatzMetricsReading::Problem::refused;
+    problem.problem = reading.error != 0 ? TypeMetricsReading::Problem::unreadable
+                                         : TypeMetricsReading::Problem::refused;
     return std::nullopt;
 }
 
 } // namespace
 
-SatzMetricsReading readFolderMetrics(const std::string &folder)
+TypeMetricsReading readFolderMetrics(const std::string &folder)
 {
-    SatzMetricsReading reading;
+    TypeMetricsReading reading;
     std::optional<FolderMetrics> base = readMetrics(folder, true, reading);
     if (!base)
         return reading;
-    SatzMetrics metrics{std::move(*base), {}, {}};
+    TypeMetrics metrics{std::move(*base), {}, {}};
     // A folder beside the line's own pictures that another cast made would set them apart.
     const auto fromOtherCast = [&](const std::string &other, const FolderMetrics &found) {
         if (metrics.base.origin.empty() || found.origin.empty() ||
             sameCast(metrics.base.origin, found.origin))
             return false;
-        reading.problem = SatzMetricsReading::Problem::otherCast;
+        reading.problem = TypeMetricsReading::Problem::otherCast;
         reading.folder = folder;
         reading.other = other;
         return true;
@@ -54,7 +54,7 @@ SatzMetricsReading readFolderMetrics(const std::string &folder)
     for (const int density : denserDensities) {
         const std::string denser = localPath(folder, {0, density});
         std::optional<FolderMetrics> found = readMetrics(denser, false, reading);
-        if (reading.problem != SatzMetricsReading::Problem::none)
+        if (reading.problem != TypeMetricsReading::Problem::none)
             return reading;
         if (found) {
             if (fromOtherCast(denser, *found))
@@ -69,7 +69,7 @@ SatzMetricsReading readFolderMetrics(const std::string &folder)
             metrics.offsets.clear();
             break;
         }
-        SatzMetricsReading found = readFolderMetrics(offset);
+        TypeMetricsReading found = readFolderMetrics(offset);
         if (!found.metrics)
             return found;
         if (fromOtherCast(offset, found.metrics->base))
@@ -81,7 +81,7 @@ SatzMetricsReading readFolderMetrics(const std::string &folder)
     return reading;
 }
 
-std::vector<AskedFolder> foldersToAsk(const SatzMetrics &metrics)
+std::vector<AskedFolder> foldersToAsk(const TypeMetrics &metrics)
 {
     std::vector<AskedFolder> folders{{}};
     for (const auto &[density, denser] : metrics.denser)

@@ -15,19 +15,19 @@
 #include <vector>
 
 // The metrics of a folder and of its denser folders, read once for a run.
-struct SatzMetrics
+struct TypeMetrics
 {
     FolderMetrics base;
     std::vector<std::pair<int, FolderMetrics>> denser; // by density: 2, 3
     // The folders of the pictures cast at quarter-pixel offsets, by offset 1 to 3; empty
     // when the folder lacks any of them.
-    std::vector<SatzMetrics> offsets;
+    std::vector<TypeMetrics> offsets;
 };
 
 // The metrics of the folder at `folder` and of the folders of its layout that have them.
 // The folder's own are needed; the others are read where they are, the offsets only
 // when all three are there. Each must come from the same cast as the folder's own.
-struct SatzMetricsReading
+struct TypeMetricsReading
 {
     enum class Problem
     {
@@ -37,7 +37,7 @@ struct SatzMetricsReading
         refused,    // `file` is no metrics file: `why`
         otherCast,  // `other` holds pictures of another cast than `folder`
     };
-    std::optional<SatzMetrics> metrics;
+    std::optional<TypeMetrics> metrics;
     Problem problem = Problem::none;
     std::string folder;
     std::string file;
@@ -45,7 +45,7 @@ struct SatzMetricsReading
     int error = 0;
     std::string why; // in German UTF-8
 };
-SatzMetricsReading readFolderMetrics(const std::string &folder);
+TypeMetricsReading readFolderMetrics(const std::string &folder);
 
 // A folder a check asks for the pictures that the lines name in it.
 struct AskedFolder
@@ -56,7 +56,7 @@ struct AskedFolder
 
 // The folders that lines set with these metrics name: the folder itself, its denser
 // folders where their metrics are, and the offsets' folders with theirs.
-std::vector<AskedFolder> foldersToAsk(const SatzMetrics &metrics);
+std::vector<AskedFolder> foldersToAsk(const TypeMetrics &metrics);
 
 // What each folder is asked for, in the order of `folders`: of the characters that a line
 // takes from each offset (`byOffset`, offset 0 first), those the folder holds.

@@ -105,12 +105,12 @@ void ausgeben(std::string_view text)
         pane->Clear();
         return;
     }
-    const std::string ersteZeile = pane->Lines[0];
+    const std::string firstLine = pane->Lines[0];
     // A long line is not copied once more only to put nothing behind it.
-    if (ersteZeile.empty())
+    if (firstLine.empty())
         pane->Lines[0] = text;
     else
-        pane->Lines[0] = std::string(text) + ersteZeile;
+        pane->Lines[0] = std::string(text) + firstLine;
     pane->setVisible(true);
 }
 

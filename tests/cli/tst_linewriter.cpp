@@ -3,7 +3,7 @@
 
 // The line writer in-process: where --satz places each picture, from metrics made here.
 
-#include "cli/satzline.h"
+#include "cli/typesetline.h"
 #include "clibase/failure.h"
 
 #include <QTest>
@@ -15,9 +15,9 @@ Q_DECLARE_METATYPE(std::string)
 namespace {
 
 // Pictures of 10 pixels, 20 high: "a" without overhangs, "b" reaching 2 pixels to the left.
-SatzMetrics metrics(double advance, double kerning)
+TypeMetrics metrics(double advance, double kerning)
 {
-    SatzMetrics made;
+    TypeMetrics made;
     made.base.pixelSize = 20;
     made.base.height = 20;
     made.base.setPicture('a', {advance, 0, 10 - advance});
@@ -82,15 +82,15 @@ void TestLineWriter::satzMargins()
     QFETCH(std::string, text);
     QFETCH(std::string, expected);
 
-    const SatzMetrics folder = metrics(advance, kerning);
-    SatzLine line(folder, "f", {}, sameBytes());
+    const TypeMetrics folder = metrics(advance, kerning);
+    TypesetLine line(folder, "f", {}, sameBytes());
     QCOMPARE(bytes(line.line(text, false)), bytes(expected));
 }
 
 void TestLineWriter::satzAlternativeOnTheFirstPicture()
 {
-    const SatzMetrics folder = metrics(10, 0);
-    SatzLine line(folder, "f", "\"k.html\"", sameBytes());
+    const TypeMetrics folder = metrics(10, 0);
+    TypesetLine line(folder, "f", "\"k.html\"", sameBytes());
     const std::string expected = "<p><a href=\"k.html\">" +
                                  std::string(tagA).insert(tagA.find(" width"), " alt=\"ab\"") +
                                  '>' + std::string(tagB).insert(tagB.find(" width"), " alt=\"\"") +
@@ -100,8 +100,8 @@ void TestLineWriter::satzAlternativeOnTheFirstPicture()
 
 void TestLineWriter::satzRefusesACharacterWithoutMetrics()
 {
-    const SatzMetrics folder = metrics(10, 0);
-    SatzLine line(folder, "f", {}, sameBytes());
+    const TypeMetrics folder = metrics(10, 0);
+    TypesetLine line(folder, "f", {}, sameBytes());
     try {
         line.line("ac", false);
         QFAIL("a line with a character without metrics was set");

@@ -165,7 +165,7 @@ void CharacterFolderTest::askedFolders()
             metrics.setPicture(character, {});
         return metrics;
     };
-    SatzMetrics metrics{folderOf("Halo"), {{2, folderOf("Halo")}, {3, folderOf("Ho")}}, {}};
+    TypeMetrics metrics{folderOf("Halo"), {{2, folderOf("Halo")}, {3, folderOf("Ho")}}, {}};
     std::vector<std::string> byOffset{"Hallo"};
     if (offsets) {
         metrics.offsets = {{folderOf("a"), {{2, folderOf("a")}}, {}},
@@ -190,7 +190,7 @@ void CharacterFolderTest::wholeFolderMetrics_data()
     QTest::addColumn<QString>("denser");
     QTest::addColumn<int>("offsetCount");
 
-    using Problem = SatzMetricsReading::Problem;
+    using Problem = TypeMetricsReading::Problem;
     QTest::addRow("the folder alone")
         << QStringList{"=ab"} << int(Problem::none) << QString() << QString() << 0;
     QTest::addRow("denser folders where they are")
@@ -239,9 +239,9 @@ void CharacterFolderTest::wholeFolderMetrics()
     }
 
     const std::string top = QFile::encodeName(folder.path()).toStdString();
-    const SatzMetricsReading reading = readFolderMetrics(top);
+    const TypeMetricsReading reading = readFolderMetrics(top);
     QCOMPARE(int(reading.problem), problem);
-    QCOMPARE(reading.metrics.has_value(), problem == int(SatzMetricsReading::Problem::none));
+    QCOMPARE(reading.metrics.has_value(), problem == int(TypeMetricsReading::Problem::none));
     if (reading.metrics) {
         QStringList found;
         for (const auto &[density, metrics] : reading.metrics->denser)
@@ -251,8 +251,8 @@ void CharacterFolderTest::wholeFolderMetrics()
         QCOMPARE(QString::fromStdString(characters(&reading.metrics->base)), QString("ab"));
         return;
     }
-    const std::string named = problem == int(SatzMetricsReading::Problem::missing) ? reading.folder
-                              : problem == int(SatzMetricsReading::Problem::otherCast)
+    const std::string named = problem == int(TypeMetricsReading::Problem::missing) ? reading.folder
+                              : problem == int(TypeMetricsReading::Problem::otherCast)
                                   ? reading.other
                                   : reading.file;
     const std::string expected =

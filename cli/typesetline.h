@@ -21,7 +21,7 @@
 
 // Reads the metrics of `folder` and of the folders of its layout (readFolderMetrics).
 // Throws a Failure that says what is missing or wrong.
-SatzMetrics readSatzMetrics(const QString &folder);
+TypeMetrics readTypeMetrics(const QString &folder);
 
 // What the pictures of a folder on this machine are, as its metrics say: GIF where it has
 // none or they cannot be read, as every line without --satz has named them.
@@ -29,19 +29,19 @@ PictureFormat folderPictureFormat(const QString &folder);
 
 // With offsets, the characters of `text` whose pictures its line takes from each offset's
 // folder, by offset 0 (the folder's own) to 3; without, the whole text at 0.
-std::vector<std::string> picturesByOffset(const SatzMetrics &metrics, std::string_view text);
+std::vector<std::string> picturesByOffset(const TypeMetrics &metrics, std::string_view text);
 
 class Output;
 
-class SatzLine
+class TypesetLine
 {
 public:
     // `ordner` and `link` in code page 1252, as the lines have them. The lines are written
     // in `forms`, which must outlive the composer: the pieces are made in them once, so
     // that a line needs no second pass to reach its encoding. `encodedAddresses`: each
     // address as encodedPicturePath writes it. `form`: the words kept whole, the line fitted.
-    SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
-             const ByteForms &forms, bool encodedAddresses = false, LineForm form = {});
+    TypesetLine(const TypeMetrics &metrics, std::string_view ordner, std::string_view link,
+                const ByteForms &forms, bool encodedAddresses = false, LineForm form = {});
 
     // The line of `text` in the forms, with `alternative` (code page 1252, escaped) as the
     // first picture's alt and an empty alt on the others when `withAlternative`. Throws a
@@ -67,7 +67,7 @@ private:
         int height = 0;
     };
 
-    void makePictures(std::array<Picture, 256> &pictures, const SatzMetrics &metrics,
+    void makePictures(std::array<Picture, 256> &pictures, const TypeMetrics &metrics,
                       std::string_view ordner, bool encodedAddresses) const;
     std::string encoded(std::string_view bytes) const;
     void checkKnown(char character) const;
@@ -93,7 +93,7 @@ private:
                static_cast<unsigned char>(character);
     }
 
-    const SatzMetrics &m_all;
+    const TypeMetrics &m_all;
     const FolderMetrics &m_metrics;
     const ByteForms &m_forms;
     const LineForm m_form;

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/satzline.h"
+#include "cli/typesetline.h"
 
 #include "cli/output.h"
 #include "cli/programname.h"
@@ -171,24 +171,24 @@ RUVO_256_BIT_CLONES std::size_t putOffsetPairBlocks(char *&out, std::string_view
 
 } // namespace
 
-SatzMetrics readSatzMetrics(const QString &folder)
+TypeMetrics readTypeMetrics(const QString &folder)
 {
-    SatzMetricsReading reading = readFolderMetrics(QFile::encodeName(folder).toStdString());
+    TypeMetricsReading reading = readFolderMetrics(QFile::encodeName(folder).toStdString());
     switch (reading.problem) {
-    case SatzMetricsReading::Problem::none:
+    case TypeMetricsReading::Problem::none:
         return std::move(*reading.metrics);
-    case SatzMetricsReading::Problem::missing:
+    case TypeMetricsReading::Problem::missing:
         throw noMetrics(
             QStringLiteral("In „%1“ gibt es keine Satzdaten („%2“), die --satz braucht; "
                            "ruvo-giessen schreibt sie mit jedem Guss.")
                 .arg(visible(reading.folder), QString::fromLatin1(metricsFileName)));
-    case SatzMetricsReading::Problem::unreadable:
+    case TypeMetricsReading::Problem::unreadable:
         throw noMetrics(QStringLiteral("Die Satzdaten „%1“ lassen sich nicht lesen: %2.")
                             .arg(visible(reading.file), systemErrorText(reading.error)));
-    case SatzMetricsReading::Problem::refused:
+    case TypeMetricsReading::Problem::refused:
         throw noMetrics(QStringLiteral("„%1“ sind keine lesbaren Satzdaten: %2.")
                             .arg(visible(reading.file), QString::fromStdString(reading.why)));
-    case SatzMetricsReading::Problem::otherCast:
+    case TypeMetricsReading::Problem::otherCast:
         break;
     }
     throw noMetrics(QStringLiteral("Die Bilder in „%1“ stammen aus einem anderen Guss als "
@@ -218,7 +218,7 @@ long floorDiv(long value, long divisor)
 // up along the line. `place(i, step, whole)` is told each picture's offset and left edge;
 // a character whose offset picture is missing stands at its nearest whole pixel.
 template <typename Place>
-void placeOnOffsets(const SatzMetrics &metrics, std::string_view text, Place place)
+void placeOnOffsets(const TypeMetrics &metrics, std::string_view text, Place place)
 {
     const auto hasStep = [&metrics](char character, int step) {
         return step == 0 || metrics.offsets[std::size_t(step - 1)].base.has(character);
@@ -249,7 +249,7 @@ void placeOnOffsets(const SatzMetrics &metrics, std::string_view text, Place pla
 
 } // namespace
 
-std::vector<std::string> picturesByOffset(const SatzMetrics &metrics, std::string_view text)
+std::vector<std::string> picturesByOffset(const TypeMetrics &metrics, std::string_view text)
 {
     if (metrics.offsets.empty())
         return {std::string(text)};
@@ -265,7 +265,7 @@ std::vector<std::string> picturesByOffset(const SatzMetrics &metrics, std::strin
     return named;
 }
 
-std::string SatzLine::encoded(std::string_view bytes) const
+std::string TypesetLine::encoded(std::string_view bytes) const
 {
     std::string text;
     text.reserve(bytes.size());
@@ -274,8 +274,8 @@ std::string SatzLine::encoded(std::string_view bytes) const
     return text;
 }
 
-void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetrics &metrics,
-                            std::string_view ordner, bool encodedAddresses) const
+void TypesetLine::makePictures(std::array<Picture, 256> &pictures, const TypeMetrics &metrics,
+                               std::string_view ordner, bool encodedAddresses) const
 {
     const PictureFormat format = metrics.base.format;
     const LineTags tags(ordner, {}, encodedAddresses, format);
@@ -311,8 +311,8 @@ void SatzLine::makePictures(std::array<Picture, 256> &pictures, const SatzMetric
     }
 }
 
-SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::string_view link,
-                   const ByteForms &forms, bool encodedAddresses, LineForm form)
+TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view ordner, std::string_view link,
+                         const ByteForms &forms, bool encodedAddresses, LineForm form)
     : m_all(metrics), m_metrics(metrics.base), m_forms(forms), m_form(form)
 {
     m_opening = encoded(rowStart(link));
@@ -387,7 +387,7 @@ SatzLine::SatzLine(const SatzMetrics &metrics, std::string_view ordner, std::str
     m_widestStride = strideFor(longest + margin.size());
 }
 
-void SatzLine::checkKnown(char character) const
+void TypesetLine::checkKnown(char character) const
 {
     if (m_pictures[static_cast<unsigned char>(character)].known)
         return;
@@ -400,8 +400,8 @@ void SatzLine::checkKnown(char character) const
                  QString::number(unicode.front().unicode(), 16).toUpper().rightJustified(4, u'0'))};
 }
 
-void SatzLine::appendHead(std::string &out, const Picture &picture, bool withAlternative,
-                          bool first, std::string_view alternative) const
+void TypesetLine::appendHead(std::string &out, const Picture &picture, bool withAlternative,
+                             bool first, std::string_view alternative) const
 {
     if (!withAlternative) {
         out += picture.tagSize;
@@ -419,7 +419,7 @@ void SatzLine::appendHead(std::string &out, const Picture &picture, bool withAlt
 
 // The margin before `character` when `before` stands in front of it, in steps of the grid;
 // on the grid, it is the same wherever the pair stands in a line.
-long SatzLine::pairMargin(char before, char character) const
+long TypesetLine::pairMargin(char before, char character) const
 {
     const Picture &last = m_pictures[static_cast<unsigned char>(before)];
     const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
@@ -429,7 +429,7 @@ long SatzLine::pairMargin(char before, char character) const
 }
 
 // How far the picture's left edge belongs from the last one's, in steps of the grid.
-long SatzLine::pairSteps(char before, char character) const
+long TypesetLine::pairSteps(char before, char character) const
 {
     const Picture &last = m_pictures[static_cast<unsigned char>(before)];
     const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
@@ -439,8 +439,8 @@ long SatzLine::pairSteps(char before, char character) const
 
 // The piece of a pair on offsets when the last picture belongs `within` steps of the grid
 // into its pixel: placed as placeOnOffsets places it, in whole steps.
-std::uint64_t SatzLine::offsetPiece(char before, char character, unsigned within,
-                                    bool withAlternative)
+std::uint64_t TypesetLine::offsetPiece(char before, char character, unsigned within,
+                                       bool withAlternative)
 {
     OffsetPieces &pieces = m_offsetPieces[withAlternative];
     std::uint32_t &block = pieces.blockOf[index(before, character)];
@@ -484,7 +484,7 @@ std::uint64_t SatzLine::offsetPiece(char before, char character, unsigned within
     return place;
 }
 
-std::uint64_t SatzLine::makePiece(char before, char character, bool withAlternative)
+std::uint64_t TypesetLine::makePiece(char before, char character, bool withAlternative)
 {
     checkKnown(character);
     const Picture &picture = m_pictures[static_cast<unsigned char>(character)];
@@ -505,7 +505,7 @@ std::uint64_t SatzLine::makePiece(char before, char character, bool withAlternat
     return place;
 }
 
-void SatzLine::restride(std::size_t stride)
+void TypesetLine::restride(std::size_t stride)
 {
     for (PairPieces &pairs : m_pairs) {
         std::vector<char> store(stride);
@@ -523,7 +523,7 @@ void SatzLine::restride(std::size_t stride)
     m_stride = stride;
 }
 
-std::string_view SatzLine::pairPiece(char before, char character, bool withAlternative)
+std::string_view TypesetLine::pairPiece(char before, char character, bool withAlternative)
 {
     std::uint64_t place = m_pairs[withAlternative].pieceOf[index(before, character)];
     if (place == 0)
@@ -531,8 +531,8 @@ std::string_view SatzLine::pairPiece(char before, char character, bool withAlter
     return {m_pairs[withAlternative].store.data() + (place >> 32), std::uint32_t(place)};
 }
 
-const std::string &SatzLine::line(std::string_view text, bool withAlternative,
-                                  std::string_view alternative)
+const std::string &TypesetLine::line(std::string_view text, bool withAlternative,
+                                     std::string_view alternative)
 {
     m_line.clear();
     m_line += m_opening;
@@ -580,7 +580,7 @@ const std::string &SatzLine::line(std::string_view text, bool withAlternative,
 }
 
 // The margin before a picture, in steps of the grid; in a fitted line, its size too.
-void SatzLine::appendPlacement(std::string &out, const Picture &picture, long margin) const
+void TypesetLine::appendPlacement(std::string &out, const Picture &picture, long margin) const
 {
     if (!m_form.fitted) {
         if (margin != 0)
@@ -601,8 +601,8 @@ void SatzLine::appendPlacement(std::string &out, const Picture &picture, long ma
 // The line in its form: each picture placed as the plain --satz line places it, in the
 // groups of its words, and with a fitted line's font size around them, which the widest
 // group sets.
-void SatzLine::appendInForm(std::string_view text, bool withAlternative,
-                            std::string_view alternative)
+void TypesetLine::appendInForm(std::string_view text, bool withAlternative,
+                               std::string_view alternative)
 {
     for (const char character : text)
         checkKnown(character);
@@ -664,7 +664,7 @@ void SatzLine::appendInForm(std::string_view text, bool withAlternative,
 }
 
 // The pictures after the first, which stands at 0 and is the folder's own.
-void SatzLine::appendOnOffsets(std::string_view text, bool withAlternative)
+void TypesetLine::appendOnOffsets(std::string_view text, bool withAlternative)
 {
     for (const char character : text)
         checkKnown(character);
@@ -683,7 +683,7 @@ void SatzLine::appendOnOffsets(std::string_view text, bool withAlternative)
     });
 }
 
-char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
+char *TypesetLine::putPairs(char *out, std::string_view text, bool withAlternative)
 {
     for (std::size_t i = 1; i < text.size();) {
         const PairPieces &pairs = m_pairs[withAlternative];
@@ -697,8 +697,8 @@ char *SatzLine::putPairs(char *out, std::string_view text, bool withAlternative)
     return out;
 }
 
-char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAlternative,
-                               unsigned &within)
+char *TypesetLine::putOffsetPairs(char *out, std::string_view text, bool withAlternative,
+                                  unsigned &within)
 {
     for (std::size_t i = 1; i < text.size();) {
         const OffsetPieces &pieces = m_offsetPieces[withAlternative];
@@ -715,8 +715,8 @@ char *SatzLine::putOffsetPairs(char *out, std::string_view text, bool withAltern
     return out;
 }
 
-void SatzLine::write(Output &output, std::string_view text, bool withAlternative,
-                     std::string_view alternative)
+void TypesetLine::write(Output &output, std::string_view text, bool withAlternative,
+                        std::string_view alternative)
 {
     // A line in another form is made whole first: its groups' widths come before it.
     if (!m_form.plain() || !m_onGrid || text.empty()) {
@@ -756,8 +756,8 @@ void SatzLine::write(Output &output, std::string_view text, bool withAlternative
     output.wrote(std::size_t(out - start));
 }
 
-void SatzLine::writeInParts(Output &output, std::string_view text, bool withAlternative,
-                            std::string_view alternative)
+void TypesetLine::writeInParts(Output &output, std::string_view text, bool withAlternative,
+                               std::string_view alternative)
 {
     // Refused before anything is written, as a line made whole would be.
     for (const char character : text)

@@ -93,6 +93,10 @@ start_desktop() {
     pids+=($!)
     wait_until 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(cat "$work/display")"
+    # The number comes as soon as the server listens; the window manager is started only
+    # once a client is taken, and a server that takes none says why.
+    wait_until 20 xdpyinfo ||
+        fail "Xvfb on $DISPLAY takes no client: $(tail -n 20 "$work/xvfb.log")"
 
     local command
     case $wm in
@@ -111,7 +115,8 @@ start_desktop() {
     fi
     "${command[@]}" >"$work/$wm.log" 2>&1 &
     pids+=($!)
-    wait_until 20 wmctrl -m || fail "$wm did not start: $(tail -n 20 "$work/$wm.log")"
+    wait_until 20 wmctrl -m ||
+        fail "$wm did not start: $(tail -n 20 "$work/$wm.log"); Xvfb: $(tail -n 20 "$work/xvfb.log")"
     # xfwm4 names itself before it has read its settings and taken over the windows there
     # are; a window mapped in between is taken as one that was there before it, and is not
     # made active. Once it answers a request, it is past that.

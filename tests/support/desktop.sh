@@ -113,9 +113,19 @@ start_desktop() {
     if [ "$wm" != openbox ]; then
         start_session_bus
     fi
-    "${command[@]}" >"$work/$wm.log" 2>&1 &
-    pids+=($!)
-    wait_until 20 wmctrl -m ||
+    # Under load openbox now and then finds no display on a server that has just taken
+    # xdpyinfo, and ends at once; it is started again then, at most twice.
+    local attempt wm_pid
+    for attempt in 1 2 3; do
+        "${command[@]}" >"$work/$wm.log" 2>&1 &
+        wm_pid=$!
+        pids+=("$wm_pid")
+        wait_until 20 answers_or_ended "$wm_pid" || break
+        kill -0 "$wm_pid" 2>/dev/null && break
+        echo "note: $wm ended at once ($(tail -n 1 "$work/$wm.log")), try $attempt" >&2
+        sleep 0.5
+    done
+    wmctrl -m >/dev/null 2>&1 ||
         fail "$wm did not start: $(tail -n 20 "$work/$wm.log"); Xvfb: $(tail -n 20 "$work/xvfb.log")"
     # xfwm4 names itself before it has read its settings and taken over the windows there
     # are; a window mapped in between is taken as one that was there before it, and is not
@@ -126,6 +136,11 @@ start_desktop() {
         wait_until 20 answers_requests "$desktops" ||
             fail "$wm answers no request: $(tail -n 20 "$work/$wm.log")"
     fi
+}
+
+# answers_or_ended PID: the window manager answers, or its process has ended.
+answers_or_ended() {
+    wmctrl -m || ! kill -0 "$1"
 }
 
 desktop_count() {

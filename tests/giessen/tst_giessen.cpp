@@ -1372,15 +1372,10 @@ void TestGiessen::keepsMetricsItCannotRead_data()
     QTest::newRow("a file of the user's")
         << "file" << QByteArray("Meine Notizen\n") << "Zeile 1: keine Satzdaten von ruvo-giessen.";
     QTest::newRow("link to an endless device")
-        << "link /dev/zero" << QByteArray()
-        << "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
-           "Datei des Ordners selbst.";
-    QTest::newRow("named pipe") << "fifo" << QByteArray()
-                                << "die Datei ist ein Gerät oder eine benannte Pipe, keine "
-                                   "gewöhnliche Datei.";
+        << "link /dev/zero" << QByteArray() << QString(expected::metricsAreALink);
+    QTest::newRow("named pipe") << "fifo" << QByteArray() << QString(expected::metricsAreNoFile);
     QTest::newRow("sparse file of 2 GB")
-        << "sparse" << QByteArray()
-        << "die Datei ist größer als die 8 MiB, die Satzdaten höchstens haben.";
+        << "sparse" << QByteArray() << QString(expected::metricsTooLarge);
     QTest::newRow("folder of that name") << "folder" << QByteArray() << "die Datei ist ein Ordner.";
     QTest::newRow("unreadable file")
         << "unreadable" << QByteArray("ruvo-satzdaten 1\n") << "keine Berechtigung.";

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hostilefiles.h"
 #include "programrun.h"
+#include "tooltexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -631,19 +632,12 @@ void TestSatz::refusesHostileMetrics_data()
     QTest::addColumn<QString>("why");
 
     QTest::newRow("link to an endless device")
-        << "link /dev/zero" << QByteArray()
-        << "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
-           "Datei des Ordners selbst.";
+        << "link /dev/zero" << QByteArray() << QString(expected::metricsAreALink);
     QTest::newRow("link out of the folder")
-        << "link ../zeichen/satzdaten.txt" << QByteArray()
-        << "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
-           "Datei des Ordners selbst.";
-    QTest::newRow("named pipe") << "fifo" << QByteArray()
-                                << "die Datei ist ein Gerät oder eine benannte Pipe, keine "
-                                   "gewöhnliche Datei.";
+        << "link ../zeichen/satzdaten.txt" << QByteArray() << QString(expected::metricsAreALink);
+    QTest::newRow("named pipe") << "fifo" << QByteArray() << QString(expected::metricsAreNoFile);
     QTest::newRow("sparse file of 2 GB")
-        << "sparse" << QByteArray()
-        << "die Datei ist größer als die 8 MiB, die Satzdaten höchstens haben.";
+        << "sparse" << QByteArray() << QString(expected::metricsTooLarge);
     QTest::newRow("damaged entry") << "file" << QByteArray("zeichen a 1O.5 0 0\n")
                                    << "Zeile 5 („zeichen a 1O.5 0 0“): unlesbares Zeichen.";
     QTest::newRow("negative advance")

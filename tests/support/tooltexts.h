@@ -23,4 +23,13 @@ inline QByteArray versionText(const char *program)
            "Es gibt KEINE GARANTIE, soweit das Gesetz es erlaubt.\n";
 }
 
+// Why the metrics file of a folder is not read, the same for both tools.
+inline constexpr char metricsAreALink[] =
+    "die Datei ist eine symbolische Verknüpfung, und Satzdaten liest Ruvo nur aus einer "
+    "Datei des Ordners selbst.";
+inline constexpr char metricsAreNoFile[] =
+    "die Datei ist ein Gerät oder eine benannte Pipe, keine gewöhnliche Datei.";
+inline constexpr char metricsTooLarge[] =
+    "die Datei ist größer als die 8 MiB, die Satzdaten höchstens haben.";
+
 } // namespace expected

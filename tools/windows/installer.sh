@@ -43,19 +43,28 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Every file of the folder is installed; names are plain, so they go into the script as
-# they are, and the files are taken from a copy in a folder of known name.
-mkdir "$work/files"
-names=()
+# Every file of the folder is installed, subfolders and all; names are plain, so they go
+# into the script as they are, and the files are taken from a copy in a folder of known
+# name.
+cp -R "$folder" "$work/files"
+files=()
+folders=()
 kilobytes=0
 while IFS= read -r -d '' path; do
-    name=${path##*/}
-    [[ $name =~ ^[A-Za-z0-9][A-Za-z0-9._-]*$ ]] || fail "kein einfacher Dateiname: $name"
-    [ -f "$path" ] && [ ! -L "$path" ] || fail "keine gewöhnliche Datei: $name"
-    cp "$path" "$work/files/$name"
-    names+=("$name")
-    kilobytes=$((kilobytes + ($(stat -c %s "$path") + 1023) / 1024))
-done < <(find "$folder" -mindepth 1 -maxdepth 1 -print0 | sort -z)
+    relative=${path#"$work/files/"}
+    [[ $relative =~ ^[A-Za-z0-9][A-Za-z0-9._-]*(/[A-Za-z0-9][A-Za-z0-9._-]*)*$ ]] ||
+        fail "kein einfacher Dateiname: $relative"
+    if [ -L "$path" ]; then
+        fail "keine gewöhnliche Datei: $relative"
+    elif [ -d "$path" ]; then
+        folders+=("$relative")
+    elif [ -f "$path" ]; then
+        files+=("$relative")
+        kilobytes=$((kilobytes + ($(stat -c %s "$path") + 1023) / 1024))
+    else
+        fail "keine gewöhnliche Datei: $relative"
+    fi
+done < <(find "$work/files" -mindepth 1 -print0 | LC_ALL=C sort -z)
 
 is_tool() {
     local tool
@@ -65,25 +74,33 @@ is_tool() {
     return 1
 }
 
+# windows_name RELATIVE: the path under the installation folder, as NSIS writes it.
+tools_folder=bin
+windows_name() {
+    local name=$1
+    if is_tool "$name"; then
+        name="$tools_folder/$name"
+    fi
+    printf '\\%s\n' "${name//\//\\}"
+}
+
 {
     echo "!define RUVO_INSTALLED_KB $kilobytes"
+    echo "!define TOOLS_FOLDER $tools_folder"
     echo '!macro RuvoInstallFiles'
-    echo '    SetOutPath "$INSTDIR"'
-    for name in "${names[@]}"; do
-        is_tool "$name" || echo "    File \"$work/files/$name\""
-    done
-    echo '    SetOutPath "$INSTDIR\${TOOLS_FOLDER}"'
-    for name in "${tools[@]}"; do
+    for name in "${files[@]}"; do
+        target=$(windows_name "$name")
+        echo "    SetOutPath \"\$INSTDIR${target%\\*}\""
         echo "    File \"$work/files/$name\""
     done
     echo '!macroend'
     echo '!macro RuvoRemoveFiles'
-    for name in "${names[@]}"; do
-        if is_tool "$name"; then
-            echo "    Delete \"\$INSTDIR\\\${TOOLS_FOLDER}\\$name\""
-        else
-            echo "    Delete \"\$INSTDIR\\$name\""
-        fi
+    for name in "${files[@]}"; do
+        echo "    Delete \"\$INSTDIR$(windows_name "$name")\""
+    done
+    # Deepest first; a folder that holds anything else stays.
+    for ((i = ${#folders[@]} - 1; i >= 0; i--)); do
+        echo "    RMDir \"\$INSTDIR$(windows_name "${folders[i]}")\""
     done
     echo '!macroend'
 } >"$work/files.nsh"

@@ -9,20 +9,25 @@
 # entry, the uninstall entry and the PATH, uninstalls, and checks that everything it
 # installed is gone, the user's own file stays, and the PATH is as it was, type and all.
 #
-# Usage: installer.sh BUILD-FOLDER RELEASE-FOLDER
-#   RELEASE-FOLDER: the programs, the licence and LIESMICH.txt, as the zip holds them.
+# Usage: installer.sh BUILD-FOLDER RUVO.EXE RUVO-SETZEN.EXE RUVO-GIESSEN.EXE
+#   BUILD-FOLDER: the Windows build, with LIESMICH.txt and the installer's product names.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=$1
-release=$2
-if [ -z "${RUVO_WINE_SESSION:-}" ]; then
-    exec bash "$here/session.sh" "$build" bash "${BASH_SOURCE[0]}" "$@"
-fi
 source "$here/../support/desktop.sh"
 source "$here/wine.sh"
-# desktop.sh has its own clean-up; Wine is the session's.
-trap cleanup EXIT
+start_windows_session
+build=$1
+shift
+
+# The release's folder, as the zip holds it: the programs stripped, the guide, the licence.
+release="$work/release"
+mkdir -p "$release"
+for program in "$1" "$2" "$3"; do
+    x86_64-w64-mingw32-strip -o "$release/${program##*/}" "$program"
+done
+sed 's/\r*$/\r/' "$build/LIESMICH.txt" >"$release/LIESMICH.txt"
+sed 's/$/\r/' "$here/../../LICENSES/GPL-3.0-or-later.txt" >"$release/GPL-3.0-or-later.txt"
 
 setup="$work/ruvo-setup.exe"
 bash "$here/../../tools/windows/installer.sh" "$release" "$setup" "$build/generated/product.nsh" ||

@@ -3,32 +3,27 @@
 # SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Runs a Windows program of the build under Wine: CTest's emulator for the Windows build,
-# so that the suite's own test definitions run there. Inside a session (session.sh) it
-# uses that session's prefix; run alone, it makes a session for this one program.
-# A QtTest (RUVO_QTEST set) writes its log only into a file under Wine; it is printed here.
+# Runs a Windows program of the build under Wine, in a Windows session of its own
+# (wine.sh): CTest's emulator for the Windows build, so that the suite's own test
+# definitions run there. A QtTest (RUVO_QTEST set) writes its log only into a file under
+# Wine; it is printed here.
 #
-# Usage: run.sh BUILD-FOLDER PROGRAM [ARGUMENT...]
+# Usage: run.sh PROGRAM [ARGUMENT...]
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=$1
-shift
-
-if [ -z "${RUVO_WINE_SESSION:-}" ]; then
-    exec bash "$here/session.sh" "$build" bash "$here/run.sh" "$build" "$@"
-fi
+source "$here/../support/desktop.sh"
 source "$here/wine.sh"
+start_windows_session
 
 program=$1
 shift
-if [ -z "${RUVO_QTEST:-}" ]; then
-    exec "$wine_loader" "$program" "$@"
-fi
-
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
 status=0
-"$wine_loader" "$program" -o "$("$wine_loader" winepath -w "$log"),txt" "$@" || status=$?
-cat "$log"
+if [ -z "${RUVO_QTEST:-}" ]; then
+    wine "$program" "$@" || status=$?
+else
+    log="$work/qtest.txt"
+    wine "$program" -o "$(wine winepath -w "$log" | tr -d '\r'),txt" "$@" || status=$?
+    cat "$log" 2>/dev/null || echo "(the test wrote no log)"
+fi
 exit "$status"

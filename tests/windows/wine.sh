@@ -23,28 +23,27 @@ export WINEDEBUG=-all
 # No Mono or Gecko: nothing the tests run needs them, and their installers would ask.
 export WINEDLLOVERRIDES='mscoree=;mshtml='
 
-# The suite's pinned environment (tests/CMakeLists.txt). Wine hands no QT_* variable to a
-# program, so they go into the prefix's own environment, where Windows keeps a user's.
-readonly wine_qt_environment=(
-    QT_SCALE_FACTOR=1
-    QT_ENABLE_HIGHDPI_SCALING=0
-)
-
 wine() {
     "$wine_loader" "$@"
 }
 
-# make_wine_prefix FOLDER: a new prefix, set up for the tests.
+# make_wine_prefix FOLDER: a new prefix.
 make_wine_prefix() {
     export WINEPREFIX=$1
     mkdir -p "$WINEPREFIX"
     wine wineboot --init >"$WINEPREFIX.log" 2>&1 ||
         fail "wineboot could not make the prefix: $(tail -n 20 "$WINEPREFIX.log")"
-    local setting
-    for setting in "${wine_qt_environment[@]}"; do
-        wine reg add 'HKCU\Environment' /v "${setting%%=*}" /t REG_SZ /d "${setting#*=}" /f \
-            >>"$WINEPREFIX.log" 2>&1 || fail "could not set ${setting%%=*} in the prefix"
-    done
+}
+
+# Wine hands no QT_* variable to a program: the ones this script has (the suite's pinned
+# environment, tests/CMakeLists.txt) go into the prefix's own environment instead, where
+# Windows keeps a user's, and reach every program started after.
+forward_qt_environment() {
+    local name
+    while IFS= read -r name; do
+        wine reg add 'HKCU\Environment' /v "$name" /t REG_SZ /d "${!name}" /f >/dev/null 2>&1 ||
+            fail "could not set $name in the prefix"
+    done < <(compgen -e | grep '^QT_' || true)
 }
 
 # copy_wine_prefix TEMPLATE FOLDER: the template's programs and libraries, which Wine only

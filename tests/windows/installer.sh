@@ -75,10 +75,12 @@ all_start_menu="$(windows_variable ProgramData)\\Microsoft\\Windows\\Start Menu\
 program_files=$(windows_variable ProgramW6432)
 [ -n "$local_app_data" ] && [ -n "$program_files" ] || fail "the prefix names no folders"
 
+# PATHs near the installer's limit of 1024 characters a string, below and beyond it.
 long_path="C:\\Werkzeuge"
 while [ ${#long_path} -lt 1100 ]; do
     long_path+=";C:\\Werkzeuge\\noch ein Ordner"
 done
+near_limit_path=${long_path:0:900}
 
 # Each case: name, options, the PATH key, its type and value before, an entry the user
 # appends once Ruvo is installed, and the installer's expected exit status (2: everything
@@ -89,6 +91,7 @@ cases=(
     "one user, a PATH of plain strings ending in a separator|/PATH|$user_environment|REG_SZ|C:\\Eigene Werkzeuge;||0"
     "one user, an entry appended after Ruvo's|/PATH|$user_environment|REG_EXPAND_SZ|C:\\Eigene Werkzeuge|C:\\Danach|0"
     "one user, PATH not asked for|-|$user_environment|REG_EXPAND_SZ|C:\\Eigene Werkzeuge||0"
+    "one user, a long PATH that still fits|/PATH|$user_environment|REG_EXPAND_SZ|$near_limit_path||0"
     "one user, a PATH too long to edit|/PATH|$user_environment|REG_EXPAND_SZ|$long_path||2"
     "all users|/ALLUSERS /PATH|$system_environment|keep|||0"
 )

@@ -61,6 +61,7 @@ Var ModeAll
 ; value was created.
 Var PathSuffix
 Var PathCreated
+Var PathRoom
 
 !define MUI_ICON "${RUVO_ICON}"
 !define MUI_UNICON "${RUVO_ICON}"
@@ -138,7 +139,7 @@ LangString DESC_SecPath ${LANG_GERMAN} "Damit ruvo-setzen und ruvo-giessen in de
 !define ERROR_FILE_NOT_FOUND 2
 
 ; PathValueInfo HKEY SUBKEY: pushes the value's state ("missing", "fits", "too long" or
-; "unreadable") and its type.
+; "unreadable") and its type. It fits when $PathRoom more characters fit too.
 !macro PathValueInfo un
 Function ${un}PathValueInfo
     Exch $1 ; subkey
@@ -153,9 +154,9 @@ Function ${un}PathValueInfo
     ${ElseIf} $2 <> 0
         StrCpy $2 "unreadable"
     ${Else}
-        ; Bytes of UTF-16 with the terminating zero; room is kept for the entry to append.
+        ; Bytes of UTF-16 with the terminating zero; room is kept for what is appended.
         IntOp $4 $4 / 2
-        IntOp $4 $4 + 520
+        IntOp $4 $4 + $PathRoom
         ${If} $4 < ${NSIS_MAX_STRLEN}
             StrCpy $2 "fits"
         ${Else}
@@ -277,13 +278,14 @@ Function AddToolsToPath
     Push $1
     Push $2
     Push $3
+    StrCpy $2 "$INSTDIR\${TOOLS_FOLDER}"
+    StrLen $PathRoom ";$2"
     !insertmacro EnvironmentKeys $0 $1
     Push $0
     Push $1
     Call PathValueInfo
     Pop $1 ; type
     Pop $0 ; state
-    StrCpy $2 "$INSTDIR\${TOOLS_FOLDER}"
     ${If} $0 == "missing"
         !insertmacro WritePath $2 0
         ${IfNot} ${Errors}
@@ -345,6 +347,7 @@ Function un.RemoveToolsFromPath
     ReadRegDWORD $5 SHCTX "${UNINSTALL_KEY}" "RuvoPathCreated"
     ClearErrors
     StrCmp $2 "" finished
+    StrCpy $PathRoom 0
     !insertmacro EnvironmentKeys $0 $1
     Push $0
     Push $1

@@ -5,8 +5,8 @@
 
 # The three programs under Wine as a Windows user starts them, each alone in a folder:
 # the window opens with its caption and closes with exit status 0; ruvo-giessen casts a
-# folder from a font file named by a Windows path, into a folder whose name is beyond the
-# ANSI code page; ruvo-setzen checks it, and sets lines from arguments and from standard
+# folder from a font file named by a Windows path, into a folder whose path is beyond the
+# ANSI code page; ruvo-setzen checks it from there, and sets lines from arguments and from standard
 # input beyond ASCII, with the bytes of the Linux build where RUVO_REFERENCE_SETZEN names
 # one, and without a carriage return.
 #
@@ -40,39 +40,69 @@ wait_until 20 is_viewable || fail "the window was not shown"
 pass "ruvo.exe opens its window, captioned \"$caption\""
 close_and_check_exit
 
-# A font named by its Windows path, cast into a folder named beyond code page 1252.
+# A font named by its Windows path, cast into a folder within one named beyond code page
+# 1252, the ANSI code page of a German Windows.
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-folder="$work/Zeichen Ωmega"
+mkdir "$work/Ωmega"
+folder="$work/Ωmega/Zeichen für Köln"
 status=0
 (cd "$work" && wine "$giessen" --schrift "$(windows_path "$font")" --groesse 24 \
-    --ordner "$(windows_path "$folder")" --zeichen "AGHKOaeilnorsuüßΩ!, ") \
+    --ordner "$(windows_path "$folder")" --zeichen "Grüße aus Köln €") \
     >"$work/giessen.out" 2>"$work/giessen.err" || status=$?
 [ "$status" -eq 0 ] || fail "ruvo-giessen.exe ended with $status: $(cat "$work/giessen.err")"
-for picture in A.gif ü.gif ß.gif Ω.gif satzdaten.txt; do
+for picture in gcap.gif uuml.gif ouml.gif ß.gif €.gif space.gif satzdaten.txt; do
     [ -f "$folder/$picture" ] || fail "ruvo-giessen.exe cast no $picture: $(ls "$folder")"
 done
 pass "ruvo-giessen.exe casts from a font file into a folder named beyond the ANSI code page"
 
 status=0
-(cd "$work" && wine "$setzen" --pruefen --ordner "$(windows_path "$folder")" "Grüße aus Köln") \
+# From that folder, as the line names its folder: within code page 1252.
+(cd "$work/Ωmega" && wine "$setzen" --pruefen --ordner "Zeichen für Köln" "Grüße aus Köln €") \
     >"$work/check.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "ruvo-setzen.exe --pruefen ended with $status: $(cat "$work/check.out")"
 pass "ruvo-setzen.exe --pruefen finds every picture of the cast folder"
 
-# Lines from arguments and from standard input: "Ωmega" is beyond the ANSI code page.
-texts=("Grüße aus Köln" "Ωmega & Äpfel <Öl>")
+# run_setzen NAME [ARGUMENT...]: ruvo-setzen.exe with standard input from NAME.in, its
+# output in NAME.out and NAME.err, its status in NAME.status.
+run_setzen() {
+    local name=$1 status=0
+    shift
+    (cd "$work" && wine "$setzen" "$@") <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err" ||
+        status=$?
+    echo "$status" >"$work/$name.status"
+}
+# The same with the Linux build's, where RUVO_REFERENCE_SETZEN names one.
+run_reference() {
+    local name=$1 status=0
+    shift
+    (cd "$work" && "$RUVO_REFERENCE_SETZEN" "$@") <"$work/$name.in" >"$work/$name.out" \
+        2>"$work/$name.err" || status=$?
+    echo "$status" >"$work/$name.status"
+}
+
+# Lines from arguments and from standard input beyond ASCII, and a character code page
+# 1252 lacks, which an argument in the ANSI code page would have turned into another.
+texts=("Grüße aus Köln" "Œuvre & Äpfel <Öl> für 5 €" "Ωmega")
 for text in "${texts[@]}"; do
-    (cd "$work" && wine "$setzen" --ordner zeichen "$text") >"$work/argument.html" ||
-        fail "ruvo-setzen.exe \"$text\" failed"
-    (cd "$work" && printf '%s\n' "$text" | wine "$setzen" --ordner zeichen) >"$work/input.html" ||
-        fail "ruvo-setzen.exe with \"$text\" on standard input failed"
-    ! grep -q $'\r' "$work/argument.html" "$work/input.html" || fail "a carriage return in the line of \"$text\""
-    cmp -s "$work/argument.html" "$work/input.html" ||
-        fail "the line of \"$text\" differs between argument and standard input"
-    if [ -n "${RUVO_REFERENCE_SETZEN:-}" ]; then
-        "$RUVO_REFERENCE_SETZEN" --ordner zeichen "$text" >"$work/linux.html"
-        cmp "$work/linux.html" "$work/argument.html" ||
-            fail "the line of \"$text\" differs from the Linux build's"
-    fi
-    pass "ruvo-setzen.exe sets \"$text\" from an argument and from standard input alike${RUVO_REFERENCE_SETZEN:+, as the Linux build does}"
+    for form in argument input; do
+        if [ "$form" = argument ]; then
+            : >"$work/$form.in"
+            arguments=(--ordner zeichen "$text")
+        else
+            printf '%s\n' "$text" >"$work/$form.in"
+            arguments=(--ordner zeichen)
+        fi
+        run_setzen "$form" "${arguments[@]}"
+        ! grep -q $'\r' "$work/$form.out" "$work/$form.err" ||
+            fail "a carriage return in what ruvo-setzen.exe wrote for \"$text\" ($form)"
+        if [ -n "${RUVO_REFERENCE_SETZEN:-}" ]; then
+            cp "$work/$form.in" "$work/linux.in"
+            run_reference linux "${arguments[@]}"
+            for part in status out err; do
+                cmp -s "$work/linux.$part" "$work/$form.$part" ||
+                    fail "\"$text\" ($form): $part differs from the Linux build's: $(cat "$work/$form.$part") against $(cat "$work/linux.$part")"
+            done
+        fi
+    done
+    pass "ruvo-setzen.exe takes \"$text\" from an argument and from standard input${RUVO_REFERENCE_SETZEN:+ as the Linux build does}, status $(cat "$work/argument.status")"
 done

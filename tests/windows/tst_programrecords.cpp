@@ -44,9 +44,10 @@ QString recordText(const std::vector<char> &record, const QString &key)
     const std::wstring path = wide(QStringLiteral("\\StringFileInfo\\040704E4\\") + key);
     if (!VerQueryValueW(record.data(), path.c_str(), &value, &length))
         return QString();
-    return length == 0 ? QStringLiteral("")
-                       : QString::fromWCharArray(static_cast<const wchar_t *>(value),
-                                                 int(wcsnlen(static_cast<const wchar_t *>(value), length)));
+    return length == 0
+               ? QStringLiteral("")
+               : QString::fromWCharArray(static_cast<const wchar_t *>(value),
+                                         int(wcsnlen(static_cast<const wchar_t *>(value), length)));
 }
 
 // Where the window's own and the tools' records differ: the tools name themselves and say
@@ -84,9 +85,11 @@ void TestProgramRecords::strings_data()
     const QString product = QString::fromUtf8(ruvo::productName);
     const QString productVersion = QString::fromUtf8(ruvo::productVersion);
     QTest::newRow("ruvo CompanyName") << ruvoProgram << "CompanyName" << maker;
-    QTest::newRow("ruvo FileDescription") << ruvoProgram << "FileDescription" << "";
+    QTest::newRow("ruvo FileDescription") << ruvoProgram << "FileDescription"
+                                          << "";
     QTest::newRow("ruvo FileVersion") << ruvoProgram << "FileVersion" << version;
-    QTest::newRow("ruvo InternalName") << ruvoProgram << "InternalName" << "ruvo";
+    QTest::newRow("ruvo InternalName") << ruvoProgram << "InternalName"
+                                       << "ruvo";
     QTest::newRow("ruvo LegalCopyright") << ruvoProgram << "LegalCopyright" << copyright;
     QTest::newRow("ruvo ProductName") << ruvoProgram << "ProductName" << product;
     QTest::newRow("ruvo ProductVersion") << ruvoProgram << "ProductVersion" << productVersion;
@@ -105,13 +108,16 @@ void TestProgramRecords::strings_data()
         QTest::addRow("%s CompanyName", name.constData()) << tool.program << "CompanyName" << maker;
         QTest::addRow("%s FileDescription", name.constData())
             << tool.program << "FileDescription" << tool.description;
-        QTest::addRow("%s FileVersion", name.constData()) << tool.program << "FileVersion" << version;
-        QTest::addRow("%s InternalName", name.constData()) << tool.program << "InternalName" << tool.name;
+        QTest::addRow("%s FileVersion", name.constData())
+            << tool.program << "FileVersion" << version;
+        QTest::addRow("%s InternalName", name.constData())
+            << tool.program << "InternalName" << tool.name;
         QTest::addRow("%s OriginalFilename", name.constData())
             << tool.program << "OriginalFilename" << tool.name + QStringLiteral(".exe");
         QTest::addRow("%s LegalCopyright", name.constData())
             << tool.program << "LegalCopyright" << copyright;
-        QTest::addRow("%s ProductName", name.constData()) << tool.program << "ProductName" << product;
+        QTest::addRow("%s ProductName", name.constData())
+            << tool.program << "ProductName" << product;
         QTest::addRow("%s ProductVersion", name.constData())
             << tool.program << "ProductVersion" << productVersion;
     }

@@ -8,11 +8,24 @@
 
 namespace {
 
-// The character of each byte, from Qt's own code page 1252 converter.
+// Code page 1252's bytes 0x80 to 0x9F as Microsoft's table has them, the five it leaves
+// unassigned kept as their C1 controls; every other byte is its Latin-1 character.
+constexpr char16_t windows1252From0x80[32] = {
+    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+
+// The character of each byte, from Qt's own code page 1252 converter; a Qt without ICU,
+// as on Windows, has none, and the table above stands in for it.
 QString referenceCharacter(int byte)
 {
     QStringDecoder decoder("windows-1252");
-    return decoder.decode(QByteArray(1, char(byte)));
+    if (decoder.isValid())
+        return decoder.decode(QByteArray(1, char(byte)));
+    if (byte >= 0x80 && byte < 0xA0)
+        return QString(QChar(windows1252From0x80[byte - 0x80]));
+    return QString(QChar(byte));
 }
 
 struct Decoded

@@ -5,14 +5,17 @@
 // The lines of ruvo-setzen, one writer for all of them: the line of setzen, and on request
 // with a text alternative (--alt), with the pictures' addresses percent-encoded
 // (--kodieren), with its words kept whole (--woerter), named for a folder of PNG pictures,
-// or set as type (--satz, and fitted with --einpassen). Each kind builds on the composer's
-// tags (LineTags), so that a change of the markup reaches every kind of line.
+// or set as type (--satz, and fitted with --einpassen). Every kind is made of the
+// composer's tags (LineTags, TagBlocks), so that a change of the markup reaches every kind
+// of line; each line goes into the output as it is made, never held whole.
 
-#include "cli/encodedline.h"
 #include "cli/lineform.h"
 #include "cli/typesetline.h"
+#include "composer/linetags.h"
+#include "composer/setzen.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class Output;
@@ -41,8 +44,15 @@ public:
     void write(std::string_view text);
 
 private:
+    void writeComposed(std::string_view text);
+    void writeTagByTag(std::string_view text);
+
     Output &m_output;
     const LineOptions m_options;
-    std::unique_ptr<TypesetLine> m_satz;    // with --satz
-    std::unique_ptr<EncodedLines> m_tagged; // tag by tag, without --satz
+    std::unique_ptr<TypesetLine> m_satz;       // with --satz
+    std::optional<LineTags> m_tags;            // tag by tag: with --alt, --woerter or PNG
+    std::unique_ptr<PieceComposer> m_composer; // the plain line, straight into the output
+    std::string m_ordner;
+    std::string m_link;
+    std::string m_emptyAlternative; // on every picture but the first, with its tag's closing
 };

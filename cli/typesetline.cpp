@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/typesetline.h"
 
+#include "cli/alttext.h"
 #include "cli/output.h"
 #include "cli/programname.h"
 #include "clibase/failure.h"
@@ -72,8 +73,7 @@ std::string pixels(int value)
 }
 
 constexpr std::string_view marginHead = " style=\"margin-left:";
-constexpr std::string_view alternativeHead = " alt=\"";
-constexpr std::size_t emptyAlternative = alternativeHead.size() + 1;
+constexpr std::size_t emptyAlternative = alternativeOpening.size() + alternativeClosing.size();
 
 // A margin in steps of the grid, written exactly: 64ths of a pixel have six decimals at most.
 void appendMargin(std::string &out, long steps)
@@ -408,12 +408,12 @@ void TypesetLine::appendHead(std::string &out, const Picture &picture, bool with
         return;
     }
     out += picture.tag;
-    out += alternativeHead;
+    out += alternativeOpening;
     if (first) {
         for (const char byte : alternative)
             out += m_forms[static_cast<unsigned char>(byte)];
     }
-    out += '"';
+    out += alternativeClosing;
     out += picture.size;
 }
 
@@ -739,10 +739,10 @@ void TypesetLine::write(Output &output, std::string_view text, bool withAlternat
     char *out = put(start, m_opening);
     if (withAlternative) {
         out = put(out, first.tag);
-        out = put(out, alternativeHead);
+        out = put(out, alternativeOpening);
         for (const char byte : alternative)
             out = put(out, m_forms[static_cast<unsigned char>(byte)]);
-        *out++ = '"';
+        out = put(out, alternativeClosing);
         out = put(out, first.size);
     } else {
         out = put(out, first.tagSize);
@@ -766,9 +766,9 @@ void TypesetLine::writeInParts(Output &output, std::string_view text, bool withA
     output.writeEncodedPart(m_opening);
     if (withAlternative) {
         output.writeEncodedPart(first.tag);
-        output.writeEncodedPart(alternativeHead);
+        output.writeEncodedPart(alternativeOpening);
         output.writePart(alternative);
-        output.writeEncodedPart("\"");
+        output.writeEncodedPart(alternativeClosing);
         output.writeEncodedPart(first.size);
     } else {
         output.writeEncodedPart(first.tagSize);

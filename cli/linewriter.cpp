@@ -6,22 +6,22 @@
 #include "cli/linkbreak.h"
 #include "cli/output.h"
 
-LineWriter::LineWriter(Output &output, std::string_view ordner, std::string_view givenLink,
+LineWriter::LineWriter(Output &output, std::string_view folder, std::string_view givenLink,
                        const LineOptions &options)
-    : m_output(output), m_options(options), m_ordner(ordner),
+    : m_output(output), m_options(options), m_folder(folder),
       m_link(options.encodedAddresses ? encodedLink(givenLink) : std::string(givenLink))
 {
     if (options.satz) {
-        m_satz = std::make_unique<TypesetLine>(*options.satz, m_ordner, m_link, output.forms(),
+        m_satz = std::make_unique<TypesetLine>(*options.satz, m_folder, m_link, output.forms(),
                                                options.encodedAddresses, options.form);
     } else if (options.alternative || options.form.wholeWords ||
                options.format == PictureFormat::png) {
-        m_tags.emplace(m_ordner, m_link, options.encodedAddresses, options.format);
+        m_tags.emplace(m_folder, m_link, options.encodedAddresses, options.format);
         m_emptyAlternative = std::string(alternativeOpening) + std::string(alternativeClosing) +
                              std::string(linemarkup::tagClosing);
     } else {
         m_composer = std::make_unique<PieceComposer>(output.forms(), options.encodedAddresses);
-        m_composer->prepare(m_ordner, m_link);
+        m_composer->prepare(m_folder, m_link);
     }
 }
 
@@ -51,7 +51,7 @@ void LineWriter::writeComposed(std::string_view text)
             return;
         }
     }
-    m_composer->begin(m_ordner, m_link, text);
+    m_composer->begin(m_folder, m_link, text);
     while (!m_composer->finished()) {
         const std::span<char> free = m_output.freeRoom();
         m_output.wrote(m_composer->next(free.data(), free.size()));

@@ -32,8 +32,8 @@ struct LineOptions
 class LineWriter
 {
 public:
-    // `ordner` and `link` in code page 1252; `output` and the metrics must outlive the writer.
-    LineWriter(Output &output, std::string_view ordner, std::string_view link,
+    // `folder` and `link` in code page 1252; `output` and the metrics must outlive the writer.
+    LineWriter(Output &output, std::string_view folder, std::string_view link,
                const LineOptions &options);
     ~LineWriter();
     LineWriter(const LineWriter &) = delete;
@@ -52,7 +52,7 @@ private:
     std::unique_ptr<TypesetLine> m_satz;       // with --satz
     std::optional<LineTags> m_tags;            // tag by tag: with --alt, --woerter or PNG
     std::unique_ptr<PieceComposer> m_composer; // the plain line, straight into the output
-    std::string m_ordner;
+    std::string m_folder;
     std::string m_link;
     std::string m_emptyAlternative; // on every picture but the first, with its tag's closing
 };

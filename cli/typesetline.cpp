@@ -275,10 +275,10 @@ std::string TypesetLine::encoded(std::string_view bytes) const
 }
 
 void TypesetLine::makePictures(std::array<Picture, 256> &pictures, const TypeMetrics &metrics,
-                               std::string_view ordner, bool encodedAddresses) const
+                               std::string_view folder, bool encodedAddresses) const
 {
     const PictureFormat format = metrics.base.format;
-    const LineTags tags(ordner, {}, encodedAddresses, format);
+    const LineTags tags(folder, {}, encodedAddresses, format);
     for (int byte = 0; byte < 256; ++byte) {
         const char character = char(byte);
         const std::optional<PictureMetrics> &found = metrics.base.picture(character);
@@ -299,7 +299,7 @@ void TypesetLine::makePictures(std::array<Picture, 256> &pictures, const TypeMet
                 continue;
             if (!sources.empty())
                 sources += ", ";
-            const std::string denserFolder = densityFolder(ordner, density);
+            const std::string denserFolder = densityFolder(folder, density);
             sources += srcsetAddress(inFormat(encodedAddresses
                                                   ? encodedPicturePath(denserFolder, character)
                                                   : picturePath(denserFolder, character),
@@ -311,7 +311,7 @@ void TypesetLine::makePictures(std::array<Picture, 256> &pictures, const TypeMet
     }
 }
 
-TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view ordner, std::string_view link,
+TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view folder, std::string_view link,
                          const ByteForms &forms, bool encodedAddresses, LineForm form)
     : m_all(metrics), m_metrics(metrics.base), m_forms(forms), m_form(form)
 {
@@ -319,11 +319,11 @@ TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view ordner, st
     if (m_form.fitted)
         m_opening = fittedParagraph(m_opening);
     m_closing = encoded(rowEnd(link));
-    makePictures(m_pictures, metrics, ordner, encodedAddresses);
+    makePictures(m_pictures, metrics, folder, encodedAddresses);
     m_offsetPictures.resize(metrics.offsets.size());
     for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
         makePictures(m_offsetPictures[i], metrics.offsets[i],
-                     namedPath(ordner, FolderPlace{int(i) + 1, 1}), encodedAddresses);
+                     namedPath(folder, FolderPlace{int(i) + 1, 1}), encodedAddresses);
     }
     const auto onGrid = [](double value) { return value * grid == std::nearbyint(value * grid); };
     m_onGrid = true;

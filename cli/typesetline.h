@@ -36,11 +36,11 @@ class Output;
 class TypesetLine
 {
 public:
-    // `ordner` and `link` in code page 1252, as the lines have them. The lines are written
+    // `folder` and `link` in code page 1252, as the lines have them. The lines are written
     // in `forms`, which must outlive the composer: the pieces are made in them once, so
     // that a line needs no second pass to reach its encoding. `encodedAddresses`: each
     // address as encodedPicturePath writes it. `form`: the words kept whole, the line fitted.
-    TypesetLine(const TypeMetrics &metrics, std::string_view ordner, std::string_view link,
+    TypesetLine(const TypeMetrics &metrics, std::string_view folder, std::string_view link,
                 const ByteForms &forms, bool encodedAddresses = false, LineForm form = {});
 
     // The line of `text` in the forms, with `alternative` (code page 1252, escaped) as the
@@ -68,7 +68,7 @@ private:
     };
 
     void makePictures(std::array<Picture, 256> &pictures, const TypeMetrics &metrics,
-                      std::string_view ordner, bool encodedAddresses) const;
+                      std::string_view folder, bool encodedAddresses) const;
     std::string encoded(std::string_view bytes) const;
     void checkKnown(char character) const;
     void appendHead(std::string &out, const Picture &picture, bool withAlternative, bool first,

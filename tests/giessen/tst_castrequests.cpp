@@ -90,10 +90,9 @@ Cast TestCastRequests::cast(const QStringList &options)
     Cast result{exitDone, {}};
     QString refusal;
     try {
-        result.status = run(parseCommandLine(
-            QStringList{"ruvo-giessen", "--schrift", "DejaVu Sans", "--groesse", "16", "--ordner",
-                        folder()} +
-            options));
+        result.status = run(parseCommandLine(QStringList{"ruvo-giessen", "--schrift", "DejaVu Sans",
+                                                         "--groesse", "16", "--ordner", folder()} +
+                                             options));
     } catch (const Failure &failure) {
         result.status = failure.status;
         refusal = failure.message;
@@ -109,7 +108,7 @@ void TestCastRequests::reportsEachCharacter_data()
 {
     QTest::addColumn<QString>("zeichen");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("line"); // of the one character that the report singles out
+    QTest::addColumn<QString>("line");      // of the one character that the report singles out
     QTest::addColumn<QList<int>>("counts"); // cast, kept, left out, with a warning
 
     QTest::newRow("letters") << QStringLiteral("Ab") << int(exitDone) << QString()
@@ -143,12 +142,11 @@ void TestCastRequests::reportsEachCharacter()
 
     const Cast result = cast({"--zeichen", zeichen});
     QCOMPARE(int(result.status), status);
-    QVERIFY2(result.report.endsWith(
-                 summary(counts[0], folder(), counts[1], counts[2], counts[3])),
+    QVERIFY2(result.report.endsWith(summary(counts[0], folder(), counts[1], counts[2], counts[3])),
              qPrintable(result.report));
     if (!line.isEmpty()) {
-        const QString expected = QStringLiteral("ruvo-giessen: ") + line.replace(
-                                     QStringLiteral("%1"), folder()) + u'\n';
+        const QString expected =
+            QStringLiteral("ruvo-giessen: ") + line.replace(QStringLiteral("%1"), folder()) + u'\n';
         QVERIFY2(result.report.contains(expected), qPrintable(result.report));
     }
     // The metrics describe what was cast; where nothing was, there are none.
@@ -161,14 +159,13 @@ void TestCastRequests::keepsWhatACastMade_data()
     QTest::addColumn<QStringList>("again");
     QTest::addColumn<QList<int>>("counts"); // cast, kept
 
-    QTest::newRow("recorded as this cast's") << false << QStringList{"--zeichen", "abc"}
-                                             << QList<int>{1, 2};
+    QTest::newRow("recorded as this cast's")
+        << false << QStringList{"--zeichen", "abc"} << QList<int>{1, 2};
     // Without a record the pictures are compared with what this cast makes of them.
     QTest::newRow("the very pictures, without a record")
         << true << QStringList{"--zeichen", "c"} << QList<int>{1, 2};
-    QTest::newRow("replaced on request") << false
-                                         << QStringList{"--zeichen", "abc", "--ueberschreiben"}
-                                         << QList<int>{3, 0};
+    QTest::newRow("replaced on request")
+        << false << QStringList{"--zeichen", "abc", "--ueberschreiben"} << QList<int>{3, 0};
 }
 
 void TestCastRequests::keepsWhatACastMade()

@@ -27,11 +27,10 @@ LineWriter::LineWriter(Output &output, std::string_view folder, std::string_view
 
 LineWriter::~LineWriter() = default;
 
-void LineWriter::write(std::string_view text)
+void LineWriter::writeEveryOther(std::string_view text)
 {
     if (m_satz) {
-        m_satz->write(m_output, text, m_options.alternative,
-                      m_options.alternative ? escapedAlternative(text) : std::string());
+        m_satz->write(m_output, text, true, escapedAlternative(text));
     } else if (m_tags) {
         writeTagByTag(text);
     } else {

@@ -41,9 +41,18 @@ public:
 
     // The line of `text` (code page 1252) and a line break. Throws a Failure for a
     // character that --satz's metrics lack, before anything of its line is written.
-    void write(std::string_view text);
+    void write(std::string_view text)
+    {
+        // Lines set as type without alt cost little more than copies of their pieces, so
+        // the call that picks their writer is left out of them.
+        if (m_satz && !m_options.alternative)
+            m_satz->write(m_output, text, false);
+        else
+            writeEveryOther(text);
+    }
 
 private:
+    void writeEveryOther(std::string_view text);
     void writeComposed(std::string_view text);
     void writeTagByTag(std::string_view text);
 

@@ -306,7 +306,8 @@ void TypesetLine::makePictures(std::array<Picture, 256> &pictures, const TypeMet
                                               format)) +
                        ' ' + std::to_string(density) + 'x';
         }
-        picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");
+        const std::string srcset = sources.empty() ? std::string() : " srcset=\"" + sources + '"';
+        picture.denser = encoded(srcset + std::string(linemarkup::tagClosing));
         picture.tagSize = picture.tag + picture.size;
     }
 }
@@ -315,9 +316,8 @@ TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view folder, st
                          const ByteForms &forms, bool encodedAddresses, LineForm form)
     : m_all(metrics), m_metrics(metrics.base), m_forms(forms), m_form(form)
 {
-    m_opening = encoded(rowStart(link));
-    if (m_form.fitted)
-        m_opening = fittedParagraph(m_opening);
+    m_opening =
+        encoded(rowStart(link, m_form.fitted ? fittedParagraphOpen : linemarkup::paragraphOpen));
     m_closing = encoded(rowEnd(link));
     makePictures(m_pictures, metrics, folder, encodedAddresses);
     m_offsetPictures.resize(metrics.offsets.size());
@@ -335,6 +335,7 @@ TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view folder, st
         for (int second = 0; second < 256 && m_onGrid; ++second)
             m_onGrid = onGrid(metrics.base.kerning(char(first), char(second)));
     }
+    m_inPairs = m_onGrid && m_form.plain();
     if (!m_onGrid)
         return;
     if (!m_offsetPictures.empty()) {
@@ -719,7 +720,7 @@ void TypesetLine::write(Output &output, std::string_view text, bool withAlternat
                         std::string_view alternative)
 {
     // A line in another form is made whole first: its groups' widths come before it.
-    if (!m_form.plain() || !m_onGrid || text.empty()) {
+    if (!m_inPairs || text.empty()) {
         output.writeEncodedLine(line(text, withAlternative, alternative));
         return;
     }

@@ -102,7 +102,8 @@ private:
     std::string m_opening;
     std::string m_closing;
     std::string m_line;
-    bool m_onGrid = false; // every advance, overhang and kerning a whole number of steps
+    bool m_onGrid = false;  // every advance, overhang and kerning a whole number of steps
+    bool m_inPairs = false; // on the grid and in no other form: written from pair pieces
     // Each pair's tag with its margin, without and with alt, made at its first use and kept
     // at a fixed stride, so that a line is mostly copies of whole blocks of that size.
     struct PairPieces

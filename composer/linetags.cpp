@@ -14,9 +14,9 @@ using namespace linemarkup;
 static_assert(tagEndWithoutFolder.starts_with(pictureEnding) &&
               tagEndWithFolder.starts_with(pictureEnding));
 
-std::string rowStart(std::string_view link)
+std::string rowStart(std::string_view link, std::string_view paragraph)
 {
-    std::string start(paragraphOpen);
+    std::string start(paragraph);
     if (!link.empty()) {
         start += linkAnfang;
         start += link;

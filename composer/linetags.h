@@ -34,8 +34,9 @@ static_assert(tagEndWithoutFolder.ends_with(tagClosing) && tagEndWithFolder.ends
 
 } // namespace linemarkup
 
-// The row's start for this link: the paragraph, and the link's opening tag where there is a link.
-std::string rowStart(std::string_view link);
+// The row's start for this link: the paragraph, and the link's opening tag where there is a
+// link. A writer whose paragraph needs attributes of its own gives its opening tag.
+std::string rowStart(std::string_view link, std::string_view paragraph = linemarkup::paragraphOpen);
 // Where the row of pictures begins in a line composed with this link: rowStart's length.
 std::size_t pictureRowStart(std::string_view link);
 // The row's end: the link's closing tag, or nothing.

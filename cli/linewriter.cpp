@@ -27,7 +27,7 @@ LineWriter::LineWriter(Output &output, std::string_view folder, std::string_view
 
 LineWriter::~LineWriter() = default;
 
-void LineWriter::writeEveryOther(std::string_view text)
+void LineWriter::writeOtherKinds(std::string_view text)
 {
     if (m_satz) {
         m_satz->write(m_output, text, true, escapedAlternative(text));

@@ -48,11 +48,11 @@ public:
         if (m_satz && !m_options.alternative)
             m_satz->write(m_output, text, false);
         else
-            writeEveryOther(text);
+            writeOtherKinds(text);
     }
 
 private:
-    void writeEveryOther(std::string_view text);
+    void writeOtherKinds(std::string_view text);
     void writeComposed(std::string_view text);
     void writeTagByTag(std::string_view text);
 

@@ -29,13 +29,10 @@ LineWriter::~LineWriter() = default;
 
 void LineWriter::writeOtherKinds(std::string_view text)
 {
-    if (m_satz) {
+    if (m_satz)
         m_satz->write(m_output, text, true, escapedAlternative(text));
-    } else if (m_tags) {
+    else
         writeTagByTag(text);
-    } else {
-        writeComposed(text);
-    }
 }
 
 void LineWriter::writeComposed(std::string_view text)

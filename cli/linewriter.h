@@ -43,9 +43,11 @@ public:
     // character that --satz's metrics lack, before anything of its line is written.
     void write(std::string_view text)
     {
-        // Lines set as type without alt cost little more than copies of their pieces, so
-        // the call that picks their writer is left out of them.
-        if (m_satz && !m_options.alternative)
+        // The plain line and the one set as type without alt cost little more than copies
+        // of their pieces, so the call that picks their writer is left out of them.
+        if (m_composer)
+            writeComposed(text);
+        else if (m_satz && !m_options.alternative)
             m_satz->write(m_output, text, false);
         else
             writeOtherKinds(text);

@@ -14,15 +14,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-// Large enough that few writes are made, each of which costs about as much as composing
-// twenty kilobytes; small enough to stay in the second-level cache.
-constexpr std::size_t bufferSize = 512 * 1024;
-static_assert(Output::roomAlways <= bufferSize);
-
-} // namespace
-
 Output::Output(int fd, Encoding encoding)
     : m_fd(fd), m_encoding(encoding), m_buffer(std::make_unique<char[]>(bufferSize))
 {
@@ -63,15 +54,6 @@ void Output::writeEncodedLine(std::string_view line)
 const ByteForms &Output::forms() const
 {
     return m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms();
-}
-
-char *Output::room(std::size_t size)
-{
-    if (size > bufferSize)
-        return nullptr;
-    if (size > bufferSize - m_used)
-        flush();
-    return m_buffer.get() + m_used;
 }
 
 std::span<char> Output::freeRoom()

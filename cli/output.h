@@ -32,15 +32,26 @@ public:
     // line break: for a line written as it is made, never held whole.
     void writePart(std::string_view piece);
     void writeEncodedPart(std::string_view piece) { append(piece); }
+    // Large enough that few writes are made, each of which costs about as much as composing
+    // twenty kilobytes; small enough to stay in the second-level cache.
+    static constexpr std::size_t bufferSize = 512 * 1024;
     // How much a writer may ask `room` for at once, whatever else it holds.
     static constexpr std::size_t roomAlways = 64 * 1024;
+    static_assert(roomAlways <= bufferSize);
     // A line in the output's encoding already, and a line break.
     void writeEncodedLine(std::string_view line);
     const ByteForms &forms() const;
     // Room for `size` bytes in the output's encoding straight in the buffer, which is
     // written out first where needed; nullptr when the buffer can never hold that many.
     // `wrote` then counts the bytes put there.
-    char *room(std::size_t size);
+    char *room(std::size_t size)
+    {
+        if (size > bufferSize)
+            return nullptr;
+        if (size > bufferSize - m_used)
+            flush();
+        return m_buffer.get() + m_used;
+    }
     void wrote(std::size_t size) { m_used += size; }
     // The buffer's free room, never empty: written out first when it is full. `wrote`
     // then counts the bytes put there.

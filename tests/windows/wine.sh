@@ -27,12 +27,19 @@ wine() {
     "$wine_loader" "$@"
 }
 
+# The families the suites cast from by name, installed as a user installs fonts for
+# themself, where ruvo-giessen looks for them on Windows beside the system's.
+readonly wine_user_fonts=(/usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf)
+
 # make_wine_prefix FOLDER: a new prefix.
 make_wine_prefix() {
     export WINEPREFIX=$1
     mkdir -p "$WINEPREFIX"
     wine wineboot --init >"$WINEPREFIX.log" 2>&1 ||
         fail "wineboot could not make the prefix: $(tail -n 20 "$WINEPREFIX.log")"
+    local fonts="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Microsoft/Windows/Fonts"
+    mkdir -p "$fonts"
+    cp "${wine_user_fonts[@]}" "$fonts/"
 }
 
 # Wine hands no QT_* variable to a program: the ones this script has (the suite's pinned

@@ -141,7 +141,8 @@ build_curl() {
 # Widgets, Network (the web check's proxy and TLS through Schannel) and Test. Its picture
 # formats, zlib, FreeType and HarfBuzz are the prefix's, so that a static program holds
 # one copy of each. moc, uic and rcc are the build machine's Qt of the same version.
-# Debian's source drops the tablet header, so tablet events go.
+# Debian's source drops the tablet header, so tablet events go. Direct2D stays: without it
+# Qt leaves its DirectWrite font database out of a static link.
 build_qt6-base() {
     mkdir -p "$work/qt6-base"
     (
@@ -149,7 +150,7 @@ build_qt6-base() {
         "$(source_of qt6-base)/configure" -prefix "$prefix" -release -opensource -confirm-license \
             -static -static-runtime -platform linux-g++ -xplatform win32-g++ -qt-host-path /usr \
             -nomake examples -nomake tests \
-            -no-opengl -no-direct2d -no-dbus -no-icu -no-fontconfig -no-zstd \
+            -no-opengl -no-dbus -no-icu -no-fontconfig -no-zstd \
             -schannel -no-openssl -no-feature-tabletevent \
             -no-feature-sql -no-feature-printsupport -no-feature-concurrent \
             -system-zlib -system-libpng -system-libjpeg -system-freetype -system-harfbuzz -qt-pcre \

@@ -219,8 +219,9 @@ stage() {
     local folder=$1 program dsc package
     rm -rf "$folder"
     mkdir -p "$folder/lizenzen"
-    for program in app/ruvo cli/ruvo-setzen giessen/ruvo-giessen; do
-        "$host-strip" -o "$folder/${program#*/}.exe" "$build/$program.exe"
+    # Qt's project setup puts a Windows build's programs at the top of the build folder.
+    for program in ruvo ruvo-setzen ruvo-giessen; do
+        "$host-strip" -o "$folder/$program.exe" "$build/$program.exe"
     done
     windows_text "$build/LIESMICH.txt" "$folder/LIESMICH.txt"
     windows_text "$top/LICENSES/GPL-3.0-or-later.txt" "$folder/GPL-3.0-or-later.txt"

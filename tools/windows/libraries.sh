@@ -129,9 +129,9 @@ build_nghttp2() {
 }
 
 # curl asks Windows for TLS (Schannel, the system's certificate store) and international
-# names, and speaks HTTP/2 through nghttp2.
+# names, and speaks HTTP/2 through nghttp2, whose header assumes its DLL unless told.
 build_curl() {
-    cmake_library curl -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DUSE_WIN32_IDN=ON \
+    CFLAGS=-DNGHTTP2_STATICLIB cmake_library curl -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DUSE_WIN32_IDN=ON \
         -DUSE_NGHTTP2=ON -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_BROTLI=OFF \
         -DCURL_ZSTD=OFF -DUSE_LIBIDN2=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
         -DCURL_DISABLE_LDAP=ON -DENABLE_MANUAL=OFF -DCURL_STATICLIB=ON -DZLIB_ROOT="$prefix"

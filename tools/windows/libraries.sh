@@ -123,9 +123,11 @@ build_fontconfig() {
     ) >"$work/fontconfig.log" 2>&1
 }
 
+# nghttp2 1.52 leaves a helper out when it finds both clock_gettime (MinGW's threads
+# library has it) and GetTickCount64; Windows' own monotonic clock serves.
 build_nghttp2() {
     cmake_library nghttp2 -DENABLE_LIB_ONLY=ON -DENABLE_STATIC_LIB=ON -DENABLE_SHARED_LIB=OFF \
-        -DENABLE_DOC=OFF
+        -DENABLE_DOC=OFF -DHAVE_CLOCK_GETTIME=
 }
 
 # curl asks Windows for TLS (Schannel, the system's certificate store) and international

@@ -133,6 +133,10 @@ build_prefix() {
     local folder=$1
     sources=$folder/sources prefix=$folder/prefix work=$folder/work
     mkdir -p "$sources" "$prefix" "$work"
+    # The libraries' builds take the toolchain from the cache's folder, whose name has no
+    # blank where the checkout's may (Qt's configure would split it).
+    local toolchain=$folder/toolchain.cmake
+    cp "$top/cmake/windows-x64.cmake" "$toolchain"
     fetch_and_unpack "$sources"
     local start
     # Called plainly, so that errexit stops a recipe at its first failing step; the trap

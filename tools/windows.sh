@@ -197,11 +197,20 @@ ensure_prefix() {
 
 build_programs() {
     say "Baue Ruvo für Windows in $build"
-    if [ ! -f "$build/CMakeCache.txt" ]; then
+    local cached=$build/CMakeCache.txt
+    if [ -f "$cached" ] && ! grep -q '^RUVO_WINDOWS_PREFIX:' "$cached"; then
+        fail "$build ist kein Ordner für den Windows-Build; nennen Sie einen anderen."
+    fi
+    # A folder configured with another prefix keeps that one's Qt and libraries in its
+    # cache: it is configured afresh.
+    if [ -f "$cached" ] && ! grep -qxF "RUVO_WINDOWS_PREFIX:PATH=$prefix" "$cached"; then
+        rm -rf "$cached" "$build/CMakeFiles"
+    fi
+    if [ ! -f "$cached" ]; then
         cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DRUVO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DRUVO_TESTS="$tests"
+            -DRUVO_WINDOWS_PREFIX:PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DRUVO_TESTS="$tests"
     else
-        cmake "$build" -DRUVO_WINDOWS_PREFIX="$prefix" -DRUVO_TESTS="$tests" >/dev/null
+        cmake "$build" -DRUVO_TESTS="$tests" >/dev/null
     fi
     cmake --build "$build" -j "$jobs"
 }
@@ -209,6 +218,11 @@ build_programs() {
 # The release's version, as the build has it (1.1.0).
 release_version() {
     sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=\([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$build/CMakeCache.txt"
+}
+
+# The time the build gives its products: SOURCE_DATE_EPOCH's, or the release date's.
+build_epoch() {
+    sed -n 's/^RUVO_SOURCE_DATE_EPOCH:INTERNAL=//p' "$build/CMakeCache.txt"
 }
 
 # windows_text FILE TARGET: a text file as Windows' editors expect it, with CR LF.
@@ -224,8 +238,9 @@ stage() {
     rm -rf "$folder"
     mkdir -p "$folder/lizenzen"
     # Qt's project setup puts a Windows build's programs at the top of the build folder.
+    # strip writes a time into the header it rewrites: the build's, not the clock's.
     for program in ruvo ruvo-setzen ruvo-giessen; do
-        "$host-strip" -o "$folder/$program.exe" "$build/$program.exe"
+        SOURCE_DATE_EPOCH=$(build_epoch) "$host-strip" -o "$folder/$program.exe" "$build/$program.exe"
     done
     windows_text "$build/LIESMICH.txt" "$folder/LIESMICH.txt"
     windows_text "$top/LICENSES/GPL-3.0-or-later.txt" "$folder/GPL-3.0-or-later.txt"
@@ -242,9 +257,8 @@ stage() {
 # from every build of the same sources: the files in name order, all with the build's time,
 # without the owner's or the system's attributes.
 write_zip() {
-    local folder=$1 zip=$2 epoch
-    epoch=$(sed -n 's/^RUVO_SOURCE_DATE_EPOCH:INTERNAL=//p' "$build/CMakeCache.txt")
-    find "$folder" -exec touch -h -d "@$epoch" {} +
+    local folder=$1 zip=$2
+    find "$folder" -exec touch -h -d "@$(build_epoch)" {} +
     rm -f "$zip"
     (cd "$(dirname "$folder")" && find "$(basename "$folder")" | LC_ALL=C sort |
         TZ=UTC zip -q -X -9 -@ "$zip")

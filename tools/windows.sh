@@ -21,6 +21,29 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+usage() {
+    cat <<'TEXT'
+Aufruf: tools/windows.sh [--build-only] [--tests] [BUILD-ORDNER]
+
+Baut Ruvo für Windows 10 und 11 (64 Bit): ruvo.exe, ruvo-setzen.exe und
+ruvo-giessen.exe in build-windows/ (oder BUILD-ORDNER), dazu das Zip
+ruvo-VERSION-windows-x64.zip. Qt und die Bibliotheken baut der erste Aufruf aus
+Debians Quellpaketen in den Zwischenspeicher ~/.cache/ruvo-windows/; jeder
+weitere nimmt sie von dort.
+
+  --build-only   nur die Programme bauen, kein Zip
+  --tests        die Tests für Windows mitbauen
+  -h, --help     diese Hilfe
+
+RUVO_WINDOWS_JOBS=N lässt N Compiler zugleich laufen (vorgegeben: einer je Kern).
+
+Beispiele:
+  tools/windows.sh
+  RUVO_WINDOWS_JOBS=2 tools/windows.sh --build-only /tmp/ruvo-windows
+TEXT
+}
+
 build_only=false
 tests=OFF
 build=
@@ -28,8 +51,12 @@ while [ $# -gt 0 ]; do
     case $1 in
     --build-only) build_only=true ;;
     --tests) tests=ON ;;
+    -h | --help)
+        usage
+        exit 0
+        ;;
     -*)
-        echo "Aufruf: windows.sh [--build-only] [--tests] [BUILD-ORDNER]" >&2
+        usage >&2
         exit 2
         ;;
     *) build=$1 ;;
@@ -251,6 +278,13 @@ stage() {
         windows_text "$folder/lizenzen/$package.txt.lf" "$folder/lizenzen/$package.txt"
         rm "$folder/lizenzen/$package.txt.lf"
     done <"$prefix/versions.txt"
+    # Debian's copyright files name the common licences by their place on a Debian system;
+    # their texts go beside them, under the same names.
+    local licence
+    grep -ho '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+-]' "$folder"/lizenzen/*.txt | sort -u |
+        while read -r licence; do
+            windows_text "$licence" "$folder/lizenzen/$(basename "$licence").txt"
+        done
 }
 
 # write_zip FOLDER ZIP: the folder as a zip, in one folder of the same name, the same bytes

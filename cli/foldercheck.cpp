@@ -10,6 +10,8 @@
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "platform/platform.h"
+#include "typemetrics/folderlayout.h"
+#include "typemetrics/satzdaten.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -76,6 +78,7 @@ bool isWebAddress(QStringView ordner)
 }
 
 FolderListing::FolderListing(const QString &folder)
+    : m_folder(QFile::encodeName(folder).toStdString())
 {
     std::size_t count = 0;
     const int error =
@@ -185,6 +188,45 @@ QStringList FolderListing::caseVariants(const QString &name) const
     return variants;
 }
 
+bool FolderListing::findsInOtherCase(const QString &name) const
+{
+    const QByteArray bytes = QFile::encodeName(name);
+    return platform::entryKind(m_folder + '/' + bytes.toStdString()) != platform::EntryKind::none;
+}
+
+UnheldRecord recordedUnheld(const std::string &metricsFile)
+{
+    UnheldRecord record{};
+    // Only what the record adds to the check: one that cannot be read tells nothing here.
+    const MetricsFileReading reading = readMetricsFile(metricsFile);
+    if (reading.metrics) {
+        for (int byte = 0; byte < 256; ++byte)
+            record[std::size_t(byte)] = reading.metrics->unheld(char(byte));
+    }
+    return record;
+}
+
+QString unheldSummary(const QString &ordner, const std::string &characters)
+{
+    QStringList names;
+    const QString unicode = codepage::toUnicode(characters);
+    for (qsizetype i = 0; i < unicode.size(); ++i)
+        names += characterName(unicode, i);
+    QString archive = ordner.isEmpty() ? QStringLiteral("zeichen") : ordner;
+    while (archive.size() > 1 && archive.endsWith(u'/'))
+        archive.chop(1);
+    archive += QStringLiteral(".zip");
+    return QStringLiteral("%1: „%2“ kann die Bilder von %3 Zeichen nicht halten, weil sein "
+                          "Dateisystem Groß- und Kleinschreibung nicht unterscheidet oder ihre "
+                          "Namen verbietet: %4. Einen vollständigen Ordner für einen Webserver "
+                          "gießt ruvo-giessen mit denselben Angaben und „--zip %5“ statt "
+                          "„--ordner“ in ein ZIP-Archiv, das jeden Namen behält; entpacken Sie es "
+                          "auf dem Server mit „unzip %6“.\n")
+        .arg(QString::fromLatin1(programName), ordner.isEmpty() ? QStringLiteral(".") : ordner)
+        .arg(names.size())
+        .arg(names.join(QStringLiteral(", ")), archive, archive.section(u'/', -1));
+}
+
 CheckTally &CheckTally::operator+=(const CheckTally &other)
 {
     asked += other.asked;
@@ -221,9 +263,9 @@ NamedTrouble noTroubleNamed()
 }
 
 PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded,
-                           PictureFormat format, NamedTrouble named)
+                           PictureFormat format, NamedTrouble named, const UnheldRecord &unheld)
     : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded), m_format(format),
-      m_named(std::move(named))
+      m_named(std::move(named)), m_unheld(unheld)
 {
 }
 
@@ -272,9 +314,25 @@ QStringList PictureCheck::missingPictures(std::string_view text)
                      QString::fromUtf8(why->data(), qsizetype(why->size()));
             continue;
         }
-        // A case-blind desktop finds such a picture, a web server does not.
+        // A case-blind desktop finds such a picture, a web server does not; on a file
+        // system that ignores case, the folder cannot hold both.
         const QStringList variants = m_listing.caseVariants(name);
-        if (!variants.isEmpty()) {
+        const std::optional<UnheldPicture::Reason> &recorded =
+            m_unheld[static_cast<unsigned char>(character)];
+        if (!variants.isEmpty() && m_listing.findsInOtherCase(name)) {
+            line += QStringLiteral("\tkann dieser Ordner nicht halten: sein Dateisystem nimmt es "
+                                   "für „%1“ (Groß-/Kleinschreibung)")
+                        .arg(variants.join(QStringLiteral("“, „")));
+            m_unheldFound += character;
+        } else if (recorded) {
+            line += *recorded == UnheldPicture::Reason::forbiddenName
+                        ? QStringLiteral("\tkann dieser Ordner nicht halten: sein Dateisystem "
+                                         "verbietet den Namen")
+                        : QStringLiteral("\tkann dieser Ordner nicht halten: ein Name, der sich "
+                                         "nur in Groß-/Kleinschreibung unterscheidet, hält seinen "
+                                         "Platz");
+            m_unheldFound += character;
+        } else if (!variants.isEmpty()) {
             line += QStringLiteral("\tim Ordner nur als „%1“ (andere Groß-/Kleinschreibung)")
                         .arg(variants.join(QStringLiteral("“, „")));
         }

@@ -18,7 +18,8 @@ constexpr int smallestSize = 1;
 constexpr int largestSize = 2048; // a picture stays well inside a GIF's 65535 pixels
 
 const QString usageLine =
-    QStringLiteral("Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL] --ordner ZIEL\n"
+    QStringLiteral("Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL]\n"
+                   "                     (--ordner ZIEL | --zip DATEI.zip)\n"
                    "                     [--groesse PIXEL] [--farbe FARBE]\n"
                    "                     [--hintergrund FARBE|transparent] [--seitenfarbe FARBE]\n"
                    "                     [--zeichen TEXT] [--ueberschreiben]\n"
@@ -39,6 +40,11 @@ struct Options
         QStringLiteral("ordner"),
         QStringLiteral("Zeichenordner; wird angelegt, wenn es ihn nicht gibt"),
         QStringLiteral("ZIEL")};
+    QCommandLineOption zip{
+        QStringLiteral("zip"),
+        QStringLiteral("gießt den ganzen Zeichenordner statt nach ZIEL in ein ZIP-Archiv, das "
+                       "jeden Namen behält"),
+        QStringLiteral("DATEI.zip")};
     QCommandLineOption groesse{QStringLiteral("groesse"),
                                QStringLiteral("Schriftgröße in Pixeln, 1 bis 2048 (Vorgabe: 48)"),
                                QStringLiteral("PIXEL"), QStringLiteral("48")};
@@ -70,8 +76,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {schrift, stil,           ordner,  groesse, farbe, hintergrund, seitenfarbe,
-                zeichen, ueberschreiben, dichten, versatz, png,   help,        version};
+        return {schrift, stil,           ordner,  zip,     groesse, farbe, hintergrund, seitenfarbe,
+                zeichen, ueberschreiben, dichten, versatz, png,     help,  version};
     }
 };
 
@@ -135,6 +141,21 @@ QColor opaqueColour(const QString &option, const QString &value)
     return QColor(colour->red, colour->green, colour->blue);
 }
 
+// The folder an archive unpacks to: its file's name without ".zip".
+QString archiveFolder(const QString &archive)
+{
+    QString name = archive.section(u'/', -1);
+    if (name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        name.chop(4);
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        throw usage.failure(
+            QStringLiteral("--zip: „%1“ nennt kein Archiv, dessen Name einen Ordner gäbe, etwa "
+                           "zeichen.zip.")
+                .arg(printable(archive)));
+    }
+    return name;
+}
+
 int pixelSize(const QString &value)
 {
     bool ok = false;
@@ -196,14 +217,21 @@ Settings parseCommandLine(const QStringList &arguments)
                                            "hinter --zeichen.")
                                 .arg(printable(parser.positionalArguments().first())));
     }
-    for (const QCommandLineOption *needed : {&options.schrift, &options.ordner}) {
-        if (parser.value(*needed).isEmpty()) {
-            throw usage.failure(QStringLiteral("Es fehlt --%1 %2.")
-                                    .arg(needed->names().first(), needed->valueName()));
-        }
+    if (parser.value(options.schrift).isEmpty())
+        throw usage.failure(QStringLiteral("Es fehlt --schrift SCHRIFT."));
+    if (parser.isSet(options.ordner) && parser.isSet(options.zip)) {
+        throw usage.failure(QStringLiteral("--ordner und --zip zugleich: ruvo-giessen gießt "
+                                           "entweder in einen Ordner oder in ein Archiv."));
     }
     settings.schrift = pathOf(options.schrift, parser.value(options.schrift));
-    settings.ordner = pathOf(options.ordner, parser.value(options.ordner));
+    if (parser.isSet(options.zip)) {
+        settings.zip = pathOf(options.zip, parser.value(options.zip));
+        settings.ordner = archiveFolder(*settings.zip);
+    } else {
+        if (parser.value(options.ordner).isEmpty())
+            throw usage.failure(QStringLiteral("Es fehlt --ordner ZIEL."));
+        settings.ordner = pathOf(options.ordner, parser.value(options.ordner));
+    }
     if (parser.isSet(options.stil)) {
         settings.stil = parser.value(options.stil);
         if (settings.stil.isEmpty())

@@ -30,6 +30,7 @@ const QSet<QByteArray> &pictureNames()
                 QFile::encodeName(codepage::toUnicode(pictureFileName(static_cast<char>(byte)))));
         }
         all.insert(QByteArray(metricsFileName.data(), qsizetype(metricsFileName.size())));
+        all.insert(QByteArray(probeStem.data(), qsizetype(probeStem.size())));
         return all;
     }();
     return names;
@@ -57,8 +58,15 @@ QString temporaryPattern(const QString &fileName)
     return u'.' + fileName + temporaryMark + QString(randomPart, u'X');
 }
 
+void removeProbes(const platform::FolderLock &folder)
+{
+    folder.removeFiles(
+        [](std::string_view name) { return name == probeName || name == forbiddenProbeName; });
+}
+
 int removeLeftovers(const platform::FolderLock &folder)
 {
+    removeProbes(folder);
     return folder.removeFiles([](std::string_view name) {
         return isTemporaryName(QByteArray(name.data(), qsizetype(name.size())));
     });

@@ -45,7 +45,8 @@ const QString setzenProgram = QStringLiteral(RUVO_SETZEN);
 const QString family = QStringLiteral("DejaVu Sans");
 constexpr int defaultSize = 48;
 
-const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL] --ordner ZIEL\n"
+const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL]\n"
+                         "                     (--ordner ZIEL | --zip DATEI.zip)\n"
                          "                     [--groesse PIXEL] [--farbe FARBE]\n"
                          "                     [--hintergrund FARBE|transparent] "
                          "[--seitenfarbe FARBE]\n"

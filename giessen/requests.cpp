@@ -248,15 +248,34 @@ QStringList unheldLines(const std::vector<UnheldPicture> &unheld, const QString 
     return lines;
 }
 
-ExitStatus castFolder(const Settings &settings, const NameProbe &probe)
+// Before anything is cast: an archive that is there stays unless it is to be replaced,
+// and one that could not be written is told now, not after the cast.
+void checkArchivePlace(const Settings &settings)
 {
-    if (settings.zip && !settings.ueberschreiben &&
-        platform::entryKind(QFile::encodeName(*settings.zip).toStdString()) !=
-            platform::EntryKind::none) {
+    const platform::EntryKind there =
+        platform::entryKind(QFile::encodeName(*settings.zip).toStdString());
+    if (there != platform::EntryKind::none && !settings.ueberschreiben) {
         throw Failure{exitBadCall,
                       QStringLiteral("%1: „%2“ gibt es schon; --ueberschreiben ersetzt es.\n")
                           .arg(program, *settings.zip)};
     }
+    const QString folder = QFileInfo(*settings.zip).path();
+    if (there == platform::EntryKind::folder ||
+        platform::entryKind(QFile::encodeName(folder).toStdString(), true) !=
+            platform::EntryKind::folder) {
+        throw Failure{exitReadWriteError,
+                      QStringLiteral("%1: „%2“ lässt sich nicht schreiben: %3.\n")
+                          .arg(program, *settings.zip,
+                               there == platform::EntryKind::folder
+                                   ? QStringLiteral("es ist ein Ordner")
+                                   : QStringLiteral("den Ordner „%1“ gibt es nicht").arg(folder))};
+    }
+}
+
+ExitStatus castFolder(const Settings &settings, const NameProbe &probe)
+{
+    if (settings.zip)
+        checkArchivePlace(settings);
     const std::string asked = settings.zeichen
                                   ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
                                   : castableCharacters();

@@ -102,7 +102,7 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold_data()
     QTest::addColumn<NameRules>("rules");
     QTest::addColumn<QString>("zeichen");
     QTest::addColumn<QList<int>>("dichten");
-    QTest::addColumn<QString>("castBefore"); // by the same cast, into a folder that held all
+    QTest::addColumn<QString>("castBefore");  // by the same cast, into a folder that held all
     QTest::addColumn<QStringList>("removed"); // of those pictures, before this cast
     QTest::addColumn<QSet<QString>>("pictures");
     QTest::addColumn<QStringList>("unheld"); // the metrics' record, in every folder
@@ -111,8 +111,7 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold_data()
 
     QTest::newRow("a folder that holds every name")
         << NameRules{} << QStringLiteral("Àà*b") << QList<int>{1} << QString() << QStringList{}
-        << QSet<QString>{"À.gif", "à.gif", "*.gif", "b.gif"} << QStringList{} << QStringList{}
-        << 0;
+        << QSet<QString>{"À.gif", "à.gif", "*.gif", "b.gif"} << QStringList{} << QStringList{} << 0;
     QTest::newRow("case-blind: the small letters go first")
         << caseBlind << QStringLiteral("ÀàŠšb") << QList<int>{1} << QString() << QStringList{}
         << QSet<QString>{"à.gif", "š.gif", "b.gif"}
@@ -129,16 +128,13 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold_data()
     QTest::newRow("case-blind: one denser folder leaves it out of all")
         << caseBlind << QStringLiteral("àb") << QList<int>{1, 2} << QStringLiteral("À")
         << QStringList{"À.gif"} << QSet<QString>{"b.gif", "2x/À.gif", "2x/b.gif"}
-        << QStringList{"ausgelassen à grossklein"} << QStringList{"„à.gif“ wäre dort „À.gif“"}
-        << 3;
+        << QStringList{"ausgelassen à grossklein"} << QStringList{"„à.gif“ wäre dort „À.gif“"} << 3;
     QTest::newRow("forbidden names, and no stream")
-        << windowsNames << QStringLiteral("a*:<>Àà") << QList<int>{1} << QString()
-        << QStringList{}
+        << windowsNames << QStringLiteral("a*:<>Àà") << QList<int>{1} << QString() << QStringList{}
         << QSet<QString>{"a.gif", "À.gif", "à.gif"}
-        << QStringList{"ausgelassen * verboten", "ausgelassen : verboten",
-                       "ausgelassen < verboten", "ausgelassen > verboten"}
-        << QStringList{"verbietet die Namen der Bilder von 4 Zeichen",
-                       "„:“ (U+003A): „:.gif“"}
+        << QStringList{"ausgelassen * verboten", "ausgelassen : verboten", "ausgelassen < verboten",
+                       "ausgelassen > verboten"}
+        << QStringList{"verbietet die Namen der Bilder von 4 Zeichen", "„:“ (U+003A): „:.gif“"}
         << 3;
 }
 

@@ -80,8 +80,8 @@ void FolderNamesTest::windowsRefusesNames_data()
     QTest::newRow("a trailing dot") << std::string("a.") << true;
     QTest::newRow("a trailing blank") << std::string("a ") << true;
     QTest::newRow("no name") << std::string() << true;
-    for (const char *name : {"CON", "con.gif", "Nul.txt", "PRN", "AUX.gif", "COM1.gif",
-                             "lpt9.gif", "COM\u00B9.gif", "CONIN$", "NUL .gif"})
+    for (const char *name : {"CON", "con.gif", "Nul.txt", "PRN", "AUX.gif", "COM1.gif", "lpt9.gif",
+                             "COM\u00B9.gif", "CONIN$", "NUL .gif"})
         QTest::addRow("the device %s", name) << std::string(name) << true;
 }
 
@@ -130,9 +130,8 @@ void FolderNamesTest::leavesOutWhatTheFolderCannotHold_data()
     QTest::newRow("the small letter goes first, whatever the order")
         << std::string("\xC0\xE0\x8A\x9A") << none << caseBlind << PictureFormat::gif
         << std::vector{taken('\xC0', "à.gif"), taken('\x8A', "š.gif")};
-    QTest::newRow("a capital alone is cast")
-        << std::string("\xC0") << none << caseBlind << PictureFormat::gif
-        << std::vector<UnheldPicture>{};
+    QTest::newRow("a capital alone is cast") << std::string("\xC0") << none << caseBlind
+                                             << PictureFormat::gif << std::vector<UnheldPicture>{};
     QTest::newRow("A to Z have names of their own")
         << std::string("Aa\xC4\xE4") << none << caseBlind << PictureFormat::gif
         << std::vector<UnheldPicture>{};
@@ -140,8 +139,8 @@ void FolderNamesTest::leavesOutWhatTheFolderCannotHold_data()
         << std::string("\xE0\xC0") << std::vector<std::string>{"À.gif", "b.gif"} << caseBlind
         << PictureFormat::gif << std::vector{taken('\xE0', "À.gif")};
     QTest::newRow("a name in other case and ending")
-        << std::string("b") << std::vector<std::string>{"B.GIF"} << caseBlind
-        << PictureFormat::gif << std::vector{taken('b', "B.GIF")};
+        << std::string("b") << std::vector<std::string>{"B.GIF"} << caseBlind << PictureFormat::gif
+        << std::vector{taken('b', "B.GIF")};
     QTest::newRow("the character's own picture is no other")
         << std::string("\xE0") << std::vector<std::string>{"à.gif"} << caseBlind
         << PictureFormat::gif << std::vector<UnheldPicture>{};
@@ -218,8 +217,8 @@ void FolderNamesTest::metricsRecordWhatIsLeftOut()
     QVERIFY(reading.metrics->has('\xE0'));
     QCOMPARE(reading.metrics->text(), text);
 
-    for (const char *line : {"ausgelassen À", "ausgelassen À vielleicht",
-                             "ausgelassen unbekannt grossklein"}) {
+    for (const char *line :
+         {"ausgelassen À", "ausgelassen À vielleicht", "ausgelassen unbekannt grossklein"}) {
         const MetricsReading wrong = parseMetrics("ruvo-satzdaten 1\npixelgroesse 20\nhoehe 24\n" +
                                                   std::string(line) + '\n');
         QVERIFY2(!wrong.metrics, line);

@@ -216,12 +216,12 @@ QString unheldSummary(const QString &ordner, const std::string &characters)
     while (archive.size() > 1 && archive.endsWith(u'/'))
         archive.chop(1);
     archive += QStringLiteral(".zip");
-    return QStringLiteral("%1: „%2“ kann die Bilder von %3 Zeichen nicht halten, weil sein "
-                          "Dateisystem Groß- und Kleinschreibung nicht unterscheidet oder ihre "
-                          "Namen verbietet: %4. Einen vollständigen Ordner für einen Webserver "
-                          "gießt ruvo-giessen mit denselben Angaben und „--zip %5“ statt "
-                          "„--ordner“ in ein ZIP-Archiv, das jeden Namen behält; entpacken Sie es "
-                          "auf dem Server mit „unzip %6“.\n")
+    return QStringLiteral("%1: „%2“ hält die Bilder von %3 Zeichen nicht, deren Namen sein "
+                          "Dateisystem nicht von anderen unterscheidet oder verbietet: %4. Einen "
+                          "vollständigen Ordner für einen Webserver gießt ruvo-giessen mit "
+                          "denselben Angaben und „--zip %5“ statt „--ordner“ in ein ZIP-Archiv, "
+                          "das jeden Namen behält; entpacken Sie es auf dem Server mit „unzip "
+                          "%6“.\n")
         .arg(QString::fromLatin1(programName), ordner.isEmpty() ? QStringLiteral(".") : ordner)
         .arg(names.size())
         .arg(names.join(QStringLiteral(", ")), archive, archive.section(u'/', -1));
@@ -326,11 +326,10 @@ QStringList PictureCheck::missingPictures(std::string_view text)
             m_unheldFound += character;
         } else if (recorded) {
             line += *recorded == UnheldPicture::Reason::forbiddenName
-                        ? QStringLiteral("\tkann dieser Ordner nicht halten: sein Dateisystem "
+                        ? QStringLiteral("\tließ der Guss aus: das Dateisystem des Ordners "
                                          "verbietet den Namen")
-                        : QStringLiteral("\tkann dieser Ordner nicht halten: ein Name, der sich "
-                                         "nur in Groß-/Kleinschreibung unterscheidet, hält seinen "
-                                         "Platz");
+                        : QStringLiteral("\tließ der Guss aus: das Dateisystem des Ordners nahm "
+                                         "es für einen Namen in anderer Groß-/Kleinschreibung");
             m_unheldFound += character;
         } else if (!variants.isEmpty()) {
             line += QStringLiteral("\tim Ordner nur als „%1“ (andere Groß-/Kleinschreibung)")

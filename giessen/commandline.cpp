@@ -42,8 +42,7 @@ struct Options
         QStringLiteral("ZIEL")};
     QCommandLineOption zip{
         QStringLiteral("zip"),
-        QStringLiteral("gießt den ganzen Zeichenordner statt nach ZIEL in ein ZIP-Archiv, das "
-                       "jeden Namen behält"),
+        QStringLiteral("gießt statt nach ZIEL in ein ZIP-Archiv, das jeden Namen behält"),
         QStringLiteral("DATEI.zip")};
     QCommandLineOption groesse{QStringLiteral("groesse"),
                                QStringLiteral("Schriftgröße in Pixeln, 1 bis 2048 (Vorgabe: 48)"),
@@ -307,6 +306,15 @@ setzt und prüft die PNG-Bilder. GIF- und PNG-Bilder stehen nie in einem Ordner.
 #rgba und #rrggbbaa nur deckend (aa = ff). TEXT ist UTF-8, jedes Zeichen aus
 Codepage 1252; SCHRIFT und ZIEL sind Pfade in UTF-8.
 
+Hält das Dateisystem von ZIEL zwei Namen für einen, die sich nur in der Groß-/
+Kleinschreibung unterscheiden (NTFS, FAT, exFAT, macOS: „À.gif“ und „à.gif“), oder
+verbietet es Namen (Windows: „*.gif“, „:.gif“, „<.gif“, „>.gif“), überschreibt
+ruvo-giessen kein Bild und schreibt keinen verbotenen Namen: Es nennt die Zeichen,
+die der Ordner nicht halten kann, gießt alle anderen und endet mit 3. Mit --zip
+DATEI.zip statt --ordner ZIEL gießt es den ganzen Ordner (jede Dichte, jeden
+Versatz, die Satzdaten) in ein ZIP-Archiv, das jeden Namen behält; auf dem
+Webserver entpackt „unzip DATEI.zip“ es zum Ordner DATEI.
+
 SCHRIFT ist eine Familie unter einem Namen, den „fc-list : family“ nennt (auch
 mit der Gießerei, wie Qt sie nennt: „Nimbus Roman [urw]“), oder eine
 Schriftdatei mit Umrissen: TrueType, OpenType, Type 1. --stil wählt einen ihrer
@@ -332,6 +340,7 @@ Beispiele:
   ruvo-giessen --schrift "Inter" --stil "Semi Bold" --ordner halbfett
   ruvo-giessen --schrift "Dancing Script" --ordner zeichen --dichten 1,2 --versatz
   ruvo-giessen --schrift "Dancing Script" --ordner zeichen-png --dichten 1,2,3 --png
+  ruvo-giessen --schrift "DejaVu Sans" --zip zeichen.zip --dichten 1,2
   ruvo-setzen --pruefen --ordner zeichen "Grüße!"
 
 Rückgabewerte:
@@ -340,12 +349,13 @@ Rückgabewerte:
      gültiges UTF-8
   2  falscher Aufruf, oder SCHRIFT (im STIL) gibt es nicht, lässt sich nicht
      laden oder hat keine Umrisse (eine Bitmap- oder Farbschrift), oder ZIEL
-     hält Bilder eines anderen Gusses
+     hält Bilder eines anderen Gusses, oder DATEI.zip gibt es schon
   3  mit --zeichen: für mindestens ein Zeichen von TEXT gibt es kein Bild (es
-     wurde ausgelassen); ohne --zeichen: kein einziges Bild gegossen
-  4  ZIEL oder ein Bild darin lässt sich nicht schreiben, seine Satzdaten
-     lassen sich nicht lesen, ein anderer Lauf gießt gerade hinein, der Bericht
-     lässt sich nicht schreiben, zu wenig Speicher
+     wurde ausgelassen); ohne --zeichen: kein einziges Bild gegossen; oder ZIEL
+     kann nicht jedes Bild halten (Groß-/Kleinschreibung, verbotene Namen)
+  4  ZIEL, ein Bild darin oder DATEI.zip lässt sich nicht schreiben, seine
+     Satzdaten lassen sich nicht lesen, ein anderer Lauf gießt gerade hinein, der
+     Bericht lässt sich nicht schreiben, zu wenig Speicher
 )");
 }
 

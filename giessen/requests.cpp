@@ -225,18 +225,24 @@ QStringList unheldLines(const std::vector<UnheldPicture> &unheld, const QString 
     QStringList lines;
     if (!taken.isEmpty()) {
         lines += QStringLiteral("Das Dateisystem von „%1“ unterscheidet Groß- und Kleinschreibung "
-                                "nicht: %2 Zeichen kann der Ordner darum nicht halten, ihre Bilder "
-                                "überschrieben andere. Sie fehlen darin: %3.")
-                     .arg(ordner)
-                     .arg(taken.size())
-                     .arg(taken.join(QStringLiteral("; ")));
+                                "nicht: %2 kann der Ordner darum nicht halten, %3. %4: %5.")
+                     .arg(ordner,
+                          taken.size() == 1 ? QStringLiteral("1 Zeichen")
+                                            : QStringLiteral("%1 Zeichen").arg(taken.size()),
+                          taken.size() == 1 ? QStringLiteral("sein Bild überschriebe ein anderes")
+                                            : QStringLiteral("ihre Bilder überschrieben andere"),
+                          taken.size() == 1 ? QStringLiteral("Es fehlt darin")
+                                            : QStringLiteral("Sie fehlen darin"),
+                          taken.join(QStringLiteral("; ")));
     }
     if (!forbidden.isEmpty()) {
         lines += QStringLiteral("Das Dateisystem von „%1“ verbietet die Namen der Bilder von %2 "
-                                "Zeichen; sie fehlen im Ordner: %3.")
+                                "Zeichen; %3 im Ordner: %4.")
                      .arg(ordner)
                      .arg(forbidden.size())
-                     .arg(forbidden.join(QStringLiteral("; ")));
+                     .arg(forbidden.size() == 1 ? QStringLiteral("es fehlt")
+                                                : QStringLiteral("sie fehlen"),
+                          forbidden.join(QStringLiteral("; ")));
     }
     const QString archive = archiveSuggestion(ordner);
     lines += QStringLiteral("Alle anderen Zeichen sind gegossen, und die Satzdaten nennen die "

@@ -7,6 +7,7 @@
 #include "cli/programname.h"
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
+#include "clibase/wholefolder.h"
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "platform/platform.h"
@@ -212,19 +213,13 @@ QString unheldSummary(const QString &ordner, const std::string &characters)
     const QString unicode = codepage::toUnicode(characters);
     for (qsizetype i = 0; i < unicode.size(); ++i)
         names += characterName(unicode, i);
-    QString archive = ordner.isEmpty() ? QStringLiteral("zeichen") : ordner;
-    while (archive.size() > 1 && archive.endsWith(u'/'))
-        archive.chop(1);
-    archive += QStringLiteral(".zip");
     return QStringLiteral("%1: „%2“ hält die Bilder von %3 Zeichen nicht, deren Namen sein "
-                          "Dateisystem nicht von anderen unterscheidet oder verbietet: %4. Einen "
-                          "vollständigen Ordner für einen Webserver gießt ruvo-giessen mit "
-                          "denselben Angaben und „--zip %5“ statt „--ordner“ in ein ZIP-Archiv, "
-                          "das jeden Namen behält; entpacken Sie es auf dem Server mit „unzip "
-                          "%6“.\n")
-        .arg(QString::fromLatin1(programName), ordner.isEmpty() ? QStringLiteral(".") : ordner)
-        .arg(names.size())
-        .arg(names.join(QStringLiteral(", ")), archive, archive.section(u'/', -1));
+                          "Dateisystem nicht von anderen unterscheidet oder verbietet: %4. ")
+               .arg(QString::fromLatin1(programName),
+                    visibleText(ordner.isEmpty() ? QStringLiteral(".") : ordner))
+               .arg(names.size())
+               .arg(names.join(QStringLiteral(", "))) +
+           wholeFolderAdvice(ordner) + u'\n';
 }
 
 CheckTally &CheckTally::operator+=(const CheckTally &other)

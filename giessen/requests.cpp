@@ -6,6 +6,7 @@
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
 #include "clibase/standardstreams.h"
+#include "clibase/wholefolder.h"
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "composer/webpicture.h"
@@ -139,14 +140,6 @@ std::string charactersToCast(const std::string &asked, const DensityFolders &fol
     return characters;
 }
 
-// The archive that a folder named so would be cast into: its name and ".zip".
-QString archiveSuggestion(QString ordner)
-{
-    while (ordner.size() > 1 && ordner.endsWith(u'/'))
-        ordner.chop(1);
-    return ordner + QStringLiteral(".zip");
-}
-
 // The archive, written whole or not at all.
 void writeArchive(const ZipArchive &archive, const QString &path, bool replace)
 {
@@ -244,13 +237,9 @@ QStringList unheldLines(const std::vector<UnheldPicture> &unheld, const QString 
                                                 : QStringLiteral("sie fehlen"),
                           forbidden.join(QStringLiteral("; ")));
     }
-    const QString archive = archiveSuggestion(ordner);
     lines += QStringLiteral("Alle anderen Zeichen sind gegossen, und die Satzdaten nennen die "
-                            "fehlenden. Einen vollständigen Ordner für einen Webserver gießt "
-                            "ruvo-giessen mit denselben Angaben und „--zip %1“ statt „--ordner "
-                            "%2“ in ein ZIP-Archiv, das jeden Namen behält: Laden Sie es hoch "
-                            "und entpacken Sie es auf dem Server mit „unzip %3“.")
-                 .arg(archive, ordner, QFileInfo(archive).fileName());
+                            "fehlenden. ") +
+             wholeFolderAdvice(ordner);
     return lines;
 }
 
@@ -456,8 +445,9 @@ ExitStatus castFolder(const Settings &settings, const NameProbe &probe)
     report.line(summary(counts, settings.zip.value_or(settings.ordner)));
     if (settings.zip) {
         report.line(QStringLiteral("Laden Sie „%1“ auf den Webserver und entpacken Sie es dort "
-                                   "mit „unzip %1“: Das gibt den Ordner „%2“.")
-                        .arg(QFileInfo(*settings.zip).fileName(), settings.ordner));
+                                   "mit „unzip %2“: Das gibt den Ordner „%3“.")
+                        .arg(QFileInfo(*settings.zip).fileName(),
+                             shellWord(QFileInfo(*settings.zip).fileName()), settings.ordner));
     }
     if (report.lost())
         return exitReadWriteError;

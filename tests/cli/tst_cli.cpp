@@ -515,7 +515,8 @@ void TestCli::checksFolder_data()
         "Dateisystem nicht von anderen unterscheidet oder verbietet: „*“ (U+002A), „À“ "
         "(U+00C0). Einen vollständigen Ordner für einen Webserver gießt ruvo-giessen mit "
         "denselben Angaben und „--zip klein.zip“ statt „--ordner“ in ein ZIP-Archiv, das jeden "
-        "Namen behält; entpacken Sie es auf dem Server mit „unzip klein.zip“.\n");
+        "Namen behält; laden Sie es hoch und entpacken Sie es auf dem Server mit „unzip "
+        "klein.zip“.\n");
     QTest::newRow("what a cast left out as the folder could not hold it")
         << QStringList{"--pruefen", "--ordner", "klein", "Àà*a"} << QByteArray()
         << QByteArray("klein/À.gif\tließ der Guss aus: das Dateisystem des Ordners nahm es für "

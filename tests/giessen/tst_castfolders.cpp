@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr NameRules caseBlind{true, false};
 constexpr NameRules windowsNames{false, true};
+constexpr NameRules caseBlindAndWindowsNames{true, true};
 
 // The files under `folder`, by their paths inside it.
 QSet<QString> filesIn(const QString &folder)
@@ -91,7 +93,7 @@ private slots:
     void leavesOutWhatTheFolderCannotHold_data();
     void leavesOutWhatTheFolderCannotHold();
     void recastsWhatTheFolderCanHoldNow();
-    void probesTheRealFolder();
+    void castsIntoThisMachinesFolder();
 
 private:
     QTemporaryDir m_work;
@@ -199,7 +201,8 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold()
     // Said once, with the way to a whole folder.
     QCOMPARE(report.count(QStringLiteral("--zip")), told.isEmpty() ? 0 : 1);
     if (!told.isEmpty())
-        QVERIFY2(report.contains(QStringLiteral("„--zip %1.zip“").arg(folder)), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("„--zip \"%1.zip\"“").arg(folder)),
+                 qPrintable(report));
 }
 
 void CastFoldersTest::recastsWhatTheFolderCanHoldNow()
@@ -225,14 +228,36 @@ void CastFoldersTest::recastsWhatTheFolderCanHoldNow()
     QCOMPARE(filesIn(folder), (QSet<QString>{"À.gif", "à.gif", "satzdaten.txt"}));
 }
 
-void CastFoldersTest::probesTheRealFolder()
+void CastFoldersTest::castsIntoThisMachinesFolder()
 {
-    // This machine's folders hold every name; the probe leaves nothing behind.
+    // Probed for real: the file systems of Linux keep every name; those of Windows, and
+    // Wine's file layer over any, ignore case and forbid names (Wine would let ":.gif"
+    // through, where Windows makes it a stream of a file named nothing).
+    const bool windows = QSysInfo::kernelType() == QStringLiteral("winnt");
     const QString folder = m_work.filePath(QStringLiteral("probed"));
     QVERIFY(QDir().mkpath(folder));
-    const PictureFolder picture(folder);
-    QCOMPARE(picture.probeNameRules(), NameRules{});
+    {
+        const PictureFolder probed(folder);
+        const NameRules expected = windows ? caseBlindAndWindowsNames : NameRules{};
+        QCOMPARE(probed.probeNameRules(), expected);
+    }
     QCOMPARE(filesIn(folder), QSet<QString>{});
+
+    Settings settings;
+    settings.schrift = QStringLiteral("DejaVu Sans");
+    settings.ordner = folder;
+    settings.farbe = Qt::black;
+    settings.seitenfarbe = Qt::white;
+    settings.zeichen = QStringLiteral("Àà:*a");
+    CaughtError caught;
+    const ExitStatus exit = run(settings);
+    const QString report = caught.text();
+    QCOMPARE(int(exit), windows ? 3 : 0);
+    const QSet<QString> cast =
+        windows ? QSet<QString>{"à.gif", "a.gif", "satzdaten.txt"}
+                : QSet<QString>{"À.gif", "à.gif", ":.gif", "*.gif", "a.gif", "satzdaten.txt"};
+    QCOMPARE(filesIn(folder), cast);
+    QCOMPARE(report.contains(QStringLiteral("--zip")), windows);
 }
 
 QTEST_MAIN(CastFoldersTest)

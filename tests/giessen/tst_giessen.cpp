@@ -2034,10 +2034,11 @@ void TestGiessen::castsAWholeFolderIntoAnArchive()
     QVERIFY(QDir().mkpath(QFileInfo(archive).path()));
     const ProgramRun run = runProgram(giessen, cast + QStringList{"--zip", archive});
     QCOMPARE(run.status, 0);
-    QVERIFY2(run.err.endsWith("ruvo-giessen: Laden Sie „Zeichen Satz.zip“ auf den Webserver und "
-                              "entpacken Sie es dort mit „unzip Zeichen Satz.zip“: Das gibt den "
-                              "Ordner „Zeichen Satz“.\n"),
-             run.err.constData());
+    QVERIFY2(
+        run.err.endsWith("ruvo-giessen: Laden Sie „Zeichen Satz.zip“ auf den Webserver und "
+                         "entpacken Sie es dort mit „unzip \"Zeichen Satz.zip\"“: Das gibt den "
+                         "Ordner „Zeichen Satz“.\n"),
+        run.err.constData());
     QVERIFY(entriesOf(QFileInfo(archive).path()) == QSet<QString>{"Zeichen Satz.zip"});
 
     QSet<QString> files;

@@ -51,6 +51,17 @@ QStringList unheldLinesOf(const QString &metricsFile)
     return lines;
 }
 
+// A cast as ruvo-giessen's defaults have it, into `folder`.
+Settings castInto(const QString &folder)
+{
+    Settings settings;
+    settings.schrift = QStringLiteral("DejaVu Sans");
+    settings.ordner = folder;
+    settings.farbe = Qt::black;
+    settings.seitenfarbe = Qt::white;
+    return settings;
+}
+
 // What the run writes on standard error, caught in a file for the while.
 class CaughtError
 {
@@ -153,11 +164,7 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold()
     QFETCH(int, status);
 
     const QString folder = m_work.filePath(QString::fromUtf8(QTest::currentDataTag()));
-    Settings settings;
-    settings.schrift = QStringLiteral("DejaVu Sans");
-    settings.ordner = folder;
-    settings.farbe = Qt::black;
-    settings.seitenfarbe = Qt::white;
+    Settings settings = castInto(folder);
     settings.dichten = dichten;
     QMap<QString, QByteArray> there;
     if (!castBefore.isEmpty()) {
@@ -210,11 +217,7 @@ void CastFoldersTest::recastsWhatTheFolderCanHoldNow()
     // The capital left out once is cast when its place is free: moved to a case-sensitive
     // disk, say. Its record goes.
     const QString folder = m_work.filePath(QStringLiteral("moved"));
-    Settings settings;
-    settings.schrift = QStringLiteral("DejaVu Sans");
-    settings.ordner = folder;
-    settings.farbe = Qt::black;
-    settings.seitenfarbe = Qt::white;
+    Settings settings = castInto(folder);
     settings.zeichen = QStringLiteral("Àà");
     {
         CaughtError caught;
@@ -243,11 +246,7 @@ void CastFoldersTest::castsIntoThisMachinesFolder()
     }
     QCOMPARE(filesIn(folder), QSet<QString>{});
 
-    Settings settings;
-    settings.schrift = QStringLiteral("DejaVu Sans");
-    settings.ordner = folder;
-    settings.farbe = Qt::black;
-    settings.seitenfarbe = Qt::white;
+    Settings settings = castInto(folder);
     settings.zeichen = QStringLiteral("Àà:*a");
     CaughtError caught;
     const ExitStatus exit = run(settings);

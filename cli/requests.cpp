@@ -20,8 +20,6 @@
 #include "platform/platform.h"
 #include "typemetrics/characterfolder.h"
 
-#include <QFile>
-
 #include <array>
 #include <new>
 #include <optional>
@@ -43,8 +41,9 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
     if (platform::isTerminal(platform::standardInput) &&
         platform::isTerminal(platform::standardError))
         writeToStandardError(
-            QStringLiteral("%1: liest Zeilen von der Tastatur; Strg+D beendet die Eingabe.\n")
-                .arg(QString::fromLatin1(programName)));
+            QStringLiteral("%1: liest Zeilen von der Tastatur; %2 beendet die Eingabe.\n")
+                .arg(QString::fromLatin1(programName),
+                     QString::fromUtf8(platform::endOfInputKeys())));
     LineReader reader(platform::standardInput, [&output] { output.flush(); });
     while (const auto line = reader.next())
         handle(inputLineToComposer(*line, reader.lineNumber()));
@@ -181,16 +180,16 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<FolderListing> listings;
     for (const AskedFolder &named : folders) {
-        listings.emplace_back(QFile::decodeName(QByteArray::fromStdString(
-            localPath(QFile::encodeName(folder).toStdString(), named.place))));
+        listings.emplace_back(QString::fromUtf8(
+            QByteArray::fromStdString(localPath(folder.toStdString(), named.place))));
     }
     std::vector<PictureCheck> checks;
     const NamedTrouble troubleNamed = noTroubleNamed();
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(
-            listings[i], namedPath(ordner, folders[i].place), settings.encoded,
-            settings.satz ? metrics.base.format : folderPictureFormat(folder), troubleNamed,
-            recordedUnheld(metricsPath(QFile::encodeName(folder).toStdString(), folders[i].place)));
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i].place), settings.encoded,
+                            settings.satz ? metrics.base.format : folderPictureFormat(folder),
+                            troubleNamed,
+                            recordedUnheld(metricsPath(folder.toStdString(), folders[i].place)));
     const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));

@@ -11,7 +11,6 @@
 #include "giessen/ziparchive.h"
 #include "typemetrics/folderlayout.h"
 
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -28,11 +27,11 @@ public:
     DensityFolders(const QString &ordner, const QList<int> &densities, int offsets = 1,
                    ZipArchive *archive = nullptr)
     {
-        const std::string folder = QFile::encodeName(ordner).toStdString();
+        const std::string folder = ordner.toStdString();
         for (const FolderPlace &place :
              castPlaces(std::vector<int>(densities.begin(), densities.end()), offsets)) {
             const QString path =
-                QFile::decodeName(QByteArray::fromStdString(localPath(folder, place)));
+                QString::fromUtf8(QByteArray::fromStdString(localPath(folder, place)));
             m_folders.emplace(std::pair(place.step, place.density),
                               archive != nullptr ? std::make_unique<PictureFolder>(path, *archive)
                                                  : std::make_unique<PictureFolder>(

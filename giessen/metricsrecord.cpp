@@ -8,7 +8,6 @@
 #include "giessen/kerning.h"
 #include "giessen/typeface.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -26,7 +25,7 @@ std::optional<FolderMetrics> existingMetrics(const PictureFolder &folder)
     if (folder.inArchive())
         return std::nullopt;
     const QString path = folder.pathOf(metricsName);
-    const MetricsFileReading reading = readMetricsFile(QFile::encodeName(path).toStdString());
+    const MetricsFileReading reading = readMetricsFile(path.toStdString());
     if (reading.outcome == MetricsFileReading::Outcome::read)
         return reading.metrics;
     if (reading.outcome == MetricsFileReading::Outcome::missing)

@@ -8,11 +8,6 @@
 #include "giessen/ziparchive.h"
 #include "platform/platform.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <filesystem>
-
 namespace {
 
 Failure cannotWrite(const QString &what, int error)
@@ -29,16 +24,10 @@ PictureFolder::PictureFolder(const QString &path, Place place) : m_path(path)
     if (place == Place::within) {
         makeWithin();
     } else {
-        std::error_code error;
-        std::filesystem::create_directories(
-            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-        if (!error && !QFileInfo(path).isDir())
-            error = std::make_error_code(std::errc::not_a_directory);
-        if (error) {
-            throw Failure{
-                exitReadWriteError,
-                QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
-                    .arg(QString::fromLatin1(programName), path, systemErrorText(error.value()))};
+        if (const int error = platform::makeFolders(path.toStdString()); error != 0) {
+            throw Failure{exitReadWriteError,
+                          QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
+                              .arg(QString::fromLatin1(programName), path, systemErrorText(error))};
         }
     }
     platform::removeTemporaryOnSignals();
@@ -58,11 +47,10 @@ NameRules PictureFolder::probeNameRules() const
     if (m_archive != nullptr || !m_lock || m_lock->outcome() != platform::FolderLock::Outcome::held)
         return rules;
     const auto path = [this](std::string_view name) {
-        return QFile::encodeName(pathOf(QString::fromUtf8(name.data(), qsizetype(name.size()))))
-            .toStdString();
+        return pathOf(QString::fromUtf8(name.data(), qsizetype(name.size()))).toStdString();
     };
     const std::string pattern =
-        QFile::encodeName(pathOf(temporaryPattern(QString::fromLatin1(probeStem)))).toStdString();
+        pathOf(temporaryPattern(QString::fromLatin1(probeStem))).toStdString();
     const auto made = [&](std::string_view name) {
         return platform::writeThroughTemporary(path(name), pattern, {}, true).outcome ==
                platform::FileWriting::Outcome::written;
@@ -82,7 +70,7 @@ std::vector<std::string> PictureFolder::entryNames() const
     std::vector<std::string> names;
     if (m_archive != nullptr)
         return names;
-    platform::listFolder(QFile::encodeName(m_path).toStdString(),
+    platform::listFolder(m_path.toStdString(),
                          [&names](std::string_view name, platform::ListedKind) {
                              if (name != "." && name != "..")
                                  names.emplace_back(name);
@@ -92,7 +80,7 @@ std::vector<std::string> PictureFolder::entryNames() const
 
 void PictureFolder::makeWithin()
 {
-    const QByteArray name = QFile::encodeName(m_path);
+    const QByteArray name = m_path.toUtf8();
     const auto refused = [this](const QString &what) {
         return Failure{exitReadWriteError,
                        QStringLiteral("%1: „%2“ %3; ruvo-giessen gießt nur in einen Ordner, der "
@@ -119,7 +107,7 @@ void PictureFolder::makeWithin()
 
 void PictureFolder::holdAndClear()
 {
-    m_lock = std::make_unique<platform::FolderLock>(QFile::encodeName(m_path).toStdString());
+    m_lock = std::make_unique<platform::FolderLock>(m_path.toStdString());
     // Not readable: there is nothing to clear that could be seen.
     if (m_lock->outcome() == platform::FolderLock::Outcome::unreadable)
         return;
@@ -145,16 +133,15 @@ bool PictureFolder::holds(const QString &fileName) const
 {
     if (m_archive != nullptr)
         return m_archive->holds(pathOf(fileName));
-    return platform::entryKind(QFile::encodeName(pathOf(fileName)).toStdString()) !=
-           platform::EntryKind::none;
+    return platform::entryKind(pathOf(fileName).toStdString()) != platform::EntryKind::none;
 }
 
 bool PictureFolder::holdsExactly(const QString &fileName, const QByteArray &bytes) const
 {
     if (m_archive != nullptr)
         return false;
-    const platform::FileReading found = platform::readRegularFile(
-        QFile::encodeName(pathOf(fileName)).toStdString(), std::size_t(bytes.size()));
+    const platform::FileReading found =
+        platform::readRegularFile(pathOf(fileName).toStdString(), std::size_t(bytes.size()));
     return found.outcome == platform::FileReading::Outcome::read &&
            QByteArrayView(found.bytes.data(), qsizetype(found.bytes.size())) == bytes;
 }
@@ -170,8 +157,7 @@ PictureFolder::Outcome PictureFolder::write(const QString &fileName, const QByte
         return Outcome::written;
     }
     const platform::FileWriting writing = platform::writeThroughTemporary(
-        QFile::encodeName(target).toStdString(),
-        QFile::encodeName(pathOf(temporaryPattern(fileName))).toStdString(),
+        target.toStdString(), pathOf(temporaryPattern(fileName)).toStdString(),
         std::string_view(bytes.constData(), std::size_t(bytes.size())), replace);
     switch (writing.outcome) {
     case platform::FileWriting::Outcome::written:

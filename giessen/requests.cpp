@@ -152,10 +152,8 @@ void writeArchive(const ZipArchive &archive, const QString &path, bool replace)
     }
     const QString folder = QFileInfo(path).path();
     const platform::FileWriting writing = platform::writeThroughTemporary(
-        QFile::encodeName(path).toStdString(),
-        QFile::encodeName(
-            PictureFolder::pathIn(folder, temporaryPattern(QFileInfo(path).fileName())))
-            .toStdString(),
+        path.toStdString(),
+        PictureFolder::pathIn(folder, temporaryPattern(QFileInfo(path).fileName())).toStdString(),
         std::string_view(bytes.constData(), std::size_t(bytes.size())), replace);
     if (writing.outcome == platform::FileWriting::Outcome::kept) {
         throw Failure{exitBadCall,
@@ -247,8 +245,7 @@ QStringList unheldLines(const std::vector<UnheldPicture> &unheld, const QString 
 // and one that could not be written is told now, not after the cast.
 void checkArchivePlace(const Settings &settings)
 {
-    const platform::EntryKind there =
-        platform::entryKind(QFile::encodeName(*settings.zip).toStdString());
+    const platform::EntryKind there = platform::entryKind(settings.zip->toStdString());
     if (there != platform::EntryKind::none && !settings.ueberschreiben) {
         throw Failure{exitBadCall,
                       QStringLiteral("%1: „%2“ gibt es schon; --ueberschreiben ersetzt es.\n")
@@ -256,8 +253,7 @@ void checkArchivePlace(const Settings &settings)
     }
     const QString folder = QFileInfo(*settings.zip).path();
     if (there == platform::EntryKind::folder ||
-        platform::entryKind(QFile::encodeName(folder).toStdString(), true) !=
-            platform::EntryKind::folder) {
+        platform::entryKind(folder.toStdString(), true) != platform::EntryKind::folder) {
         throw Failure{exitReadWriteError,
                       QStringLiteral("%1: „%2“ lässt sich nicht schreiben: %3.\n")
                           .arg(program, *settings.zip,

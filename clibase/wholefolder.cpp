@@ -4,6 +4,8 @@
 
 #include "clibase/arguments.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 QString archiveOf(QString ordner)
@@ -40,5 +42,6 @@ QString wholeFolderAdvice(const QString &ordner)
                           "denselben Angaben und „--zip %1“ statt „--ordner“ in ein ZIP-Archiv, "
                           "das jeden Namen behält; laden Sie es hoch und entpacken Sie es auf dem "
                           "Server mit „unzip %2“.")
-        .arg(visibleText(shellWord(archive)), visibleText(shellWord(archive.section(u'/', -1))));
+        .arg(visibleText(shellWord(archive)),
+             visibleText(shellWord(QFileInfo(archive).fileName())));
 }

@@ -9,6 +9,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -143,7 +144,7 @@ QColor opaqueColour(const QString &option, const QString &value)
 // The folder an archive unpacks to: its file's name without ".zip".
 QString archiveFolder(const QString &archive)
 {
-    QString name = archive.section(u'/', -1);
+    QString name = QFileInfo(archive).fileName();
     if (name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
         name.chop(4);
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {

@@ -43,8 +43,13 @@ PictureFolder::~PictureFolder() = default;
 
 NameRules PictureFolder::probeNameRules() const
 {
-    NameRules rules;
-    if (m_archive != nullptr || !m_lock || m_lock->outcome() != platform::FolderLock::Outcome::held)
+    if (m_archive != nullptr)
+        return {};
+    // Windows' rules hold there, whatever the probe finds; what a folder marked case
+    // sensitive holds, the probe shows.
+    const bool windows = platform::windowsNames();
+    NameRules rules{windows, windows};
+    if (!m_lock || m_lock->outcome() != platform::FolderLock::Outcome::held)
         return rules;
     const auto path = [this](std::string_view name) {
         return pathOf(QString::fromUtf8(name.data(), qsizetype(name.size()))).toStdString();
@@ -59,7 +64,7 @@ NameRules PictureFolder::probeNameRules() const
     if (made(probeName)) {
         rules.ignoresCase =
             platform::entryKind(path(probeNameOtherCase)) != platform::EntryKind::none;
-        rules.forbidsWindowsNames = !made(forbiddenProbeName);
+        rules.forbidsWindowsNames = windows || !made(forbiddenProbeName);
     }
     removeProbes(*m_lock);
     return rules;

@@ -51,8 +51,9 @@ public:
 
     // What the folder's file system does with names: whether it finds a file under a name
     // in other letter case, and whether it refuses a name that Windows forbids. Found by
-    // writing a file of a probe's name (leftovers.h) and removing it at once; a folder
-    // that cannot be held or written, like an archive, is taken to hold every name.
+    // writing a file of a probe's name (leftovers.h) and removing it at once. Where the
+    // system follows Windows' rules, they hold also where the probe cannot write; an
+    // archive holds every name.
     NameRules probeNameRules() const;
     // The names of what the folder holds, as its listing gives them (UTF-8).
     std::vector<std::string> entryNames() const;

@@ -119,6 +119,11 @@ const char *errorName(int error)
     return ::strerrorname_np(error);
 }
 
+bool windowsNames()
+{
+    return false;
+}
+
 const int quotaExceeded = EDQUOT;
 
 const char *endOfInputKeys()

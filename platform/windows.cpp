@@ -404,6 +404,11 @@ const char *endOfInputKeys()
     return "Strg+Z und die Eingabetaste";
 }
 
+bool windowsNames()
+{
+    return true;
+}
+
 const char *errorName(int error)
 {
     struct Named

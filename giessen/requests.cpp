@@ -436,10 +436,12 @@ ExitStatus castFolder(const Settings &settings, const NameProbe &probe)
     const bool nothingCast = !chosen.empty() && counts.cast == 0 && counts.kept == 0;
     if (nothingCast)
         report.line(QStringLiteral("Kein Bild gegossen: jedes Zeichen wurde ausgelassen."));
-    if (settings.zip)
+    // An archive without a picture would be no folder to upload.
+    const bool archived = settings.zip && !nothingCast;
+    if (archived)
         writeArchive(archive, *settings.zip, settings.ueberschreiben);
     report.line(summary(counts, settings.zip.value_or(settings.ordner)));
-    if (settings.zip) {
+    if (archived) {
         report.line(QStringLiteral("Laden Sie „%1“ auf den Webserver und entpacken Sie es dort "
                                    "mit „unzip %2“: Das gibt den Ordner „%3“.")
                         .arg(QFileInfo(*settings.zip).fileName(),

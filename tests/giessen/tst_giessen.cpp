@@ -2102,6 +2102,13 @@ void TestGiessen::keepsAnArchiveThatIsThere()
     const ProgramRun listed = runProgram(QStringLiteral("unzip"), {"-Z1", archive});
     QCOMPARE(listed.out, QByteArray("da/satzdaten.txt\nda/a.gif\n"));
 
+    // A cast of no picture gives no archive to upload.
+    const QString empty = folder(QStringLiteral("leer.zip"));
+    const ProgramRun none =
+        runProgram(giessen, {"--schrift", "Noto Sans Hebrew", "--zeichen", "ab", "--zip", empty});
+    QCOMPARE(none.status, 3);
+    QVERIFY(!QFileInfo::exists(empty));
+
     const ProgramRun nowhere =
         runProgram(giessen, {"--schrift", family, "--zip", folder("nirgends/z.zip")});
     QCOMPARE(nowhere.status, 4);

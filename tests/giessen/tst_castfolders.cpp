@@ -5,6 +5,8 @@
 // test says what each folder's file system does, on a file system that holds every name,
 // and looks at what the cast wrote there.
 
+#include "clibase/failure.h"
+#include "codepage/codepage.h"
 #include "giessen/commandline.h"
 #include "giessen/picturefolder.h"
 #include "giessen/requests.h"
@@ -25,7 +27,6 @@ namespace {
 
 constexpr NameRules caseBlind{true, false};
 constexpr NameRules windowsNames{false, true};
-constexpr NameRules caseBlindAndWindowsNames{true, true};
 
 // The files under `folder`, by their paths inside it.
 QSet<QString> filesIn(const QString &folder)
@@ -51,15 +52,44 @@ QStringList unheldLinesOf(const QString &metricsFile)
     return lines;
 }
 
-// A cast as ruvo-giessen's defaults have it, into `folder`.
+// A cast as ruvo-giessen's defaults have it, into `folder`; from the font's file, which
+// Wine reaches on the drive of this machine's root, where it lists no family of it.
 Settings castInto(const QString &folder)
 {
     Settings settings;
-    settings.schrift = QStringLiteral("DejaVu Sans");
+    settings.schrift = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     settings.ordner = folder;
     settings.farbe = Qt::black;
     settings.seitenfarbe = Qt::white;
     return settings;
+}
+
+// What this machine's folders do with names: those of Linux keep every name; those of
+// Windows, and Wine's file layer over any, ignore case and forbid names.
+NameRules thisMachinesRules()
+{
+    const bool windows = QSysInfo::kernelType() == QStringLiteral("winnt");
+    return {windows, windows};
+}
+
+// Whether a folder said to follow `rules` would be given a name here that this machine's
+// folders cannot hold beside the others: then the cast would lose pictures for real.
+bool laxerThanThisMachine(const NameRules &rules, const QString &characters)
+{
+    const std::string bytes = codepage::fromUnicode(characters);
+    return unheldPictures(bytes, {}, thisMachinesRules()).size() >
+           unheldPictures(bytes, {}, rules).size();
+}
+
+// The cast's status; a refusal, which none of these casts is to meet, is its message.
+int cast(const Settings &settings, const NameProbe &probe)
+{
+    try {
+        return run(settings, probe);
+    } catch (const Failure &failure) {
+        qWarning().noquote() << failure.message;
+        return -1;
+    }
 }
 
 // What the run writes on standard error, caught in a file for the while.
@@ -162,15 +192,23 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold()
     QFETCH(QStringList, unheld);
     QFETCH(QStringList, told);
     QFETCH(int, status);
+    if (laxerThanThisMachine(rules, zeichen))
+        QSKIP("This machine's folders cannot hold what the row says its folder holds.");
 
-    const QString folder = m_work.filePath(QString::fromUtf8(QTest::currentDataTag()));
+    // Named by the row, in what every file system takes for a name.
+    QString name = QString::fromUtf8(QTest::currentDataTag());
+    for (QChar &c : name) {
+        if (!c.isLetterOrNumber())
+            c = u'-';
+    }
+    const QString folder = m_work.filePath(name);
     Settings settings = castInto(folder);
     settings.dichten = dichten;
     QMap<QString, QByteArray> there;
     if (!castBefore.isEmpty()) {
         settings.zeichen = castBefore;
         CaughtError caught;
-        QCOMPARE(int(run(settings, [](const PictureFolder &) { return NameRules{}; })), 0);
+        QCOMPARE(cast(settings, [](const PictureFolder &) { return NameRules{}; }), 0);
         for (const QString &path : removed)
             QVERIFY(QFile::remove(folder + u'/' + path));
         for (const QString &path : filesIn(folder)) {
@@ -182,10 +220,10 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold()
     }
     settings.zeichen = zeichen;
     CaughtError caught;
-    const ExitStatus exit = run(settings, [rules](const PictureFolder &) { return rules; });
+    const int exit = cast(settings, [rules](const PictureFolder &) { return rules; });
     const QString report = caught.text();
 
-    QCOMPARE(int(exit), status);
+    QCOMPARE(exit, status);
     QSet<QString> expected = pictures;
     for (const int density : dichten)
         expected.insert(density == 1 ? QStringLiteral("satzdaten.txt")
@@ -208,50 +246,50 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold()
     // Said once, with the way to a whole folder.
     QCOMPARE(report.count(QStringLiteral("--zip")), told.isEmpty() ? 0 : 1);
     if (!told.isEmpty())
-        QVERIFY2(report.contains(QStringLiteral("„--zip \"%1.zip\"“").arg(folder)),
-                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("„--zip %1.zip“").arg(folder)), qPrintable(report));
 }
 
 void CastFoldersTest::recastsWhatTheFolderCanHoldNow()
 {
     // The capital left out once is cast when its place is free: moved to a case-sensitive
     // disk, say. Its record goes.
+    if (laxerThanThisMachine(NameRules{}, QStringLiteral("Àà")))
+        QSKIP("This machine's folders ignore case.");
     const QString folder = m_work.filePath(QStringLiteral("moved"));
     Settings settings = castInto(folder);
     settings.zeichen = QStringLiteral("Àà");
     {
         CaughtError caught;
-        QCOMPARE(int(run(settings, [](const PictureFolder &) { return caseBlind; })), 3);
+        QCOMPARE(cast(settings, [](const PictureFolder &) { return caseBlind; }), 3);
     }
     QCOMPARE(unheldLinesOf(folder + QStringLiteral("/satzdaten.txt")),
              QStringList{"ausgelassen À grossklein"});
     CaughtError caught;
-    QCOMPARE(int(run(settings, [](const PictureFolder &) { return NameRules{}; })), 0);
+    QCOMPARE(cast(settings, [](const PictureFolder &) { return NameRules{}; }), 0);
     QCOMPARE(unheldLinesOf(folder + QStringLiteral("/satzdaten.txt")), QStringList{});
     QCOMPARE(filesIn(folder), (QSet<QString>{"À.gif", "à.gif", "satzdaten.txt"}));
 }
 
 void CastFoldersTest::castsIntoThisMachinesFolder()
 {
-    // Probed for real: the file systems of Linux keep every name; those of Windows, and
-    // Wine's file layer over any, ignore case and forbid names (Wine would let ":.gif"
-    // through, where Windows makes it a stream of a file named nothing).
-    const bool windows = QSysInfo::kernelType() == QStringLiteral("winnt");
+    // Probed for real (Wine would let ":.gif" through, where Windows makes it a stream of
+    // a file named nothing).
+    const bool windows = thisMachinesRules().ignoresCase;
     const QString folder = m_work.filePath(QStringLiteral("probed"));
     QVERIFY(QDir().mkpath(folder));
     {
         const PictureFolder probed(folder);
-        const NameRules expected = windows ? caseBlindAndWindowsNames : NameRules{};
-        QCOMPARE(probed.probeNameRules(), expected);
+        QCOMPARE(probed.probeNameRules(), thisMachinesRules());
     }
     QCOMPARE(filesIn(folder), QSet<QString>{});
 
     Settings settings = castInto(folder);
     settings.zeichen = QStringLiteral("Àà:*a");
     CaughtError caught;
-    const ExitStatus exit = run(settings);
+    const int exit =
+        cast(settings, [](const PictureFolder &folder) { return folder.probeNameRules(); });
     const QString report = caught.text();
-    QCOMPARE(int(exit), windows ? 3 : 0);
+    QCOMPARE(exit, windows ? 3 : 0);
     const QSet<QString> cast =
         windows ? QSet<QString>{"à.gif", "a.gif", "satzdaten.txt"}
                 : QSet<QString>{"À.gif", "à.gif", ":.gif", "*.gif", "a.gif", "satzdaten.txt"};

@@ -121,9 +121,9 @@ const char *errorName(int error)
 
 const int quotaExceeded = EDQUOT;
 
-const char *endOfInputKeys()
+const char *endOfInputHint()
 {
-    return "Strg+D";
+    return "Strg+D beendet die Eingabe";
 }
 
 std::vector<std::string> argumentBytes(int argc, char **argv)

@@ -399,9 +399,9 @@ std::string inTerminalEncoding(std::string utf8)
     return utf8;
 }
 
-const char *endOfInputKeys()
+const char *endOfInputHint()
 {
-    return "Strg+Z und die Eingabetaste";
+    return "Strg+Z am Anfang einer Zeile, dann die Eingabetaste, beendet die Eingabe";
 }
 
 const char *errorName(int error)

@@ -237,40 +237,45 @@ long readConsole(HANDLE console, char *into, std::size_t size)
     return long(taken);
 }
 
-// The whole characters at the start of `bytes`: a sequence cut off at the end waits
-// for the next write, unless nothing else is left.
+// Where `bytes` ends before a character it cuts off at its end, which the next write to
+// the console finishes.
 std::size_t wholeCharacters(std::string_view bytes)
 {
-    std::size_t end = bytes.size();
     std::size_t back = 0;
-    while (back < 3 && back < end &&
-           (static_cast<unsigned char>(bytes[end - 1 - back]) & 0xC0) == 0x80)
+    while (back < 3 && back < bytes.size() &&
+           (static_cast<unsigned char>(bytes[bytes.size() - 1 - back]) & 0xC0) == 0x80)
         ++back;
-    if (back < end) {
-        const auto lead = static_cast<unsigned char>(bytes[end - 1 - back]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (length > back + 1 && end - 1 - back > 0)
-            end -= back + 1;
-    }
-    return end;
+    if (back == bytes.size())
+        return bytes.size();
+    const auto lead = static_cast<unsigned char>(bytes[bytes.size() - 1 - back]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > back + 1 ? bytes.size() - back - 1 : bytes.size();
 }
 
-long writeConsole(HANDLE console, const char *bytes, std::size_t size)
+// The start of a character that the last write to each standard stream's console ended in.
+std::string consoleCarry[3];
+
+long writeConsole(int fd, HANDLE console, const char *bytes, std::size_t size)
 {
-    const std::size_t whole =
-        wholeCharacters(std::string_view(bytes, std::min<std::size_t>(size, 1 << 16)));
-    const std::wstring text = wide(std::string_view(bytes, whole));
+    const std::size_t taken = std::min<std::size_t>(size, 1 << 16);
+    std::string *carry = fd >= 0 && fd < 3 ? &consoleCarry[fd] : nullptr;
+    std::string text = carry ? *carry : std::string();
+    text.append(bytes, taken);
+    const std::size_t whole = carry ? wholeCharacters(text) : text.size();
+    if (carry)
+        carry->assign(text, whole);
+    const std::wstring shown = wide(std::string_view(text).substr(0, whole));
     std::size_t done = 0;
-    while (done < text.size()) {
+    while (done < shown.size()) {
         DWORD written = 0;
-        if (!::WriteConsoleW(console, text.data() + done, DWORD(text.size() - done), &written,
+        if (!::WriteConsoleW(console, shown.data() + done, DWORD(shown.size() - done), &written,
                              nullptr)) {
             errno = lastErrno();
             return -1;
         }
         done += written;
     }
-    return long(whole);
+    return long(taken);
 }
 
 // The standard streams a caller closed: reading and writing fail on them as on POSIX.
@@ -372,7 +377,7 @@ long writeSome(int fd, const char *bytes, std::size_t size)
     if (size == 0)
         return 0;
     if (isConsole(handle))
-        return writeConsole(handle, bytes, size);
+        return writeConsole(fd, handle, bytes, size);
     DWORD written = 0;
     if (!::WriteFile(handle, bytes, DWORD(std::min<std::size_t>(size, 1 << 30)), &written,
                      nullptr)) {

@@ -136,6 +136,8 @@ public:
 private:
     int m_fd = -1;
     Outcome m_outcome = Outcome::unreadable;
+    // The folder, for a system that lists a folder only by its path.
+    std::string m_path;
 };
 
 // A file written so that no run, however it ends, leaves it half-written: into a new

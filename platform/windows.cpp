@@ -43,6 +43,26 @@ std::wstring wide(std::string_view utf8)
     return text;
 }
 
+// A path as the wide calls take it. Near MAX_PATH, they take a path only whole, in the
+// form that lifts the limit (\\?\C:\...), which they then take as it stands; shorter ones
+// stay as they are, so that Windows trims a name's trailing dots and blanks as always.
+std::wstring systemPath(std::string_view utf8)
+{
+    std::wstring path = wide(utf8);
+    // Room left for the name of an entry in a folder, which the calls here add.
+    constexpr std::size_t shortEnough = MAX_PATH - 64;
+    if (path.size() < shortEnough || path.starts_with(L"\\\\?\\"))
+        return path;
+    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return path;
+    std::wstring full(length, L'\0');
+    full.resize(::GetFullPathNameW(path.c_str(), length, full.data(), nullptr));
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 std::string utf8Of(std::wstring_view text)
 {
     if (text.empty())
@@ -64,8 +84,6 @@ int errnoOf(DWORD error)
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
         return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
@@ -568,17 +586,19 @@ bool writeAllTo(HANDLE file, std::string_view bytes)
 
 EntryKind entryKind(const std::string &path, bool follow)
 {
-    const Handle handle = openToLookAt(wide(path), follow);
+    const Handle handle = openToLookAt(systemPath(path), follow);
     return handle ? entryKindOf(kindOfHandle(handle.get())) : EntryKind::none;
 }
 
 FileReading readRegularFile(const std::string &path, std::size_t limit)
 {
     FileReading reading;
-    const Handle file = openToLookAt(wide(path), false, GENERIC_READ);
+    const Handle file = openToLookAt(systemPath(path), false, GENERIC_READ);
     if (!file) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        // A name Windows does not allow names nothing either.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+            error == ERROR_INVALID_NAME) {
             reading.outcome = FileReading::Outcome::missing;
         } else {
             reading.outcome = FileReading::Outcome::failed;
@@ -640,7 +660,7 @@ FileReading readRegularFile(const std::string &path, std::size_t limit)
 
 std::string readRegularFileHead(const std::string &path, std::size_t size)
 {
-    const Handle file = openToLookAt(wide(path), false, GENERIC_READ);
+    const Handle file = openToLookAt(systemPath(path), false, GENERIC_READ);
     if (!file || entryKindOf(kindOfHandle(file.get())) != EntryKind::file)
         return {};
     std::string head(size, '\0');
@@ -727,7 +747,7 @@ constexpr wchar_t lockFileName[] = L".ruvo-sperre";
 int listFolder(const std::string &path,
                const std::function<void(std::string_view name, ListedKind kind)> &take)
 {
-    const std::wstring folder = wide(path);
+    const std::wstring folder = systemPath(path);
     return eachEntry(folder, [&](const WIN32_FIND_DATAW &entry) {
         take(utf8Of(entry.cFileName), listedKind(folder, entry));
     });
@@ -735,7 +755,7 @@ int listFolder(const std::string &path,
 
 int makeFolder(const std::string &path)
 {
-    if (::CreateDirectoryW(wide(path).c_str(), nullptr))
+    if (::CreateDirectoryW(systemPath(path).c_str(), nullptr))
         return 0;
     const DWORD error = ::GetLastError();
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? 0 : errnoOf(error);
@@ -761,11 +781,11 @@ int makeFolders(const std::string &path)
     return entryKind(path, true) == EntryKind::folder ? 0 : ENOTDIR;
 }
 
-FolderLock::FolderLock(const std::string &path)
+FolderLock::FolderLock(const std::string &path) : m_path(path)
 {
     // A folder's handle takes no lock: a file in it, opened without sharing, stands for it,
     // and goes with the last handle, also when the process is killed.
-    const std::wstring folder = wide(path);
+    const std::wstring folder = systemPath(path);
     const DWORD attributes = ::GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return;
@@ -800,14 +820,7 @@ int FolderLock::removeFiles(const std::function<bool(std::string_view name)> &ch
 {
     if (m_outcome != Outcome::held)
         return 0;
-    const HANDLE lock = handleOf(m_fd);
-    std::wstring folder(32768, L'\0');
-    const DWORD length = ::GetFinalPathNameByHandleW(lock, folder.data(), DWORD(folder.size()),
-                                                     FILE_NAME_NORMALIZED);
-    if (length == 0 || length >= folder.size())
-        return 0;
-    folder.resize(length);
-    folder.erase(folder.find_last_of(L'\\'));
+    const std::wstring folder = systemPath(m_path);
     int removed = 0;
     eachEntry(folder, [&](const WIN32_FIND_DATAW &entry) {
         constexpr DWORD notRegular =
@@ -829,7 +842,7 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
                                   std::string_view bytes, bool replace)
 {
     FileWriting writing;
-    std::wstring temporary = wide(temporaryPattern);
+    std::wstring temporary = systemPath(temporaryPattern);
     if (temporary.size() >= std::size(pendingPath)) {
         writing.error = ENAMETOOLONG;
         return writing;
@@ -863,7 +876,7 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
     takePending();
     if (error == 0) {
         const DWORD how = replace ? MOVEFILE_REPLACE_EXISTING : 0;
-        if (!::MoveFileExW(temporary.c_str(), wide(target).c_str(), how))
+        if (!::MoveFileExW(temporary.c_str(), systemPath(target).c_str(), how))
             error = lastErrno();
     }
     if (error != 0)

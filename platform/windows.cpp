@@ -9,6 +9,8 @@
 
 #include "platform/platform.h"
 
+#include "platform/boundedread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -304,6 +306,15 @@ bool isClosedStream(int fd)
     return fd >= 0 && fd < 3 && closedStream[fd];
 }
 
+// The stream's handle, or INVALID_HANDLE_VALUE with errno set when it is not open.
+HANDLE openStream(int fd)
+{
+    const HANDLE handle = isClosedStream(fd) ? INVALID_HANDLE_VALUE : handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        errno = EBADF;
+    return handle;
+}
+
 } // namespace
 
 void holdClosedStandardStreams()
@@ -358,15 +369,9 @@ bool inputWaiting(int fd)
 
 long readSome(int fd, char *into, std::size_t size)
 {
-    if (isClosedStream(fd)) {
-        errno = EBADF;
+    const HANDLE handle = openStream(fd);
+    if (handle == INVALID_HANDLE_VALUE)
         return -1;
-    }
-    const HANDLE handle = handleOf(fd);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = EBADF;
-        return -1;
-    }
     if (isConsole(handle))
         return readConsole(handle, into, size);
     DWORD got = 0;
@@ -383,15 +388,9 @@ long readSome(int fd, char *into, std::size_t size)
 
 long writeSome(int fd, const char *bytes, std::size_t size)
 {
-    if (isClosedStream(fd)) {
-        errno = EBADF;
+    const HANDLE handle = openStream(fd);
+    if (handle == INVALID_HANDLE_VALUE)
         return -1;
-    }
-    const HANDLE handle = handleOf(fd);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = EBADF;
-        return -1;
-    }
     if (size == 0)
         return 0;
     if (isConsole(handle))
@@ -629,32 +628,15 @@ FileReading readRegularFile(const std::string &path, std::size_t limit)
         reading.outcome = FileReading::Outcome::tooLarge;
         return reading;
     }
-    // Read to one byte past the limit, for a file that grows meanwhile.
-    std::string &text = reading.bytes;
-    text.assign(std::size_t(size.QuadPart) + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
+    readToLimit(reading, std::size_t(size.QuadPart), limit, [&file](char *into, std::size_t count) {
         DWORD got = 0;
-        if (!::ReadFile(file.get(), text.data() + filled,
-                        DWORD(std::min<std::size_t>(text.size() - filled, 1 << 30)), &got,
+        if (!::ReadFile(file.get(), into, DWORD(std::min<std::size_t>(count, 1 << 30)), &got,
                         nullptr)) {
-            reading.error = lastErrno();
-            text.clear();
-            return reading;
+            errno = lastErrno();
+            return -1L;
         }
-        if (got == 0)
-            break;
-        filled += got;
-        if (filled == text.size() && text.size() <= limit)
-            text.resize(std::min(text.size() * 2, limit + 1));
-    }
-    if (filled > limit) {
-        reading.outcome = FileReading::Outcome::tooLarge;
-        text.clear();
-        return reading;
-    }
-    text.resize(filled);
-    reading.outcome = FileReading::Outcome::read;
+        return long(got);
+    });
     return reading;
 }
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -144,6 +146,12 @@ int lastErrno()
 
 HANDLE handleOf(int fd)
 {
+    // The standard streams as the system holds them, whatever the C library's numbers say.
+    static constexpr DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    if (fd >= 0 && fd < 3) {
+        const HANDLE handle = ::GetStdHandle(standard[fd]);
+        return handle == nullptr ? INVALID_HANDLE_VALUE : handle;
+    }
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
@@ -319,11 +327,15 @@ HANDLE openStream(int fd)
 
 void holdClosedStandardStreams()
 {
-    const int streams[] = {standardInput, standardOutput, standardError};
-    for (const int fd : streams) {
-        if (::_get_osfhandle(fd) == -1 || ::_get_osfhandle(fd) == -2) {
-            // NUL holds the place, so that the next file opened does not take the number.
+    // The C library's calls on a number that is not open fail here rather than end the
+    // program, as they may by default.
+    const _invalid_parameter_handler previous = ::_set_invalid_parameter_handler(
+        [](const wchar_t *, const wchar_t *, const wchar_t *, unsigned, uintptr_t) {});
+    for (const int fd : {standardInput, standardOutput, standardError}) {
+        if (handleOf(fd) == INVALID_HANDLE_VALUE) {
             closedStream[fd] = true;
+            // NUL holds the C library's number, so that the next file opened does not take
+            // it and get what the library writes there.
             const int placeholder = ::_wopen(L"NUL", fd == standardInput ? _O_WRONLY : _O_RDONLY);
             if (placeholder >= 0 && placeholder != fd) {
                 ::_dup2(placeholder, fd);
@@ -333,6 +345,7 @@ void holdClosedStandardStreams()
         // What the C library writes goes out as it is, without a "\r" before each "\n".
         ::_setmode(fd, _O_BINARY);
     }
+    ::_set_invalid_parameter_handler(previous);
     // The progress line rewrites itself with the terminal's control sequences.
     for (const int fd : {standardOutput, standardError}) {
         const HANDLE handle = handleOf(fd);

@@ -44,8 +44,15 @@ const char *errorName(int error);
 // The error of a full disk quota, which not every C library numbers.
 extern const int quotaExceeded;
 
-// The keys that end what is typed at the terminal, as a German message names them.
-const char *endOfInputKeys();
+// How typing at the terminal is ended, as a German message says it ("Strg+D beendet die
+// Eingabe").
+const char *endOfInputHint();
+
+// Whether the system's folders follow Windows' rules for names: letter case ignored (but
+// where a folder is marked otherwise), and < > : " | ? * and the device names refused or,
+// ":", read as a stream. A folder elsewhere may follow them too (FAT, NTFS, macOS's), which
+// only a probe of it shows.
+bool windowsNames();
 
 // The program's arguments, its name first, in UTF-8 as far as the system gives them so;
 // bytes that are not UTF-8 stay as they are.
@@ -135,6 +142,8 @@ public:
 private:
     int m_fd = -1;
     Outcome m_outcome = Outcome::unreadable;
+    // The folder, for a system that lists a folder only by its path.
+    std::string m_path;
 };
 
 // A file written so that no run, however it ends, leaves it half-written: into a new

@@ -51,10 +51,10 @@ public:
     {
         if (m_terminal) {
             overwriteLineOnStandardError(QStringLiteral("%1: gießt %2 von %3: %4")
-                                     .arg(program)
-                                     .arg(done)
-                                     .arg(m_total)
-                                     .arg(name));
+                                             .arg(program)
+                                             .arg(done)
+                                             .arg(m_total)
+                                             .arg(name));
             m_progressShown = true;
         }
     }

@@ -1684,15 +1684,17 @@ void TestGiessen::showsOutsideNamesVisibly_data()
     const QString escaped = QStringLiteral("dir\\x1B[31mred");
     const QString target = folder(QStringLiteral("visible")) + QStringLiteral("/dir\033[31mred");
     QTest::newRow("target folder in the summary")
-        << QStringList{"--schrift", "DejaVu Sans", "--ordner", target, "--zeichen", "a"}
-        << escaped << 0;
+        << QStringList{"--schrift", "DejaVu Sans", "--ordner", target, "--zeichen", "a"} << escaped
+        << 0;
     QTest::newRow("font file that is not there")
         << QStringList{"--schrift", folder(QStringLiteral("visible")) + "/dir\033[31mred.ttf",
-                       "--ordner", folder(QStringLiteral("visible-none")), "--zeichen", "a"}
+                       "--ordner",  folder(QStringLiteral("visible-none")),
+                       "--zeichen", "a"}
         << escaped << 2;
     QTest::newRow("family with a C1 control")
-        << QStringList{"--schrift", QStringLiteral("Dej\u009BaVu"), "--ordner",
-                       folder(QStringLiteral("visible-none")), "--zeichen", "a"}
+        << QStringList{"--schrift", QStringLiteral("Dej\u009BaVu"),
+                       "--ordner",  folder(QStringLiteral("visible-none")),
+                       "--zeichen", "a"}
         << QStringLiteral("Dej\\u009BaVu") << 2;
 }
 
@@ -1707,7 +1709,8 @@ void TestGiessen::showsOutsideNamesVisibly()
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(err.contains(shown), qPrintable(err));
     for (const QChar c : err)
-        QVERIFY2(c == u'\n' || c == u'\t' || (c >= u' ' && c != u'\x7F' && (c < u'\x80' || c > u'\x9F')),
+        QVERIFY2(c == u'\n' || c == u'\t' ||
+                     (c >= u' ' && c != u'\x7F' && (c < u'\x80' || c > u'\x9F')),
                  qPrintable(QString::number(c.unicode(), 16)));
     QCOMPARE(run.status, status);
 }

@@ -188,6 +188,12 @@ building_failed() {
 
 # Makes sure the cache holds the prefix; sets prefix to it.
 ensure_prefix() {
+    # pkg-config's files and the libraries' own build scripts split a path at a blank.
+    case $cache in
+    *[[:space:]]*)
+        fail "Der Zwischenspeicher $cache liegt in einem Ordner mit Leerzeichen im Namen, den die Bauskripte der Bibliotheken nicht vertragen. Nennen Sie mit XDG_CACHE_HOME einen Ordner ohne, zum Beispiel: XDG_CACHE_HOME=/var/tmp/ruvo-$(id -un) tools/windows.sh"
+        ;;
+    esac
     mkdir -p "$cache"
     exec 9>"$cache/lock"
     # Another run may be building it: wait for it rather than building it twice.

@@ -199,7 +199,7 @@ ensure_prefix() {
     # Another run may be building it: wait for it rather than building it twice.
     flock 9
     # A build that holds no lock is over; what it left half-done goes.
-    rm -rf "$cache"/*.build.??????
+    rm -rf "$cache"/*.build
     local versions key
     [ -d "$cache/apt/lists" ] || update_index
     versions=$(source_versions)
@@ -213,8 +213,10 @@ ensure_prefix() {
     fi
     if [ ! -d "$cache/$key/prefix" ]; then
         say "Baue Qt und die Bibliotheken für Windows in $cache/$key (einmal)"
-        local start=$SECONDS folder
-        folder=$(mktemp -d "$cache/$key.build.XXXXXX")
+        # The folder's name goes into the programs (Qt's and fontconfig's compiled-in
+        # folders), so it is the same at every build: the lock keeps it to one run.
+        local start=$SECONDS folder=$cache/$key.build
+        mkdir "$folder"
         build_prefix "$folder"
         mkdir -p "$cache/$key"
         relocate "$folder/prefix" "$cache/$key/prefix"

@@ -114,7 +114,9 @@ write_sources_list() {
 update_index() {
     say "Lese die Liste der Debian-Quellpakete"
     write_sources_list
-    apt_private update || fail "apt-get konnte die Liste der Quellpakete nicht laden."
+    # Another repository of the machine may offer no source packages; what counts is that
+    # Debian's list has every one asked for, which ensure_prefix checks.
+    apt_private update || echo "windows.sh: apt-get hat nicht jede Liste der Quellpakete geladen." >&2
 }
 
 # The source packages' .dsc names, one a line (name_version.dsc), as the index has them

@@ -196,9 +196,10 @@ bool TestVersionRecord::compile(const QString &script, QList<Resource> &into, Bl
     QProcess process;
     process.setWorkingDirectory(work.path());
     const QString output = work.filePath(QFileInfo(script).completeBaseName() + ".res");
-    process.start(QStandardPaths::findExecutable(windres), {QStringLiteral("--preprocessor=") + preprocessor,
-                            QStringLiteral("--input-format=rc"), QStringLiteral("--output-format=res"),
-                            QStringLiteral("-i"), script, QStringLiteral("-o"), output});
+    process.start(QStandardPaths::findExecutable(windres),
+                  {QStringLiteral("--preprocessor=") + preprocessor,
+                   QStringLiteral("--input-format=rc"), QStringLiteral("--output-format=res"),
+                   QStringLiteral("-i"), script, QStringLiteral("-o"), output});
     [&] {
         QVERIFY2(process.waitForFinished(60000), "windres did not finish");
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,

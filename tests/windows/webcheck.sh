@@ -17,6 +17,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../support/desktop.sh"
 source "$here/wine.sh"
+source "$here/../support/windowsroot.sh"
 : "${RUVO_REFERENCE_SETZEN:?names the Linux build of ruvo-setzen, whose bytes are expected}"
 
 stop_server() {
@@ -100,17 +101,7 @@ prefix() {
 grep -q 'TLS' "$work/refused.err" || fail "an unknown CA, not refused as such: $(cat "$work/refused.err")"
 pass "HTTPS with a CA not in the store: refused as on Linux ($(cat "$work/refused.err"))"
 
-# The CA into the user's root store as Windows keeps one: under its SHA-1, a Blob of the
-# certificate's property (32) holding the DER bytes.
-der=$work/ca.der
-openssl x509 -in "$ca" -outform der -out "$der"
-thumbprint=$(openssl x509 -in "$der" -inform der -noout -fingerprint -sha1 | sed 's/.*=//; s/://g')
-little_endian() {
-    printf '%08x' "$1" | sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/'
-}
-blob=$(little_endian 32)$(little_endian 1)$(little_endian "$(stat -c %s "$der")")$(od -An -v -tx1 "$der" | tr -d ' \n')
-wine reg add "HKCU\\Software\\Microsoft\\SystemCertificates\\Root\\Certificates\\$thumbprint" \
-    /v Blob /t REG_BINARY /d "$blob" /f >/dev/null 2>&1 || fail "could not add the CA to the store"
+trust_in_wine_prefix "$ca" || fail "could not add the CA to the store"
 
 same_as_linux "HTTPS, the CA in the store, a picture missing" CURL_CA_BUNDLE="$ca" -- \
     --ordner "$secure/zeichen" abc

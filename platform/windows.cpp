@@ -969,18 +969,10 @@ std::string chainErrorText(DWORD errors)
 
 } // namespace
 
-std::string serverCertificateDistrust(void *tlsSession, const std::string &host)
+namespace {
+
+std::string chainDistrust(PCCERT_CONTEXT certificate, const std::string &host)
 {
-    // The check Schannel makes on Windows, made here too because not every Schannel makes
-    // it (Wine's does not): a chain to a root of the user's or the machine's store, fit to
-    // name a server, and the host's name in the certificate.
-    PCCERT_CONTEXT certificate = nullptr;
-    if (::QueryContextAttributesW(static_cast<CtxtHandle *>(tlsSession),
-                                  SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
-        !certificate)
-        return "the server showed no certificate";
-    const std::unique_ptr<const CERT_CONTEXT, decltype(&::CertFreeCertificateContext)>
-        heldCertificate(certificate, ::CertFreeCertificateContext);
 
     char serverAuthentication[] = szOID_PKIX_KP_SERVER_AUTH;
     char *usages[] = {serverAuthentication};
@@ -1017,6 +1009,43 @@ std::string serverCertificateDistrust(void *tlsSession, const std::string &host)
     if (!::CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status))
         return trustErrorText(::GetLastError());
     return status.dwError == 0 ? std::string() : trustErrorText(status.dwError);
+}
+
+} // namespace
+
+std::string serverCertificateDistrust(void *tlsSession, const std::string &host)
+{
+    // The check Schannel makes on Windows, made here too because not every Schannel makes
+    // it (Wine's does not): a chain to a root of the user's or the machine's store, fit to
+    // name a server, and the host's name in the certificate.
+    PCCERT_CONTEXT certificate = nullptr;
+    if (::QueryContextAttributesW(static_cast<CtxtHandle *>(tlsSession),
+                                  SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
+        !certificate)
+        return "the server showed no certificate";
+    const std::unique_ptr<const CERT_CONTEXT, decltype(&::CertFreeCertificateContext)>
+        heldCertificate(certificate, ::CertFreeCertificateContext);
+    // Every request asks, and a check asks one server hundreds of times: the verdicts on
+    // the few certificates of a run are kept (one thread asks).
+    struct Verdict
+    {
+        std::string host;
+        std::string certificate;
+        std::string distrust;
+    };
+    static std::vector<Verdict> verdicts;
+    const std::string encoded(reinterpret_cast<const char *>(certificate->pbCertEncoded),
+                              certificate->cbCertEncoded);
+    for (const Verdict &verdict : verdicts) {
+        if (verdict.host == host && verdict.certificate == encoded)
+            return verdict.distrust;
+    }
+    std::string distrust = chainDistrust(certificate, host);
+    constexpr std::size_t keptVerdicts = 16;
+    if (verdicts.size() == keptVerdicts)
+        verdicts.erase(verdicts.begin());
+    verdicts.push_back({host, encoded, distrust});
+    return distrust;
 }
 
 } // namespace platform

@@ -8,15 +8,18 @@
 # HTTP/1.1 only (a second nginx of the same configuration without http2), in the same run:
 # the Linux build, and the Windows build under Wine with the test CA in its prefix's root
 # store. Whole processes in turn, wall time, the median of RUNS runs of each, and the ratio
-# HTTP/2 / HTTP/1.1 of each build. Nothing leaves the machine.
+# HTTP/2 / HTTP/1.1 of each build. With DELAY_MS, each server is asked through a relay on
+# 127.0.0.1 that holds every byte that long each way, as the distance to a real server
+# does. Nothing leaves the machine.
 # Usage: bench/bench_webcheck_http2.sh [Windows build dir] [Linux build dir]
-#        (defaults: build-windows/ and build/; RUNS, default 15)
+#        (defaults: build-windows/ and build/; RUNS, default 15; DELAY_MS, default 0)
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 windows=${1:-"$top/build-windows"}
 linux=${2:-"$top/build"}
 runs=${RUNS:-15}
+delay_ms=${DELAY_MS:-0}
 exe=$windows/ruvo-setzen.exe
 program=$linux/cli/ruvo-setzen
 for built in "$exe" "$program"; do
@@ -68,9 +71,50 @@ pictures=$(ls "$work/root/zeichen" | wc -l)
 
 # nginx twice, from the tests' configuration: with HTTP/2 over TLS, and without it.
 cat >"$work/servers.py" <<'EOF'
+import asyncio
 import sys
+import threading
 sys.path.insert(0, sys.argv[1])
 import realservers
+
+delay = int(sys.argv[4]) / 1000
+
+
+async def carry(reader, writer, loop):
+    # Each byte leaves as long after it came as the delay says, in order.
+    queue = asyncio.Queue()
+
+    async def send():
+        while (item := await queue.get())[1]:
+            await asyncio.sleep(max(0, item[0] - loop.time()))
+            writer.write(item[1])
+            await writer.drain()
+        writer.close()
+
+    sender = asyncio.ensure_future(send())
+    try:
+        while data := await reader.read(65536):
+            queue.put_nowait((loop.time() + delay, data))
+    except ConnectionError:
+        pass
+    queue.put_nowait((0, b""))
+    await sender
+
+
+def relay(port, loop):
+    async def connected(reader, writer):
+        try:
+            server_reader, server_writer = await asyncio.open_connection("127.0.0.1", port)
+        except OSError:
+            writer.close()
+            return
+        await asyncio.gather(carry(reader, server_writer, loop), carry(server_reader, writer, loop),
+                             return_exceptions=True)
+
+    server = asyncio.run_coroutine_threadsafe(
+        asyncio.start_server(connected, "127.0.0.1", 0), loop).result()
+    return server.sockets[0].getsockname()[1]
+
 
 nginx = realservers.SERVERS["nginx"]
 realservers.SERVERS["nginx-http1"] = (
@@ -78,11 +122,15 @@ realservers.SERVERS["nginx-http1"] = (
 with realservers.RealServers(sys.argv[2], sys.argv[3]) as servers:
     http2 = servers.start("nginx")[1]
     http1 = servers.start("nginx-http1")[1]
+    if delay:
+        loop = asyncio.new_event_loop()
+        threading.Thread(target=loop.run_forever, daemon=True).start()
+        http2, http1 = relay(http2, loop), relay(http1, loop)
     print(http2, http1, servers.ca_file, flush=True)
     sys.stdin.read()  # until the script ends
 EOF
 exec {to_server}> >(exec python3 "$work/servers.py" "$top/tests/web" "$work/root" "$work/servers" \
-    >"$work/ports" 2>"$work/servers.log")
+    "$delay_ms" >"$work/ports" 2>"$work/servers.log")
 server_pid=$!
 for _ in $(seq 300); do
     [ -s "$work/ports" ] && break
@@ -118,7 +166,7 @@ done
 
 row() { printf '%-40s %12s %12s %8s\n' "$@"; }
 ms() { awk -v u="$1" 'BEGIN { printf "%.1f", u / 1000 }'; }
-row "wall ms, median of $runs, $pictures pictures" "HTTP/2" "HTTP/1.1" "ratio"
+row "wall ms, median of $runs, $pictures pictures, ${delay_ms} ms each way" "HTTP/2" "HTTP/1.1" "ratio"
 for build in linux wine; do
     two=$(column "$build-2" 1)
     one=$(column "$build-1" 1)

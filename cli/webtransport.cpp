@@ -224,8 +224,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, m_userAgent.c_str());
-        // HTTP/2 over TLS: 0.60 to 0.73 of HTTP/1.1's time for a long line on Linux, and
-        // the same time under Wine (bench/README.md).
+        // HTTP/2 over TLS: 0.16 to 0.73 of HTTP/1.1's time for a long line on Linux, 0.12 to
+        // 1.06 under Wine, the more it saves the farther the server (bench/README.md).
         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
         // Redirects are followed here, hop by hop, to say where each led.
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);

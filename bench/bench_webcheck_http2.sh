@@ -45,19 +45,7 @@ trap cleanup EXIT
 source "$top/bench/wholeruns.sh"
 source "$top/tests/support/windowsroot.sh"
 
-python3 - "$work/text.txt" <<'EOF'
-import sys
-
-never = set(range(32)) | {127} | {ord(c) for c in "#/\\%"}
-text = ""
-for byte in range(256):
-    try:
-        if byte not in never:
-            text += bytes([byte]).decode("cp1252")
-    except UnicodeDecodeError:
-        pass
-open(sys.argv[1], "w", encoding="utf-8").write(text)
-EOF
+python3 "$top/bench/everycharacter.py" "$work/text.txt" "%"
 # Every picture the check asks for, as the local check names those missing.
 mkdir -p "$work/root/zeichen" "$work/servers"
 chmod 755 "$work" "$work/root" "$work/root/zeichen"

@@ -911,36 +911,26 @@ bool systemCertificatesOnly()
 
 namespace {
 
+// A policy's verdict, as the system names it.
 std::string trustErrorText(DWORD error)
 {
-    const char *name = nullptr;
-    switch (error) {
-    case DWORD(CERT_E_UNTRUSTEDROOT):
-        name = "CERT_E_UNTRUSTEDROOT";
-        break;
-    case DWORD(CERT_E_CHAINING):
-        name = "CERT_E_CHAINING";
-        break;
-    case DWORD(CERT_E_CN_NO_MATCH):
-        name = "CERT_E_CN_NO_MATCH";
-        break;
-    case DWORD(CERT_E_EXPIRED):
-        name = "CERT_E_EXPIRED";
-        break;
-    case DWORD(CERT_E_WRONG_USAGE):
-        name = "CERT_E_WRONG_USAGE";
-        break;
-    case DWORD(CERT_E_REVOKED):
-        name = "CERT_E_REVOKED";
-        break;
-    case DWORD(TRUST_E_CERT_SIGNATURE):
-        name = "TRUST_E_CERT_SIGNATURE";
-        break;
-    }
+    constexpr std::pair<HRESULT, const char *> named[] = {
+        {CERT_E_UNTRUSTEDROOT, "CERT_E_UNTRUSTEDROOT"},
+        {CERT_E_CHAINING, "CERT_E_CHAINING"},
+        {CERT_E_CN_NO_MATCH, "CERT_E_CN_NO_MATCH"},
+        {CERT_E_EXPIRED, "CERT_E_EXPIRED"},
+        {CERT_E_WRONG_USAGE, "CERT_E_WRONG_USAGE"},
+        {CERT_E_REVOKED, "CERT_E_REVOKED"},
+        {TRUST_E_CERT_SIGNATURE, "TRUST_E_CERT_SIGNATURE"},
+    };
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(error));
-    return std::string("the system's certificate store does not trust the server: ") +
-           (name ? std::string(name) + " (" + code + ")" : std::string(code));
+    std::string text = "the system's certificate store does not trust the server: ";
+    for (const auto &[value, name] : named) {
+        if (DWORD(value) == error)
+            return text + name + " (" + code + ")";
+    }
+    return text + code;
 }
 
 // The chain's faults, as CertGetCertificateChain names them.

@@ -915,12 +915,9 @@ namespace {
 std::string trustErrorText(DWORD error)
 {
     constexpr std::pair<HRESULT, const char *> named[] = {
-        {CERT_E_UNTRUSTEDROOT, "CERT_E_UNTRUSTEDROOT"},
-        {CERT_E_CHAINING, "CERT_E_CHAINING"},
-        {CERT_E_CN_NO_MATCH, "CERT_E_CN_NO_MATCH"},
-        {CERT_E_EXPIRED, "CERT_E_EXPIRED"},
-        {CERT_E_WRONG_USAGE, "CERT_E_WRONG_USAGE"},
-        {CERT_E_REVOKED, "CERT_E_REVOKED"},
+        {CERT_E_UNTRUSTEDROOT, "CERT_E_UNTRUSTEDROOT"},     {CERT_E_CHAINING, "CERT_E_CHAINING"},
+        {CERT_E_CN_NO_MATCH, "CERT_E_CN_NO_MATCH"},         {CERT_E_EXPIRED, "CERT_E_EXPIRED"},
+        {CERT_E_WRONG_USAGE, "CERT_E_WRONG_USAGE"},         {CERT_E_REVOKED, "CERT_E_REVOKED"},
         {TRUST_E_CERT_SIGNATURE, "TRUST_E_CERT_SIGNATURE"},
     };
     char code[16];

@@ -39,23 +39,9 @@ stop() {
 }
 trap stop EXIT
 
-# Every character whose picture a check asks for: each byte of code page 1252 but the
-# control characters, which a text may not hold, the five bytes without a character of
-# their own, and the characters no browser loads. The caster casts what the font has; the
+# Every character whose picture a check asks for. The caster casts what the font has; the
 # rest get a copy of one of its pictures.
-python3 - "$work/text.txt" << 'EOF'
-import sys
-
-never = set(range(32)) | {127} | {ord(c) for c in "#/\\"}
-text = ""
-for byte in range(256):
-    try:
-        if byte not in never:
-            text += bytes([byte]).decode("cp1252")
-    except UnicodeDecodeError:
-        pass
-open(sys.argv[1], "w", encoding="utf-8").write(text)
-EOF
+python3 "$top/bench/everycharacter.py" "$work/text.txt"
 "$giessen" --schrift "DejaVu Sans" --groesse 24 --ordner "$work/root/zeichen" 2> /dev/null
 "$setzen" --pruefen --ordner "$work/root/zeichen" < "$work/text.txt" > "$work/uncast.txt" || true
 while IFS= read -r line; do

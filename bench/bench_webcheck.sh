@@ -32,7 +32,14 @@ unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY no_proxy
 work=$(mktemp -d)
 server_pids=()
 stop() {
+    # The starter stops its server when its input ends; killed, it would leave the server
+    # running. Only one that does not end within ten seconds is killed.
+    [ -n "${nginx_input:-}" ] && exec {nginx_input}>&-
     for pid in "${server_pids[@]}"; do
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2> /dev/null || break
+            sleep 0.1
+        done
         kill "$pid" 2> /dev/null || true
     done
     rm -rf "$work"

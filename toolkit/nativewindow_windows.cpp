@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,13 @@
 namespace {
 
 constexpr char genericMessage[] = "windows_generic_MSG";
+
+// Only Qt's Windows platform gives a form a window of the system's; the offscreen one the
+// tests may run on gives none.
+bool onSystemWindows()
+{
+    return QGuiApplication::platformName() == QLatin1String("windows");
+}
 
 // The application's own top-level window, as the classic toolkit has it: it carries the
 // application title and the task bar button, and owns the forms, whose tool-window frames
@@ -225,7 +233,8 @@ Qt::WindowFlags toolWindowFlags()
 
 void nameOnDesktop(QWidget &form, const QString &title)
 {
-    ApplicationWindow::instance().own(form, title);
+    if (onSystemWindows())
+        ApplicationWindow::instance().own(form, title);
 }
 
 void mendKeyboardInput()

@@ -3,8 +3,9 @@
 
 #pragma once
 
-#include <Qt>
+#include <QPoint>
 #include <QString>
+#include <Qt>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ Qt::WindowFlags toolWindowFlags();
 // Names a form on the desktop (its task bar button, Alt+Tab) by the application title,
 // while its caption stays its own; called again whenever the title changes.
 void nameOnDesktop(QWidget &form, const QString &title);
+
+// The form's outer top-left corner, as the desktop shows its frame, lies at `outer` when it
+// is shown, whatever the window system adds to the frame that is not seen.
+void placeFrame(QWidget &form, const QPoint &outer);
 
 // Mends the keyboard input where Qt's own handling of the window system is at fault.
 void mendKeyboardInput();

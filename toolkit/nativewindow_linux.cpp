@@ -15,8 +15,7 @@ namespace nativewindow {
 // which desktops leave off their task bars.
 Qt::WindowFlags toolWindowFlags()
 {
-    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-           Qt::WindowCloseButtonHint;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
 // Task bars show a window's icon name, which on the toolkit's home platform is the
@@ -26,8 +25,9 @@ void nameOnDesktop(QWidget &form, const QString &title)
     form.setWindowIconText(title);
 }
 
-void mendKeyboardInput()
-{
-}
+// Qt places a top-level window's frame where it is asked to.
+void placeFrame(QWidget &, const QPoint &) {}
+
+void mendKeyboardInput() {}
 
 } // namespace nativewindow

@@ -19,6 +19,10 @@
 #endif
 #include <windows.h>
 
+#include <dwmapi.h>
+
+#include <optional>
+
 namespace {
 
 constexpr char genericMessage[] = "windows_generic_MSG";
@@ -40,24 +44,37 @@ public:
     static ApplicationWindow &instance();
 
     void own(QWidget &form, const QString &title);
+    void place(QWidget &form, const QPoint &outer);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
 private:
+    struct Form
+    {
+        QPointer<QWidget> widget;
+        std::optional<QPoint> outer;
+    };
+
     ApplicationWindow();
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
-    QWidget *formOf(HWND handle) const;
+    Form &entry(QWidget &form);
+    void activateLastForm();
+    Form *formOf(HWND handle);
     bool anyFormShown() const;
+    void shown(HWND handle, const Form &form);
 
     HWND m_handle = nullptr;
-    QList<QPointer<QWidget>> m_forms;
+    HWND m_lastActive = nullptr;
+    QList<Form> m_forms;
 };
 
 constexpr wchar_t applicationClass[] = L"TApplication";
 constexpr wchar_t mainIcon[] = L"MAINICON";
 // Activation is handed on once the activation of the application window is through.
-constexpr UINT activateLastForm = WM_APP + 1;
+constexpr UINT activateFormMessage = WM_APP + 1;
+// A form's frame is placed once Qt has shown it.
+constexpr UINT placeFormFrame = WM_APP + 2;
 
 HICON loadMainIcon(int metricX, int metricY)
 {
@@ -92,36 +109,48 @@ ApplicationWindow::ApplicationWindow()
     // middle of the screen, so that nothing of it shows.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    m_handle = CreateWindowExW(0, applicationClass, L"",
-                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU |
-                                   WS_MINIMIZEBOX,
-                               x, y, 0, 0, nullptr, nullptr, module, nullptr);
+    m_handle =
+        CreateWindowExW(0, applicationClass, L"",
+                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y,
+                        0, 0, nullptr, nullptr, module, nullptr);
     SetWindowLongPtrW(m_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+ApplicationWindow::Form &ApplicationWindow::entry(QWidget &form)
+{
+    m_forms.removeIf([](const Form &known) { return !known.widget; });
+    for (Form &known : m_forms) {
+        if (known.widget == &form)
+            return known;
+    }
+    m_forms.append({&form, std::nullopt});
+    return m_forms.last();
 }
 
 void ApplicationWindow::own(QWidget &form, const QString &title)
 {
     SetWindowTextW(m_handle, reinterpret_cast<const wchar_t *>(title.utf16()));
-    if (!m_forms.contains(&form)) {
-        m_forms.removeAll(nullptr);
-        m_forms.append(&form);
-    }
-    form.winId();
+    entry(form);
 }
 
-QWidget *ApplicationWindow::formOf(HWND handle) const
+void ApplicationWindow::place(QWidget &form, const QPoint &outer)
 {
-    for (const QPointer<QWidget> &form : m_forms) {
-        if (form && reinterpret_cast<HWND>(form->internalWinId()) == handle)
-            return form;
+    entry(form).outer = outer;
+}
+
+ApplicationWindow::Form *ApplicationWindow::formOf(HWND handle)
+{
+    for (Form &form : m_forms) {
+        if (form.widget && reinterpret_cast<HWND>(form.widget->internalWinId()) == handle)
+            return &form;
     }
     return nullptr;
 }
 
 bool ApplicationWindow::anyFormShown() const
 {
-    for (const QPointer<QWidget> &form : m_forms) {
-        if (form && form->isVisible())
+    for (const Form &form : m_forms) {
+        if (form.widget && form.widget->isVisible())
             return true;
     }
     return false;
@@ -132,19 +161,66 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray &eventType, void *mes
     if (eventType != genericMessage)
         return false;
     const MSG *msg = static_cast<const MSG *>(message);
-    if (msg->message != WM_SHOWWINDOW || !formOf(msg->hwnd))
+    if (msg->message != WM_SHOWWINDOW && msg->message != placeFormFrame &&
+        msg->message != WM_ACTIVATE)
         return false;
+    Form *form = formOf(msg->hwnd);
+    if (!form)
+        return false;
+    if (msg->message == WM_ACTIVATE) {
+        if (LOWORD(msg->wParam) != WA_INACTIVE)
+            m_lastActive = msg->hwnd;
+        return false;
+    }
+    if (msg->message == placeFormFrame) {
+        shown(msg->hwnd, *form);
+        return true;
+    }
     if (msg->wParam) {
         // Qt sets a top-level window's owner to its transient parent, none here, each time
         // it shows the window; the owner is set again after it.
         SetWindowLongPtrW(msg->hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_handle));
         if (!IsWindowVisible(m_handle))
             ShowWindow(m_handle, SW_SHOWNOACTIVATE);
+        PostMessageW(msg->hwnd, placeFormFrame, 0, 0);
     } else if (msg->lParam == 0 && !anyFormShown()) {
         // Hidden by the program, not because the application window was minimised.
         ShowWindow(m_handle, SW_HIDE);
     }
     return false;
+}
+
+void ApplicationWindow::activateLastForm()
+{
+    HWND target = m_lastActive && formOf(m_lastActive) ? m_lastActive : nullptr;
+    for (const Form &form : m_forms) {
+        if (target)
+            break;
+        if (form.widget && form.widget->isVisible())
+            target = reinterpret_cast<HWND>(form.widget->internalWinId());
+    }
+    if (target && IsWindowVisible(target) && IsWindowEnabled(target))
+        SetForegroundWindow(target);
+}
+
+// Qt takes a part of every frame for the invisible resize borders of Windows 10, also of a
+// frame that has none, and where there are none at all (Wine), and places the window that
+// far off. The frame as the desktop draws it is moved to where the form asks.
+void ApplicationWindow::shown(HWND handle, const Form &form)
+{
+    if (!form.outer)
+        return;
+    RECT window = {};
+    GetWindowRect(handle, &window);
+    RECT drawn = window;
+    if (FAILED(DwmGetWindowAttribute(handle, DWMWA_EXTENDED_FRAME_BOUNDS, &drawn, sizeof(drawn))))
+        drawn = window;
+    const int right = form.outer->x() - drawn.left;
+    const int down = form.outer->y() - drawn.top;
+    if (right || down) {
+        SetWindowPos(handle, nullptr, window.left + right, window.top + down, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 LRESULT CALLBACK ApplicationWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -153,18 +229,23 @@ LRESULT CALLBACK ApplicationWindow::procedure(HWND window, UINT message, WPARAM 
     switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(w) != WA_INACTIVE && !HIWORD(w))
-            PostMessageW(window, activateLastForm, 0, 0);
+            PostMessageW(window, activateFormMessage, 0, 0);
         break;
-    case activateLastForm: {
-        const HWND last = GetLastActivePopup(window);
-        if (last != window && IsWindowVisible(last) && IsWindowEnabled(last))
-            SetForegroundWindow(last);
+    case activateFormMessage:
+        if (self)
+            self->activateLastForm();
         return 0;
-    }
+    case WM_SIZE:
+        // The forms go with the minimised application window, and come back with it.
+        if (w == SIZE_MINIMIZED)
+            ShowOwnedPopups(window, FALSE);
+        else if (w == SIZE_RESTORED)
+            ShowOwnedPopups(window, TRUE);
+        break;
     case WM_CLOSE:
         // Closing from the task bar closes the main form, which ends the program.
-        if (self && !self->m_forms.isEmpty() && self->m_forms.first())
-            self->m_forms.first()->close();
+        if (self && !self->m_forms.isEmpty() && self->m_forms.first().widget)
+            self->m_forms.first().widget->close();
         return 0;
     default:
         break;
@@ -235,6 +316,12 @@ void nameOnDesktop(QWidget &form, const QString &title)
 {
     if (onSystemWindows())
         ApplicationWindow::instance().own(form, title);
+}
+
+void placeFrame(QWidget &form, const QPoint &outer)
+{
+    if (onSystemWindows())
+        ApplicationWindow::instance().place(form, outer);
 }
 
 void mendKeyboardInput()

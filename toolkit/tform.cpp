@@ -64,12 +64,14 @@ void TForm::setLeft(int left)
 {
     m_left = left;
     move(m_left, m_top);
+    nativewindow::placeFrame(*this, QPoint(m_left, m_top));
 }
 
 void TForm::setTop(int top)
 {
     m_top = top;
     move(m_left, m_top);
+    nativewindow::placeFrame(*this, QPoint(m_left, m_top));
 }
 
 void TForm::setBorderStyle(TFormBorderStyle style)

@@ -107,6 +107,8 @@ int frame(HWND window)
     RECT outer = {};
     GetWindowRect(window, &outer);
     std::printf("outer=%ld,%ld\n", outer.left, outer.top);
+    std::printf("window=%ldx%ld at %ld,%ld\n", outer.right - outer.left, outer.bottom - outer.top,
+                outer.left, outer.top);
     RECT client = {};
     GetClientRect(window, &client);
     POINT origin = {0, 0};
@@ -141,6 +143,8 @@ int restore(HWND window)
     SetForegroundWindow(owner);
     line("shown", waitFor([&] { return IsWindowVisible(window) != FALSE; }) ? 1 : 0);
     line("active", waitFor([&] { return GetForegroundWindow() == window; }) ? 1 : 0);
+    const HWND foreground = GetForegroundWindow();
+    line("foreground", foreground ? utf8(titleOf(foreground)) : std::string("(none)"));
     return 0;
 }
 

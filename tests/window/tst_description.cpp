@@ -3,8 +3,8 @@
 
 #include "expectations.h"
 #include "formtest.h"
-#include "platformwindow.h"
 #include "plaintextreference.h"
+#include "platformwindow.h"
 
 #include <QClipboard>
 #include <QMenu>

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The Windows build's start-up under Wine, against a baseline measured in the same run:
+# from process start to the first painted window, then quit, of the program against a
+# bare Qt Widgets window in the same style with as many controls, both linked statically
+# the same way; wall time, the median of RUNS runs of each, taken in turn. Both run on a
+# private Xvfb display with a window manager, in a Wine prefix of their own whose server
+# stays up between the runs, so that neither pays for starting it.
+# Usage: bench/bench_window_wine.sh [Windows build dir]    (default: build-windows/)
+#        RUNS (default 20) sets the count.
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-"$top/build-windows"}
+runs=${RUNS:-20}
+for program in bench_startup_ruvo bench_startup_bare; do
+    [ -f "$build/bench/$program.exe" ] || { echo "not built: $build/bench/$program.exe" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+wineboot -i >"$work/wineboot.log" 2>&1
+wineserver -p
+
+source "$top/bench/wholeruns.sh"
+
+# Once each first, so that both find Wine's files and the font cache warm.
+run warmup wine "$build/bench/bench_startup_ruvo.exe"
+run warmup wine "$build/bench/bench_startup_bare.exe"
+for _ in $(seq "$runs"); do
+    run ruvo wine "$build/bench/bench_startup_ruvo.exe"
+    run bare wine "$build/bench/bench_startup_bare.exe"
+done
+ruvo_us=$(column ruvo 1) bare_us=$(column bare 1)
+
+printf '%-52s %12s %12s %7s\n' "under $(wine --version)" "program" "baseline" "ratio"
+printf '%-52s %9.1f ms %9.1f ms %7s\n' "start-up to first paint, median of $runs" \
+    "$(awk -v v="$ruvo_us" 'BEGIN { print v / 1000 }')" "$(awk -v v="$bare_us" 'BEGIN { print v / 1000 }')" \
+    "$(ratio "$ruvo_us" "$bare_us")"

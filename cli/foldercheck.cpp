@@ -11,7 +11,6 @@
 #include "composer/setzen.h"
 #include "platform/platform.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -78,20 +77,19 @@ bool isWebAddress(QStringView ordner)
 FolderListing::FolderListing(const QString &folder)
 {
     std::size_t count = 0;
-    const int error =
-        platform::listFolder(QFile::encodeName(folder).toStdString(),
-                             [this, &count](std::string_view name, platform::ListedKind kind) {
-                                 // Folders inside hold no picture of the line.
-                                 if (kind == platform::ListedKind::folder)
-                                     return;
-                                 if (const std::optional<std::string_view> why = unloadable(kind)) {
-                                     m_unloadable.emplace_back(name, *why);
-                                     return;
-                                 }
-                                 m_bytes += name;
-                                 m_bytes += '\0';
-                                 ++count;
-                             });
+    const int error = platform::listFolder(
+        folder.toStdString(), [this, &count](std::string_view name, platform::ListedKind kind) {
+            // Folders inside hold no picture of the line.
+            if (kind == platform::ListedKind::folder)
+                return;
+            if (const std::optional<std::string_view> why = unloadable(kind)) {
+                m_unloadable.emplace_back(name, *why);
+                return;
+            }
+            m_bytes += name;
+            m_bytes += '\0';
+            ++count;
+        });
     if (error != 0)
         throw folderFailure(listingProblem(folder, error));
     if (m_bytes.size() >= std::numeric_limits<std::uint32_t>::max())
@@ -117,7 +115,7 @@ std::string_view FolderListing::nameAt(std::uint32_t offset) const
 
 bool FolderListing::contains(const QString &name) const
 {
-    const QByteArray bytes = QFile::encodeName(name);
+    const QByteArray bytes = name.toUtf8();
     const std::string_view wanted(bytes.constData(), std::size_t(bytes.size()));
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>()(wanted) & mask; m_slots[slot] != 0;
@@ -142,7 +140,7 @@ std::string foldedCase(std::string_view name)
         }
         return folded;
     }
-    return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())))
+    return QString::fromUtf8(QByteArray(name.data(), qsizetype(name.size())))
         .toCaseFolded()
         .toStdString();
 }
@@ -151,7 +149,7 @@ std::string foldedCase(std::string_view name)
 
 std::optional<std::string_view> FolderListing::whyUnloadable(const QString &name) const
 {
-    const QByteArray bytes = QFile::encodeName(name);
+    const QByteArray bytes = name.toUtf8();
     for (const auto &[entry, why] : m_unloadable) {
         if (entry == std::string_view(bytes.constData(), std::size_t(bytes.size())))
             return why;
@@ -169,7 +167,7 @@ QStringList FolderListing::caseVariants(const QString &name) const
             at += entry.size() + 1;
         }
     }
-    const QByteArray bytes = QFile::encodeName(name);
+    const QByteArray bytes = name.toUtf8();
     const std::string wanted =
         foldedCase(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     // A plain scan: only a missing picture asks, once, and the folded names lie close.
@@ -177,7 +175,7 @@ QStringList FolderListing::caseVariants(const QString &name) const
     for (const auto &[folded, at] : m_foldedNames) {
         if (folded == wanted) {
             const std::string_view entry = nameAt(at);
-            variants += QFile::decodeName(QByteArray(entry.data(), qsizetype(entry.size())));
+            variants += QString::fromUtf8(QByteArray(entry.data(), qsizetype(entry.size())));
         }
     }
     variants.removeAll(name);

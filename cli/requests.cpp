@@ -20,8 +20,6 @@
 #include "platform/platform.h"
 #include "typemetrics/characterfolder.h"
 
-#include <QFile>
-
 #include <new>
 #include <optional>
 
@@ -42,8 +40,9 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
     if (platform::isTerminal(platform::standardInput) &&
         platform::isTerminal(platform::standardError))
         writeToStandardError(
-            QStringLiteral("%1: liest Zeilen von der Tastatur; Strg+D beendet die Eingabe.\n")
-                .arg(QString::fromLatin1(programName)));
+            QStringLiteral("%1: liest Zeilen von der Tastatur; %2 beendet die Eingabe.\n")
+                .arg(QString::fromLatin1(programName),
+                     QString::fromUtf8(platform::endOfInputKeys())));
     LineReader reader(platform::standardInput, [&output] { output.flush(); });
     while (const auto line = reader.next())
         handle(inputLineToComposer(*line, reader.lineNumber()));
@@ -180,8 +179,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     const std::vector<AskedFolder> folders = namedFolders(settings, metrics);
     std::vector<FolderListing> listings;
     for (const AskedFolder &named : folders) {
-        listings.emplace_back(QFile::decodeName(QByteArray::fromStdString(
-            localPath(QFile::encodeName(folder).toStdString(), named.place))));
+        listings.emplace_back(QString::fromUtf8(
+            QByteArray::fromStdString(localPath(folder.toStdString(), named.place))));
     }
     std::vector<PictureCheck> checks;
     const NamedTrouble troubleNamed = noTroubleNamed();

@@ -10,8 +10,6 @@
 #include "composer/linetags.h"
 #include "composer/webpicture.h"
 
-#include <QFile>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -173,7 +171,7 @@ RUVO_256_BIT_CLONES std::size_t putOffsetPairBlocks(char *&out, std::string_view
 
 TypeMetrics readTypeMetrics(const QString &folder)
 {
-    TypeMetricsReading reading = readFolderMetrics(QFile::encodeName(folder).toStdString());
+    TypeMetricsReading reading = readFolderMetrics(folder.toStdString());
     switch (reading.problem) {
     case TypeMetricsReading::Problem::none:
         return std::move(*reading.metrics);
@@ -202,7 +200,7 @@ PictureFormat folderPictureFormat(const QString &folder)
 {
     // Only the head: a line without --satz needs no more of the metrics. Unreadable ones
     // are --satz's to report; such a line names GIF pictures.
-    return readPictureFormat(metricsPath(QFile::encodeName(folder).toStdString()));
+    return readPictureFormat(metricsPath(folder.toStdString()));
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 QString systemErrorText(int error)
 {
+    if (error == platform::quotaExceeded)
+        return QStringLiteral("das Kontingent auf dem Datenträger ist erschöpft");
     switch (error) {
     case ENOSPC:
         return QStringLiteral("kein Platz mehr auf dem Datenträger");
@@ -31,8 +33,6 @@ QString systemErrorText(int error)
         return QStringLiteral("nicht vorhanden");
     case EFBIG:
         return QStringLiteral("die Datei wird zu groß");
-    case EDQUOT:
-        return QStringLiteral("das Kontingent auf dem Datenträger ist erschöpft");
     case ENOMEM:
         return QStringLiteral("zu wenig Speicher");
     case EMFILE:

@@ -9,7 +9,6 @@
 #include "giessen/picturefolder.h"
 #include "typemetrics/folderlayout.h"
 
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -25,11 +24,11 @@ public:
     // that cannot be done.
     DensityFolders(const QString &ordner, const QList<int> &densities, int offsets = 1)
     {
-        const std::string folder = QFile::encodeName(ordner).toStdString();
+        const std::string folder = ordner.toStdString();
         for (const FolderPlace &place :
              castPlaces(std::vector<int>(densities.begin(), densities.end()), offsets)) {
             const QString path =
-                QFile::decodeName(QByteArray::fromStdString(localPath(folder, place)));
+                QString::fromUtf8(QByteArray::fromStdString(localPath(folder, place)));
             m_folders.emplace(std::pair(place.step, place.density),
                               std::make_unique<PictureFolder>(
                                   path, place.isFolderItself() ? PictureFolder::Place::given

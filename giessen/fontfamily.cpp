@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/fontfamily.h"
 
+#include "giessen/fontconfiguration.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -142,10 +144,10 @@ Pattern bestMatch(const Request &request, const QString &style = {})
         FcPatternAddString(pattern.get(), FC_FOUNDRY,
                            reinterpret_cast<const FcChar8 *>(request.foundry.toUtf8().constData()));
     }
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(fontConfiguration(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    return Pattern(FcFontMatch(nullptr, pattern.get(), &result));
+    return Pattern(FcFontMatch(fontConfiguration(), pattern.get(), &result));
 }
 
 } // namespace
@@ -178,7 +180,7 @@ QStringList stylesOf(const QString &family)
         FcPatternAddString(pattern.get(), FC_FOUNDRY, utf8(request.foundry.toUtf8()));
     const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
         FcObjectSetBuild(FC_STYLE, FC_WEIGHT, FC_WIDTH, FC_SLANT, nullptr), &FcObjectSetDestroy);
-    const FontSet faces(FcFontList(nullptr, pattern.get(), objects.get()));
+    const FontSet faces(FcFontList(fontConfiguration(), pattern.get(), objects.get()));
     return sortedStyles(faces.get());
 }
 
@@ -233,7 +235,7 @@ QStringList familiesLike(const QString &part, qsizetype most)
     const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
         FcObjectSetBuild(FC_FAMILY, nullptr), &FcObjectSetDestroy);
     const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
-        FcFontList(nullptr, all.get(), objects.get()), &FcFontSetDestroy);
+        FcFontList(fontConfiguration(), all.get(), objects.get()), &FcFontSetDestroy);
     QStringList like;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         for (const QString &family : familiesOf(fonts->fonts[i])) {

@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 #include "typemetrics/satzdaten.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <string_view>
@@ -26,8 +25,7 @@ const QSet<QByteArray> &pictureNames()
     static const QSet<QByteArray> names = [] {
         QSet<QByteArray> all;
         for (int byte = 0; byte < 256; ++byte) {
-            all.insert(
-                QFile::encodeName(codepage::toUnicode(pictureFileName(static_cast<char>(byte)))));
+            all.insert(codepage::toUnicode(pictureFileName(static_cast<char>(byte))).toUtf8());
         }
         all.insert(QByteArray(metricsFileName.data(), qsizetype(metricsFileName.size())));
         return all;

@@ -8,7 +8,6 @@
 #include "giessen/kerning.h"
 #include "giessen/typeface.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -24,7 +23,7 @@ QString fromUtf8(const std::string &text)
 std::optional<FolderMetrics> existingMetrics(const PictureFolder &folder)
 {
     const QString path = folder.pathOf(metricsName);
-    const MetricsFileReading reading = readMetricsFile(QFile::encodeName(path).toStdString());
+    const MetricsFileReading reading = readMetricsFile(path.toStdString());
     if (reading.outcome == MetricsFileReading::Outcome::read)
         return reading.metrics;
     if (reading.outcome == MetricsFileReading::Outcome::missing)

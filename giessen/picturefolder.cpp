@@ -7,11 +7,6 @@
 #include "giessen/programname.h"
 #include "platform/platform.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <filesystem>
-
 namespace {
 
 Failure cannotWrite(const QString &what, int error)
@@ -28,16 +23,10 @@ PictureFolder::PictureFolder(const QString &path, Place place) : m_path(path)
     if (place == Place::within) {
         makeWithin();
     } else {
-        std::error_code error;
-        std::filesystem::create_directories(
-            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-        if (!error && !QFileInfo(path).isDir())
-            error = std::make_error_code(std::errc::not_a_directory);
-        if (error) {
-            throw Failure{
-                exitReadWriteError,
-                QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
-                    .arg(QString::fromLatin1(programName), path, systemErrorText(error.value()))};
+        if (const int error = platform::makeFolders(path.toStdString()); error != 0) {
+            throw Failure{exitReadWriteError,
+                          QStringLiteral("%1: Der Ordner „%2“ lässt sich nicht anlegen: %3.\n")
+                              .arg(QString::fromLatin1(programName), path, systemErrorText(error))};
         }
     }
     platform::removeTemporaryOnSignals();
@@ -48,7 +37,7 @@ PictureFolder::~PictureFolder() = default;
 
 void PictureFolder::makeWithin()
 {
-    const QByteArray name = QFile::encodeName(m_path);
+    const QByteArray name = m_path.toUtf8();
     const auto refused = [this](const QString &what) {
         return Failure{exitReadWriteError,
                        QStringLiteral("%1: „%2“ %3; ruvo-giessen gießt nur in einen Ordner, der "
@@ -75,7 +64,7 @@ void PictureFolder::makeWithin()
 
 void PictureFolder::holdAndClear()
 {
-    m_lock = std::make_unique<platform::FolderLock>(QFile::encodeName(m_path).toStdString());
+    m_lock = std::make_unique<platform::FolderLock>(m_path.toStdString());
     // Not readable: there is nothing to clear that could be seen.
     if (m_lock->outcome() == platform::FolderLock::Outcome::unreadable)
         return;
@@ -99,14 +88,13 @@ QString PictureFolder::pathIn(const QString &folder, const QString &fileName)
 
 bool PictureFolder::holds(const QString &fileName) const
 {
-    return platform::entryKind(QFile::encodeName(pathOf(fileName)).toStdString()) !=
-           platform::EntryKind::none;
+    return platform::entryKind(pathOf(fileName).toStdString()) != platform::EntryKind::none;
 }
 
 bool PictureFolder::holdsExactly(const QString &fileName, const QByteArray &bytes) const
 {
-    const platform::FileReading found = platform::readRegularFile(
-        QFile::encodeName(pathOf(fileName)).toStdString(), std::size_t(bytes.size()));
+    const platform::FileReading found =
+        platform::readRegularFile(pathOf(fileName).toStdString(), std::size_t(bytes.size()));
     return found.outcome == platform::FileReading::Outcome::read &&
            QByteArrayView(found.bytes.data(), qsizetype(found.bytes.size())) == bytes;
 }
@@ -116,8 +104,7 @@ PictureFolder::Outcome PictureFolder::write(const QString &fileName, const QByte
 {
     const QString target = pathOf(fileName);
     const platform::FileWriting writing = platform::writeThroughTemporary(
-        QFile::encodeName(target).toStdString(),
-        QFile::encodeName(pathOf(temporaryPattern(fileName))).toStdString(),
+        target.toStdString(), pathOf(temporaryPattern(fileName)).toStdString(),
         std::string_view(bytes.constData(), std::size_t(bytes.size())), replace);
     switch (writing.outcome) {
     case platform::FileWriting::Outcome::written:

@@ -3,8 +3,9 @@
 #pragma once
 
 // The calls to the operating system that the programs make, in one interface with one
-// implementation per system. Paths are bytes as the system names files (UTF-8 here);
-// errors are errno values, which the messages word (systemErrorText).
+// implementation per system. Paths are UTF-8 on every system (a system that names files
+// otherwise is given them in its own form); errors are errno values, which the messages
+// word (systemErrorText).
 
 #include <cstddef>
 #include <functional>
@@ -40,6 +41,11 @@ std::string inTerminalEncoding(std::string utf8);
 
 // The error's name ("ENOSPC"), or nullptr for one the system does not know.
 const char *errorName(int error);
+// The error of a full disk quota, which not every C library numbers.
+extern const int quotaExceeded;
+
+// The keys that end what is typed at the terminal, as a German message names them.
+const char *endOfInputKeys();
 
 // The program's arguments, its name first, in UTF-8 as far as the system gives them so;
 // bytes that are not UTF-8 stay as they are.
@@ -102,6 +108,8 @@ int listFolder(const std::string &path,
 
 // Makes one folder; 0 when it is made or was there, else the error.
 int makeFolder(const std::string &path);
+// Makes the folder and those it lies in; 0 when it is a folder now, else the error.
+int makeFolders(const std::string &path);
 
 // A folder held alone while the object lives, against other processes that ask the same.
 class FolderLock
@@ -149,5 +157,10 @@ struct FileWriting
 FileWriting writeThroughTemporary(const std::string &target, const std::string &temporaryPattern,
                                   std::string_view bytes, bool replace);
 void removeTemporaryOnSignals();
+
+// Has the system back the untouched memory in [begin, begin + length) with pages now, in
+// one call, rather than one page fault at a time as it is first written; nothing is
+// written. Does nothing where the system cannot do it.
+void prepareForWriting(void *begin, std::size_t length);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +117,13 @@ std::string inTerminalEncoding(std::string utf8)
 const char *errorName(int error)
 {
     return ::strerrorname_np(error);
+}
+
+const int quotaExceeded = EDQUOT;
+
+const char *endOfInputKeys()
+{
+    return "Strg+D";
 }
 
 std::vector<std::string> argumentBytes(int argc, char **argv)
@@ -369,6 +378,17 @@ int makeFolder(const std::string &path)
     return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
+int makeFolders(const std::string &path)
+{
+    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+        if (path[at - 1] != '/')
+            makeFolder(path.substr(0, at));
+    }
+    if (const int error = makeFolder(path); error != 0)
+        return error;
+    return entryKind(path, true) == EntryKind::folder ? 0 : ENOTDIR;
+}
+
 FolderLock::FolderLock(const std::string &path)
 {
     m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -466,6 +486,26 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
     else
         writing.error = error;
     return writing;
+}
+
+void prepareForWriting(void *begin, std::size_t length)
+{
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+    // Linux 5.14 and later; an older kernel refuses the call, which costs nothing.
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto start = std::uintptr_t(begin);
+    // Whole pages only, so no byte outside the range is touched.
+    const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (start + length) & ~(page - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)length;
+#endif
 }
 
 } // namespace platform

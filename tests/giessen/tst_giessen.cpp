@@ -3,6 +3,7 @@
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "hostilefiles.h"
+#include "platform/platform.h"
 #include "programrun.h"
 #include "ruvoversion.h"
 #include "tooltexts.h"
@@ -32,11 +33,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
+#include <memory>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 namespace {
 
@@ -600,8 +600,10 @@ void TestGiessen::initTestCase()
 {
     QVERIFY(QFileInfo(giessen).isExecutable());
     QVERIFY(m_top.isValid());
+#ifdef Q_OS_UNIX
     // Pictures are for a web server to read, as the user's files are.
     ::umask(022);
+#endif
     m_cast = folder(QStringLiteral("zeichen"));
     m_castRun = runProgram(giessen, {"--schrift", family, "--ordner", m_cast});
     QCOMPARE(m_castRun.status, 0);
@@ -1234,6 +1236,11 @@ void TestGiessen::refusesUnwritableTarget()
 
 void TestGiessen::interruptedRunLeavesNoHalfPicture()
 {
+#ifdef Q_OS_WIN
+    // A console program is interrupted through its console (Ctrl+C), which a test run
+    // under Wine does not have; a request to close reaches a window only.
+    QSKIP("Ctrl+C reaches a program only through a console of its own");
+#endif
     // Large pictures, so that the run is stopped while it casts.
     const QString target = folder(QStringLiteral("interrupted"));
     QProcess process;
@@ -1489,7 +1496,7 @@ void TestGiessen::clearsWhatAKilledRunLeft()
     process.start(giessen, {"--schrift", family, "--ordner", target, "--groesse", "1500"});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(entriesOf(target).size() >= 3, 60000);
-    ::kill(pid_t(process.processId()), SIGKILL);
+    process.kill();
     QVERIFY(process.waitForFinished(60000));
 
     // What such runs left, caught in the act: a picture half written and one just begun;
@@ -1521,17 +1528,16 @@ void TestGiessen::clearsWhatAKilledRunLeft()
             leftovers.insert(name);
     }
 
-    int lock = -1;
+    // Held as a cast holds it.
+    std::unique_ptr<platform::FolderLock> lock;
     if (anotherRunCasting) {
-        lock = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY);
-        QVERIFY(lock >= 0);
-        QCOMPARE(::flock(lock, LOCK_SH), 0);
+        lock = std::make_unique<platform::FolderLock>(target.toStdString());
+        QCOMPARE(lock->outcome(), platform::FolderLock::Outcome::held);
     }
     // At the killed run's size: the same cast, which finishes what that one began.
     const ProgramRun run = runProgram(
         giessen, {"--schrift", family, "--ordner", target, "--groesse", "1500", "--zeichen", "a"});
-    if (lock >= 0)
-        ::close(lock);
+    lock.reset();
     QCOMPARE(run.status, anotherRunCasting ? 4 : 0);
     const QSet<QString> entries = entriesOf(target);
     for (const QString &name : foreign)

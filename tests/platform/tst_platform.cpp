@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <map>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -28,6 +30,8 @@ void makeEntries(const QString &folder)
     put("datei", "12345678");
     put("leer", "");
     QVERIFY(QDir(folder).mkdir(QStringLiteral("ordner")));
+#ifdef Q_OS_UNIX
+    // Windows has no named pipe in a folder, and only an administrator makes links.
     const QByteArray pipe = QFile::encodeName(folder + QStringLiteral("/pipe"));
     QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
     QVERIFY(QFile::link(folder + QStringLiteral("/datei"), folder + QStringLiteral("/zur-datei")));
@@ -36,11 +40,20 @@ void makeEntries(const QString &folder)
         QFile::link(folder + QStringLiteral("/ordner"), folder + QStringLiteral("/zum-ordner")));
     QVERIFY(QFile::link(folder + QStringLiteral("/pipe"), folder + QStringLiteral("/zur-pipe")));
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), folder + QStringLiteral("/zum-geraet")));
+#endif
 }
+
+// Whether the fixture has pipes and links, which the rows that need them say.
+constexpr bool withPipesAndLinks =
+#ifdef Q_OS_UNIX
+    true;
+#else
+    false;
+#endif
 
 std::string pathIn(const QTemporaryDir &folder, const char *name)
 {
-    return QFile::encodeName(folder.filePath(QLatin1String(name))).toStdString();
+    return folder.filePath(QLatin1String(name)).toStdString();
 }
 
 } // namespace
@@ -58,6 +71,8 @@ private slots:
     void writeThroughTemporary_data();
     void writeThroughTemporary();
     void folderLock();
+    void namesAsTyped_data();
+    void namesAsTyped();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -84,9 +99,11 @@ void PlatformTest::boundedRead_data()
         << "datei" << 7 << int(Reading::tooLarge) << QByteArray();
     QTest::addRow("an empty file") << "leer" << 0 << int(Reading::read) << QByteArray();
     QTest::addRow("nothing") << "fehlt" << 100 << int(Reading::missing) << QByteArray();
+    QTest::addRow("a folder") << "ordner" << 100 << int(Reading::folder) << QByteArray();
+    if (!withPipesAndLinks)
+        return;
     QTest::addRow("a link to a file") << "zur-datei" << 100 << int(Reading::link) << QByteArray();
     QTest::addRow("a link to nothing") << "ins-leere" << 100 << int(Reading::link) << QByteArray();
-    QTest::addRow("a folder") << "ordner" << 100 << int(Reading::folder) << QByteArray();
     // Never waiting for a writer that does not come.
     QTest::addRow("a pipe") << "pipe" << 100 << int(Reading::notRegular) << QByteArray();
 }
@@ -117,6 +134,8 @@ void PlatformTest::listing_data()
 
     QTest::addRow("a file") << "datei" << int(Listed::file);
     QTest::addRow("a folder") << "ordner" << int(Listed::folder);
+    if (!withPipesAndLinks)
+        return;
     QTest::addRow("a pipe") << "pipe" << int(Listed::pipe);
     QTest::addRow("a link to a file") << "zur-datei" << int(Listed::file);
     QTest::addRow("a link to nothing") << "ins-leere" << int(Listed::linkToNothing);
@@ -132,7 +151,7 @@ void PlatformTest::listing()
 
     std::map<std::string, Listed> kinds;
     QCOMPARE(platform::listFolder(
-                 QFile::encodeName(m_folder->path()).toStdString(),
+                 m_folder->path().toStdString(),
                  [&](std::string_view entry, Listed listed) { kinds.emplace(entry, listed); }),
              0);
     QVERIFY(kinds.count(name.toStdString()) == 1);
@@ -165,7 +184,7 @@ void PlatformTest::writeThroughTemporary()
     QFETCH(QByteArray, after);
 
     const QStringList before = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden);
-    const std::string path = QFile::encodeName(m_folder->filePath(target)).toStdString();
+    const std::string path = m_folder->filePath(target).toStdString();
     const platform::FileWriting writing =
         platform::writeThroughTemporary(path, path + ".tmp-XXXXXX", "neu", replace);
     QCOMPARE(int(writing.outcome), outcome);
@@ -185,7 +204,7 @@ void PlatformTest::writeThroughTemporary()
 
 void PlatformTest::folderLock()
 {
-    const std::string folder = QFile::encodeName(m_folder->path()).toStdString();
+    const std::string folder = m_folder->path().toStdString();
     const platform::FolderLock first(folder);
     QCOMPARE(first.outcome(), platform::FolderLock::Outcome::held);
     {
@@ -202,9 +221,63 @@ void PlatformTest::folderLock()
     });
     QCOMPARE(removed, 1);
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("datei"))));
-    QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("zur-datei"))).isSymLink());
-    QVERIFY(QFileInfo::exists(m_folder->filePath(QStringLiteral("pipe"))));
     QVERIFY(QFileInfo::exists(m_folder->filePath(QStringLiteral("leer"))));
+    QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("ordner"))).isDir());
+    if (withPipesAndLinks) {
+        QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("zur-datei"))).isSymLink());
+        QVERIFY(QFileInfo::exists(m_folder->filePath(QStringLiteral("pipe"))));
+    }
+}
+
+void PlatformTest::namesAsTyped_data()
+{
+    QTest::addColumn<QString>("folders");
+    QTest::addColumn<QString>("file");
+
+    QTest::addRow("plain") << "a/b"
+                           << "datei.txt";
+    QTest::addRow("umlauts") << "Grüße/Köln"
+                             << "Äpfel & Öl.gif";
+    // Letters no ANSI code page of Western Europe has.
+    QTest::addRow("beyond the code page") << "Ωmega/łódź"
+                                          << "中€.gif";
+}
+
+// The names reach the file system as typed, in the system's own form of a path (on
+// Windows with a drive letter and backslashes), and come back from a listing the same.
+void PlatformTest::namesAsTyped()
+{
+    QFETCH(QString, folders);
+    QFETCH(QString, file);
+
+    const QString folder = QDir::toNativeSeparators(m_folder->filePath(folders));
+    QCOMPARE(platform::makeFolders(folder.toStdString()), 0);
+    QVERIFY(QFileInfo(m_folder->filePath(folders)).isDir());
+    QCOMPARE(platform::entryKind(folder.toStdString()), platform::EntryKind::folder);
+
+    const std::string path = QDir::toNativeSeparators(folder + u'/' + file).toStdString();
+    QCOMPARE(int(platform::writeThroughTemporary(path, path + ".XXXXXX", "neu", false).outcome),
+             int(platform::FileWriting::Outcome::written));
+    QFile written(m_folder->filePath(folders + u'/' + file));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("neu"));
+    QCOMPARE(QByteArray::fromStdString(platform::readRegularFile(path, 10).bytes),
+             QByteArray("neu"));
+
+    QStringList listed;
+    QCOMPARE(platform::listFolder(folder.toStdString(),
+                                  [&](std::string_view name, Listed kind) {
+                                      if (kind == Listed::file)
+                                          listed += QString::fromUtf8(name.data(),
+                                                                      qsizetype(name.size()));
+                                  }),
+             0);
+    QCOMPARE(listed, QStringList{file});
+    const platform::FolderLock lock(folder.toStdString());
+    QCOMPARE(lock.outcome(), platform::FolderLock::Outcome::held);
+    QCOMPARE(lock.removeFiles([&](std::string_view name) { return name == file.toStdString(); }),
+             1);
+    QVERIFY(!written.exists());
 }
 
 QTEST_APPLESS_MAIN(PlatformTest)

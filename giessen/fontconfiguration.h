@@ -1,0 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+
+// The fontconfig configuration that lists the fonts as the system does: null for
+// fontconfig's own, where the system has one; on Windows, the system's and the user's
+// font folders, given from memory, as no configuration file comes with the program.
+FcConfig *fontConfiguration();

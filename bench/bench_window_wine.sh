@@ -16,8 +16,10 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$top/build-windows"}
 runs=${RUNS:-20}
-for program in bench_startup_ruvo bench_startup_bare; do
-    [ -f "$build/bench/$program.exe" ] || { echo "not built: $build/bench/$program.exe" >&2; exit 1; }
+# The Windows build puts every program at its top.
+ruvo=$build/bench_startup_ruvo.exe bare=$build/bench_startup_bare.exe
+for program in "$ruvo" "$bare"; do
+    [ -f "$program" ] || { echo "not built: $program" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -38,17 +40,18 @@ HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-wineboot -i >"$work/wineboot.log" 2>&1
+mkdir "$WINEPREFIX"
 wineserver -p
+wineboot -i >"$work/wineboot.log" 2>&1
 
 source "$top/bench/wholeruns.sh"
 
 # Once each first, so that both find Wine's files and the font cache warm.
-run warmup wine "$build/bench/bench_startup_ruvo.exe"
-run warmup wine "$build/bench/bench_startup_bare.exe"
+run warmup wine "$ruvo"
+run warmup wine "$bare"
 for _ in $(seq "$runs"); do
-    run ruvo wine "$build/bench/bench_startup_ruvo.exe"
-    run bare wine "$build/bench/bench_startup_bare.exe"
+    run ruvo wine "$ruvo"
+    run bare wine "$bare"
 done
 ruvo_us=$(column ruvo 1) bare_us=$(column bare 1)
 

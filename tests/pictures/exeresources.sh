@@ -5,7 +5,7 @@
 
 # A built Windows program carries exactly the resources of its script, which
 # tst_versionrecord reads field by field: the version record and, for the window program,
-# the icon MAINICON. Both are decompiled to a resource script and compared whole; only
+# the icon MAINICON, each tool a version record of its own. Both are decompiled to a resource script and compared whole; only
 # the memory flags, which a program's resource section does not keep, are left out.
 #
 # Usage: exeresources.sh WINDRES PROGRAM.EXE SCRIPT.RC
@@ -30,4 +30,4 @@ if ! diff <(decompiled "$work/script.rc") <(decompiled "$work/program.rc") >"$wo
     head -n 40 "$work/diff" >&2
     exit 1
 fi
-echo "PASS: $(basename "$program") carries the resources of $(basename "$script"), $(grep -c '^[^ /]' "$work/script.rc") entries"
+echo "PASS: $(basename "$program") carries the resources of $(basename "$script")"

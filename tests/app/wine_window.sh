@@ -89,6 +89,24 @@ report=$(probe restore)
 [ "$(value hidden)$(value shown)$(value active)" = 111 ] || fail "minimise and activate: $report"
 pass "minimised with its task bar button, the window goes, and activated again comes back"
 
+# The same from the desktop's side: the X window a task bar lists is the application
+# window's, under the title; the form's is kept off it.
+title_pattern="^$RUVO_APPLICATION_TITLE\$"
+button=$(xdotool search --name "$title_pattern" | head -n 1)
+[ -n "$button" ] || fail "no X window named \"$RUVO_APPLICATION_TITLE\""
+! xprop -id "$button" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the title's window is kept off the task bar"
+xprop -id "$window" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the form is not kept off the task bar"
+icon_is_file "$button" "$resources/ruvo.ico" || fail "the title's window does not show the icon of ruvo.ico"
+xdotool windowminimize "$button"
+wait_until 20 bash -c "xwininfo -id $window | grep -q IsUnMapped" || fail "the form stays when its button is minimised"
+wmctrl -i -a "$button"
+form_active() {
+    xwininfo -id "$window" | grep -q IsViewable &&
+        [ "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')" = "$(printf '0x%x' "$window")" ]
+}
+wait_until 20 form_active || fail "activating the button does not bring the form back active"
+pass "the desktop lists \"$RUVO_APPLICATION_TITLE\" alone, with the icon; minimised there the form goes, activated it comes back active"
+
 # The system's scroll bars, and the background picture 1:1 in the view between them.
 view="$((874 - bar))x$((571 - bar))"
 # Where the client area lies in the X window's picture.

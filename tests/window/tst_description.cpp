@@ -70,7 +70,7 @@ private slots:
 void TestDescription::windowSettings()
 {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("RUVO - virtuelle zeilengussmaschine "));
-    QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(240, 42));
+    QCOMPARE(platformwindow::outerCorner(*Form1), QPoint(240, 42));
     QCOMPARE(Form1->size(), clientSize);
     QCOMPARE(Form1->minimumSize(), clientSize);
     QCOMPARE(Form1->maximumSize(), clientSize);
@@ -102,7 +102,7 @@ void TestDescription::staysInNormalState()
     QFETCH(Qt::WindowState, state);
     Form1->setWindowState(state);
     QTRY_COMPARE(Form1->windowState(), Qt::WindowNoState);
-    QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(240, 42));
+    QTRY_COMPARE(platformwindow::outerCorner(*Form1), QPoint(240, 42));
     QCOMPARE(Form1->size(), clientSize);
 }
 

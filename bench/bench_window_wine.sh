@@ -31,20 +31,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+source "$top/bench/wholeruns.sh"
+start_desktop_display
 
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 mkdir "$WINEPREFIX"
 wineserver -p
 wineboot -i >"$work/wineboot.log" 2>&1
-
-source "$top/bench/wholeruns.sh"
 
 # Once each first, so that both find Wine's files and the font cache warm.
 run warmup wine "$ruvo"

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view ordner = "http://www.ruvo.example/sig/fr-sw20";
+constexpr std::string_view folder = "http://www.ruvo.example/sig/fr-sw20";
 constexpr std::string_view link = "http://www.ruvo.example";
 
 // Capitals, umlauts, blanks, punctuation, digits and other bytes, in a fixed mix.
@@ -44,7 +44,7 @@ void composing(benchmark::State &state)
     const std::string text = mixedText(std::size_t(state.range(0)));
     std::size_t lineLength = 0;
     for (auto _ : state) {
-        const std::string &line = setzen(ordner, link, text);
+        const std::string &line = setzen(folder, link, text);
         benchmark::DoNotOptimize(line.data());
         lineLength = line.size();
     }
@@ -55,7 +55,7 @@ void composing(benchmark::State &state)
 void composingNewFolder(benchmark::State &state)
 {
     const std::string text = mixedText(std::size_t(state.range(0)));
-    const std::string folders[] = {std::string(ordner), std::string(ordner) + "x"};
+    const std::string folders[] = {std::string(folder), std::string(folder) + "x"};
     std::size_t lineLength = 0;
     std::size_t round = 0;
     for (auto _ : state) {
@@ -68,7 +68,7 @@ void composingNewFolder(benchmark::State &state)
 
 void copyingBaseline(benchmark::State &state)
 {
-    const std::string line = setzen(ordner, link, mixedText(std::size_t(state.range(0))));
+    const std::string line = setzen(folder, link, mixedText(std::size_t(state.range(0))));
     for (auto _ : state) {
         std::string copy;
         copy.resize(line.size());

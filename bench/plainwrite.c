@@ -28,6 +28,7 @@ int main(int argc, char **argv)
         done += (size_t)written;
     }
     clock_gettime(CLOCK_MONOTONIC, &end);
-    fprintf(stderr, "%.6f\n", (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9);
+    fprintf(stderr, "%.6f\n",
+            (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9);
     return 0;
 }

@@ -120,32 +120,32 @@ Settings parseCommandLine(const QStringList &arguments)
     settings.ordner = parser.value(options.ordner);
     settings.link = parser.value(options.link);
     settings.cp1252 = parser.isSet(options.cp1252);
-    settings.page = parser.isSet(options.seite);
-    settings.textAlternative = parser.isSet(options.alt);
+    settings.seite = parser.isSet(options.seite);
+    settings.alt = parser.isSet(options.alt);
     settings.satz = parser.isSet(options.satz);
     settings.satzdaten = parser.value(options.satzdaten);
     if (parser.isSet(options.satzdaten) && !settings.satz)
         throw usage.failure(QStringLiteral("--satzdaten gibt es nur mit --satz."));
     if (parser.isSet(options.satzdaten) && settings.satzdaten.isEmpty())
         throw usage.failure(QStringLiteral("--satzdaten braucht einen Ordner."));
-    settings.encoded = parser.isSet(options.kodieren);
+    settings.kodieren = parser.isSet(options.kodieren);
     settings.woerter = parser.isSet(options.woerter);
     settings.einpassen = parser.isSet(options.einpassen);
     if (settings.einpassen && !settings.satz)
         throw usage.failure(QStringLiteral("--einpassen braucht die Größen der Bilder: nur mit "
                                            "--satz."));
     if (parser.isSet(options.zeitlimit))
-        settings.timeLimitMs = timeLimitFrom(parser.value(options.zeitlimit));
-    if (settings.request == Settings::Request::Check && (settings.page || settings.textAlternative))
+        settings.zeitlimit = timeLimitFrom(parser.value(options.zeitlimit));
+    if (settings.request == Settings::Request::Check && (settings.seite || settings.alt))
         throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --seite und --alt "
                                            "passen nicht dazu."));
     if (settings.request == Settings::Request::Check && (settings.woerter || settings.einpassen))
         throw usage.failure(QStringLiteral("--pruefen setzt keine Zeilen: --woerter und "
                                            "--einpassen passen nicht dazu."));
     if (parser.isSet(options.seitenfarbe)) {
-        if (!settings.page)
+        if (!settings.seite)
             throw usage.failure(QStringLiteral("--seitenfarbe gibt es nur mit --seite."));
-        settings.pageColour = pageColourFrom(parser.value(options.seitenfarbe));
+        settings.seitenfarbe = pageColourFrom(parser.value(options.seitenfarbe));
     }
     settings.texts = parser.positionalArguments();
     return settings;

@@ -24,16 +24,16 @@ struct Settings
     QString ordner;
     QString link;
     bool cp1252 = false;
-    bool page = false;            // a whole HTML page around the lines
-    QString pageColour;           // #rrggbb; empty: the browser's own
-    bool textAlternative = false; // the text as alt of the first picture
-    bool satz = false;            // pictures placed and sized as the font sets them
-    QString satzdaten;            // where their metrics are; empty: in the folder itself
-    bool encoded = false;         // the pictures' addresses percent-encoded
-    bool woerter = false;         // each word's pictures kept together
-    bool einpassen = false;       // the line set as type scaled down to fit its box
-    int timeLimitMs = 60'000;     // for checking a folder on a web server
-    QStringList texts;            // empty: the texts are the lines of standard input
+    bool seite = false;     // a whole HTML page around the lines
+    QString seitenfarbe;    // #rrggbb; empty: the browser's own
+    bool alt = false;       // the text as alt of the first picture
+    bool satz = false;      // pictures placed and sized as the font sets them
+    QString satzdaten;      // where their metrics are; empty: in the folder itself
+    bool kodieren = false;  // the pictures' addresses percent-encoded
+    bool woerter = false;   // each word's pictures kept together
+    bool einpassen = false; // the line set as type scaled down to fit its box
+    int zeitlimit = 60'000; // in milliseconds, for checking a folder on a web server
+    QStringList texts;      // empty: the texts are the lines of standard input
 };
 
 // Throws a Failure with a short usage message when the call is wrong.

@@ -68,10 +68,10 @@ std::optional<std::string_view> unloadable(platform::ListedKind kind)
 
 } // namespace
 
-bool isWebAddress(QStringView ordner)
+bool isWebAddress(QStringView folder)
 {
     static const QRegularExpression address(QStringLiteral(R"(^(?:[A-Za-z][A-Za-z0-9+.-]+:|//))"));
-    return address.match(ordner.toString()).hasMatch();
+    return address.match(folder.toString()).hasMatch();
 }
 
 FolderListing::FolderListing(const QString &folder)
@@ -218,9 +218,9 @@ NamedTrouble noTroubleNamed()
     return std::make_shared<std::array<bool, 256>>();
 }
 
-PictureCheck::PictureCheck(const FolderListing &listing, std::string ordner, bool encoded,
+PictureCheck::PictureCheck(const FolderListing &listing, std::string folder, bool encoded,
                            PictureFormat format, NamedTrouble named)
-    : m_listing(listing), m_ordner(std::move(ordner)), m_encoded(encoded), m_format(format),
+    : m_listing(listing), m_folder(std::move(folder)), m_encoded(encoded), m_format(format),
       m_named(std::move(named))
 {
 }
@@ -261,8 +261,8 @@ QStringList PictureCheck::missingPictures(std::string_view text)
 
         // Shown whole, as a script reads it: only its control characters made visible.
         QString line = visibleText(
-            codepage::toUnicode(inFormat(m_encoded ? encodedPicturePath(m_ordner, character)
-                                                   : picturePath(m_ordner, character),
+            codepage::toUnicode(inFormat(m_encoded ? encodedPicturePath(m_folder, character)
+                                                   : picturePath(m_folder, character),
                                          m_format)),
             std::numeric_limits<qsizetype>::max());
         if (const std::optional<std::string_view> why = m_listing.whyUnloadable(name)) {

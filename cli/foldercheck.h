@@ -41,7 +41,7 @@ using NamedTrouble = std::shared_ptr<std::array<bool, 256>>;
 NamedTrouble noTroubleNamed();
 
 // A web address, or any address with a scheme, is no folder of this machine.
-bool isWebAddress(QStringView ordner);
+bool isWebAddress(QStringView folder);
 
 // The names in a folder, as far as its listing tells: no entry is opened, and only a link
 // is followed, to see whether it leads to a file. Folders inside it hold no picture and do
@@ -79,11 +79,11 @@ private:
 class PictureCheck
 {
 public:
-    // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
+    // `folder` is in code page 1252, as in the composed lines; `encoded`: the lines'
     // addresses are percent-encoded; `format`: what the folder's pictures are. A
     // character whose picture no browser loads, or strict servers refuse, gets its line
     // where `named` does not have it yet.
-    PictureCheck(const FolderListing &listing, std::string ordner, bool encoded = false,
+    PictureCheck(const FolderListing &listing, std::string folder, bool encoded = false,
                  PictureFormat format = PictureFormat::gif, NamedTrouble named = noTroubleNamed());
 
     // The report lines for the pictures of `text` that the folder lacks and that no
@@ -98,7 +98,7 @@ public:
 
 private:
     const FolderListing &m_listing;
-    std::string m_ordner;
+    std::string m_folder;
     bool m_encoded;
     PictureFormat m_format;
     NamedTrouble m_named;

@@ -40,17 +40,6 @@ void appendEm(std::string &out, long steps)
     out += "em";
 }
 
-std::string fittedParagraph(std::string_view opening)
-{
-    // Container units measure the nearest container around an element, so the paragraph
-    // is one for the row inside it.
-    constexpr std::string_view paragraph = "<p>";
-    std::string fitted = "<p style=\"container-type:inline-size\">";
-    fitted +=
-        opening.substr(opening.substr(0, paragraph.size()) == paragraph ? paragraph.size() : 0);
-    return fitted;
-}
-
 std::string wordRowOpening(int blankWidth)
 {
     std::string opening = "<span style=\"word-spacing:";

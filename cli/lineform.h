@@ -51,8 +51,10 @@ inline constexpr int emPixels = 100;
 // Appends a length of `steps` 64ths of a pixel as em, exactly.
 void appendEm(std::string &out, long steps);
 
-// The paragraph's opening of a fitted line, whose width the font size follows.
-std::string fittedParagraph(std::string_view opening);
+// The paragraph's opening tag of a fitted line, whose width the font size follows:
+// container units measure the nearest container around an element, so the paragraph is
+// one for the row inside it.
+inline constexpr std::string_view fittedParagraphOpen = "<p style=\"container-type:inline-size\">";
 
 // Around the row of a line set as type with its words whole: the blank's width, in
 // pixels, as the word spacing of the blanks between the groups.

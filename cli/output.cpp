@@ -14,15 +14,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-// Large enough that few writes are made, each of which costs about as much as composing
-// twenty kilobytes; small enough to stay in the second-level cache.
-constexpr std::size_t bufferSize = 512 * 1024;
-static_assert(Output::roomAlways <= bufferSize);
-
-} // namespace
-
 Output::Output(int fd, Encoding encoding)
     : m_fd(fd), m_encoding(encoding), m_buffer(std::make_unique<char[]>(bufferSize))
 {
@@ -54,47 +45,6 @@ void Output::writePart(std::string_view line)
     }
 }
 
-void Output::writeComposedLine(std::string_view ordner, std::string_view link,
-                               std::string_view text)
-{
-    composeWith(ordner, link);
-    writeComposedLine(text);
-}
-
-void Output::composeWith(std::string_view ordner, std::string_view link, bool encodedAddresses)
-{
-    if (!m_composer || encodedAddresses != m_encodedAddresses) {
-        m_composer = std::make_unique<PieceComposer>(
-            m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms(), encodedAddresses);
-        m_encodedAddresses = encodedAddresses;
-    }
-    m_composer->prepare(ordner, link);
-    m_ordner = ordner;
-    m_link = link;
-}
-
-void Output::writeComposedLine(std::string_view text)
-{
-    // Mostly the line and its line end fit the buffer whole: then in one go, without the
-    // bookkeeping of pieces.
-    if (const std::size_t whole = m_composer->wholeRoom(text.size()); whole != 0) {
-        if (whole >= bufferSize - m_used && whole < bufferSize)
-            flush();
-        if (whole < bufferSize - m_used) {
-            m_used += m_composer->writeWhole(m_buffer.get() + m_used, text);
-            m_buffer[m_used++] = '\n';
-            return;
-        }
-    }
-    m_composer->begin(m_ordner, m_link, text);
-    while (!m_composer->finished()) {
-        if (m_used == bufferSize)
-            flush();
-        m_used += m_composer->next(m_buffer.get() + m_used, bufferSize - m_used);
-    }
-    append("\n");
-}
-
 void Output::writeEncodedLine(std::string_view line)
 {
     append(line);
@@ -106,13 +56,11 @@ const ByteForms &Output::forms() const
     return m_encoding == Encoding::Cp1252 ? sameBytes() : codepage::utf8Forms();
 }
 
-char *Output::room(std::size_t size)
+std::span<char> Output::freeRoom()
 {
-    if (size > bufferSize)
-        return nullptr;
-    if (size > bufferSize - m_used)
+    if (m_used == bufferSize)
         flush();
-    return m_buffer.get() + m_used;
+    return {m_buffer.get() + m_used, bufferSize - m_used};
 }
 
 void Output::writeLine(QStringView line)

@@ -10,7 +10,7 @@
 #include <QStringView>
 
 #include <memory>
-#include <string>
+#include <span>
 #include <string_view>
 
 class Output
@@ -32,24 +32,30 @@ public:
     // line break: for a line written as it is made, never held whole.
     void writePart(std::string_view piece);
     void writeEncodedPart(std::string_view piece) { append(piece); }
+    // Large enough that few writes are made, each of which costs about as much as composing
+    // twenty kilobytes; small enough to stay in the second-level cache.
+    static constexpr std::size_t bufferSize = 512 * 1024;
     // How much a writer may ask `room` for at once, whatever else it holds.
     static constexpr std::size_t roomAlways = 64 * 1024;
-    // The HTML line of setzen for the three texts in code page 1252, and a line break, in the
-    // output's encoding; composed straight into the buffer, so that a line of any length
-    // takes no more memory than a short one.
-    void writeComposedLine(std::string_view ordner, std::string_view link, std::string_view text);
-    // The same for lines that share the folder and the link, set once beforehand;
-    // `encodedAddresses`: with the pictures' addresses percent-encoded.
-    void composeWith(std::string_view ordner, std::string_view link, bool encodedAddresses = false);
-    void writeComposedLine(std::string_view text);
+    static_assert(roomAlways <= bufferSize);
     // A line in the output's encoding already, and a line break.
     void writeEncodedLine(std::string_view line);
     const ByteForms &forms() const;
     // Room for `size` bytes in the output's encoding straight in the buffer, which is
     // written out first where needed; nullptr when the buffer can never hold that many.
     // `wrote` then counts the bytes put there.
-    char *room(std::size_t size);
+    char *room(std::size_t size)
+    {
+        if (size > bufferSize)
+            return nullptr;
+        if (size > bufferSize - m_used)
+            flush();
+        return m_buffer.get() + m_used;
+    }
     void wrote(std::size_t size) { m_used += size; }
+    // The buffer's free room, never empty: written out first when it is full. `wrote`
+    // then counts the bytes put there.
+    std::span<char> freeRoom();
     // A line of Unicode text, and a line break, in the output's encoding.
     void writeLine(QStringView line);
     // The program's own texts, such as its help, which are for reading on a terminal.
@@ -66,8 +72,4 @@ private:
     Encoding m_encoding;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
-    std::unique_ptr<PieceComposer> m_composer; // made for the first composed line
-    bool m_encodedAddresses = false;           // of the composer
-    std::string m_ordner;                      // of the composed lines
-    std::string m_link;
 };

@@ -22,13 +22,13 @@ QString pictureTroubleLine(char character, bool encoded)
     return {};
 }
 
-QString folderTroubleLine(std::string_view ordner, bool encoded)
+QString folderTroubleLine(std::string_view folder, bool encoded)
 {
-    const WebPictureNote note = encoded ? WebPictureNote{} : folderNote(ordner);
+    const WebPictureNote note = encoded ? WebPictureNote{} : folderNote(folder);
     if (note.trouble == WebPictureTrouble::none)
         return {};
     return QStringLiteral("Ordner „%1“: kein Bild darin zeigt ein Browser, denn %2 "
                           "(mit --kodieren zeigt er sie)")
-        .arg(visibleText(codepage::toUnicode(ordner)),
+        .arg(visibleText(codepage::toUnicode(folder)),
              QString::fromUtf8(note.reason.data(), qsizetype(note.reason.size())));
 }

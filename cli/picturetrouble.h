@@ -15,4 +15,4 @@ QString pictureTroubleLine(char character, bool encoded = false);
 
 // The report line for a folder whose pictures a browser cannot load with the line as
 // composed, for a character in its name (`folderNote`); empty when there is none.
-QString folderTroubleLine(std::string_view ordner, bool encoded = false);
+QString folderTroubleLine(std::string_view folder, bool encoded = false);

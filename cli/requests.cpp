@@ -78,15 +78,17 @@ void composeLines(const Settings &settings, Output &output)
     const std::string link = argumentToComposer(settings.link, QStringLiteral("--link"));
     // --kodieren writes the link so that it cannot break the line.
     if (const QString warning = linkBreakWarning(settings.link);
-        !settings.encoded && !warning.isEmpty())
+        !settings.kodieren && !warning.isEmpty())
         writeToStandardError(warning);
     const Output::Encoding encoding =
         settings.cp1252 ? Output::Encoding::Cp1252 : Output::Encoding::Utf8;
-    if (settings.page)
-        writePageHead(output, encoding, settings.pageColour);
+    if (settings.seite)
+        writePageHead(output, encoding, settings.seitenfarbe);
     // Only --satz reads the metrics, whose kerning table alone takes half a megabyte.
     std::optional<TypeMetrics> metrics;
-    LineOptions options{settings.textAlternative, settings.encoded};
+    LineOptions options;
+    options.alternative = settings.alt;
+    options.encodedAddresses = settings.kodieren;
     // A fitted line keeps its words whole too.
     options.form = {settings.woerter || settings.einpassen, settings.einpassen};
     if (settings.satz) {
@@ -97,7 +99,7 @@ void composeLines(const Settings &settings, Output &output)
     }
     LineWriter lines(output, ordner, link, options);
     forEachText(settings, output, [&lines](std::string_view text) { lines.write(text); });
-    if (settings.page)
+    if (settings.seite)
         writePageFoot(output);
 }
 
@@ -135,7 +137,7 @@ ExitStatus checkWebFolder(const Settings &settings, Output &output)
     std::vector<WebFolderCheck> checks;
     const NamedTrouble troubleNamed = noTroubleNamed();
     for (const AskedFolder &folder : folders)
-        checks.emplace_back(namedPath(ordner, folder.place), settings.timeLimitMs, settings.encoded,
+        checks.emplace_back(namedPath(ordner, folder.place), settings.zeitlimit, settings.kodieren,
                             metrics.base.format, troubleNamed);
     std::optional<Failure> stopped;
     try {
@@ -185,10 +187,10 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     std::vector<PictureCheck> checks;
     const NamedTrouble troubleNamed = noTroubleNamed();
     for (std::size_t i = 0; i < folders.size(); ++i)
-        checks.emplace_back(listings[i], namedPath(ordner, folders[i].place), settings.encoded,
+        checks.emplace_back(listings[i], namedPath(ordner, folders[i].place), settings.kodieren,
                             settings.satz ? metrics.base.format : folderPictureFormat(folder),
                             troubleNamed);
-    const QString folderTrouble = folderTroubleLine(ordner, settings.encoded);
+    const QString folderTrouble = folderTroubleLine(ordner, settings.kodieren);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));
     forEachText(settings, output, [&](std::string_view text) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/typesetline.h"
 
+#include "cli/alttext.h"
 #include "cli/output.h"
 #include "cli/programname.h"
 #include "clibase/failure.h"
@@ -70,8 +71,7 @@ std::string pixels(int value)
 }
 
 constexpr std::string_view marginHead = " style=\"margin-left:";
-constexpr std::string_view alternativeHead = " alt=\"";
-constexpr std::size_t emptyAlternative = alternativeHead.size() + 1;
+constexpr std::size_t emptyAlternative = alternativeOpening.size() + alternativeClosing.size();
 
 // A margin in steps of the grid, written exactly: 64ths of a pixel have six decimals at most.
 void appendMargin(std::string &out, long steps)
@@ -273,10 +273,10 @@ std::string TypesetLine::encoded(std::string_view bytes) const
 }
 
 void TypesetLine::makePictures(std::array<Picture, 256> &pictures, const TypeMetrics &metrics,
-                               std::string_view ordner, bool encodedAddresses) const
+                               std::string_view folder, bool encodedAddresses) const
 {
     const PictureFormat format = metrics.base.format;
-    const LineTags tags(ordner, {}, encodedAddresses, format);
+    const LineTags tags(folder, {}, encodedAddresses, format);
     for (int byte = 0; byte < 256; ++byte) {
         const char character = char(byte);
         const std::optional<PictureMetrics> &found = metrics.base.picture(character);
@@ -297,31 +297,31 @@ void TypesetLine::makePictures(std::array<Picture, 256> &pictures, const TypeMet
                 continue;
             if (!sources.empty())
                 sources += ", ";
-            const std::string denserFolder = densityFolder(ordner, density);
+            const std::string denserFolder = densityFolder(folder, density);
             sources += srcsetAddress(inFormat(encodedAddresses
                                                   ? encodedPicturePath(denserFolder, character)
                                                   : picturePath(denserFolder, character),
                                               format)) +
                        ' ' + std::to_string(density) + 'x';
         }
-        picture.denser = encoded(sources.empty() ? ">" : " srcset=\"" + sources + "\">");
+        const std::string srcset = sources.empty() ? std::string() : " srcset=\"" + sources + '"';
+        picture.denser = encoded(srcset + std::string(linemarkup::tagClosing));
         picture.tagSize = picture.tag + picture.size;
     }
 }
 
-TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view ordner, std::string_view link,
+TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view folder, std::string_view link,
                          const ByteForms &forms, bool encodedAddresses, LineForm form)
     : m_all(metrics), m_metrics(metrics.base), m_forms(forms), m_form(form)
 {
-    m_opening = encoded(rowStart(link));
-    if (m_form.fitted)
-        m_opening = fittedParagraph(m_opening);
+    m_opening =
+        encoded(rowStart(link, m_form.fitted ? fittedParagraphOpen : linemarkup::paragraphOpen));
     m_closing = encoded(rowEnd(link));
-    makePictures(m_pictures, metrics, ordner, encodedAddresses);
+    makePictures(m_pictures, metrics, folder, encodedAddresses);
     m_offsetPictures.resize(metrics.offsets.size());
     for (std::size_t i = 0; i < metrics.offsets.size(); ++i) {
         makePictures(m_offsetPictures[i], metrics.offsets[i],
-                     namedPath(ordner, FolderPlace{int(i) + 1, 1}), encodedAddresses);
+                     namedPath(folder, FolderPlace{int(i) + 1, 1}), encodedAddresses);
     }
     const auto onGrid = [](double value) { return value * grid == std::nearbyint(value * grid); };
     m_onGrid = true;
@@ -333,6 +333,7 @@ TypesetLine::TypesetLine(const TypeMetrics &metrics, std::string_view ordner, st
         for (int second = 0; second < 256 && m_onGrid; ++second)
             m_onGrid = onGrid(metrics.base.kerning(char(first), char(second)));
     }
+    m_inPairs = m_onGrid && m_form.plain();
     if (!m_onGrid)
         return;
     if (!m_offsetPictures.empty()) {
@@ -406,12 +407,12 @@ void TypesetLine::appendHead(std::string &out, const Picture &picture, bool with
         return;
     }
     out += picture.tag;
-    out += alternativeHead;
+    out += alternativeOpening;
     if (first) {
         for (const char byte : alternative)
             out += m_forms[static_cast<unsigned char>(byte)];
     }
-    out += '"';
+    out += alternativeClosing;
     out += picture.size;
 }
 
@@ -717,7 +718,7 @@ void TypesetLine::write(Output &output, std::string_view text, bool withAlternat
                         std::string_view alternative)
 {
     // A line in another form is made whole first: its groups' widths come before it.
-    if (!m_form.plain() || !m_onGrid || text.empty()) {
+    if (!m_inPairs || text.empty()) {
         output.writeEncodedLine(line(text, withAlternative, alternative));
         return;
     }
@@ -737,10 +738,10 @@ void TypesetLine::write(Output &output, std::string_view text, bool withAlternat
     char *out = put(start, m_opening);
     if (withAlternative) {
         out = put(out, first.tag);
-        out = put(out, alternativeHead);
+        out = put(out, alternativeOpening);
         for (const char byte : alternative)
             out = put(out, m_forms[static_cast<unsigned char>(byte)]);
-        *out++ = '"';
+        out = put(out, alternativeClosing);
         out = put(out, first.size);
     } else {
         out = put(out, first.tagSize);
@@ -764,9 +765,9 @@ void TypesetLine::writeInParts(Output &output, std::string_view text, bool withA
     output.writeEncodedPart(m_opening);
     if (withAlternative) {
         output.writeEncodedPart(first.tag);
-        output.writeEncodedPart(alternativeHead);
+        output.writeEncodedPart(alternativeOpening);
         output.writePart(alternative);
-        output.writeEncodedPart("\"");
+        output.writeEncodedPart(alternativeClosing);
         output.writeEncodedPart(first.size);
     } else {
         output.writeEncodedPart(first.tagSize);

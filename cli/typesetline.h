@@ -36,11 +36,11 @@ class Output;
 class TypesetLine
 {
 public:
-    // `ordner` and `link` in code page 1252, as the lines have them. The lines are written
+    // `folder` and `link` in code page 1252, as the lines have them. The lines are written
     // in `forms`, which must outlive the composer: the pieces are made in them once, so
     // that a line needs no second pass to reach its encoding. `encodedAddresses`: each
     // address as encodedPicturePath writes it. `form`: the words kept whole, the line fitted.
-    TypesetLine(const TypeMetrics &metrics, std::string_view ordner, std::string_view link,
+    TypesetLine(const TypeMetrics &metrics, std::string_view folder, std::string_view link,
                 const ByteForms &forms, bool encodedAddresses = false, LineForm form = {});
 
     // The line of `text` in the forms, with `alternative` (code page 1252, escaped) as the
@@ -68,7 +68,7 @@ private:
     };
 
     void makePictures(std::array<Picture, 256> &pictures, const TypeMetrics &metrics,
-                      std::string_view ordner, bool encodedAddresses) const;
+                      std::string_view folder, bool encodedAddresses) const;
     std::string encoded(std::string_view bytes) const;
     void checkKnown(char character) const;
     void appendHead(std::string &out, const Picture &picture, bool withAlternative, bool first,
@@ -102,7 +102,8 @@ private:
     std::string m_opening;
     std::string m_closing;
     std::string m_line;
-    bool m_onGrid = false; // every advance, overhang and kerning a whole number of steps
+    bool m_onGrid = false;  // every advance, overhang and kerning a whole number of steps
+    bool m_inPairs = false; // on the grid and in no other form: written from pair pieces
     // Each pair's tag with its margin, without and with alt, made at its first use and kept
     // at a fixed stride, so that a line is mostly copies of whole blocks of that size.
     struct PairPieces

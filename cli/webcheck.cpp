@@ -44,15 +44,15 @@ std::string browserAddress(const QString &linePath)
 
 } // namespace
 
-bool isHttpAddress(QStringView ordner)
+bool isHttpAddress(QStringView folder)
 {
-    return ordner.startsWith(u"http://", Qt::CaseInsensitive) ||
-           ordner.startsWith(u"https://", Qt::CaseInsensitive);
+    return folder.startsWith(u"http://", Qt::CaseInsensitive) ||
+           folder.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
-WebFolderCheck::WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded,
+WebFolderCheck::WebFolderCheck(std::string folder, int timeLimitMs, bool encoded,
                                PictureFormat format, NamedTrouble named)
-    : m_ordner(std::move(ordner)), m_timeLimitMs(timeLimitMs), m_encoded(encoded), m_format(format),
+    : m_folder(std::move(folder)), m_timeLimitMs(timeLimitMs), m_encoded(encoded), m_format(format),
       m_named(std::move(named))
 {
 }
@@ -71,7 +71,7 @@ QStringList WebFolderCheck::run()
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     // The folder's own faults, said once before any question.
-    const QString folder = codepage::toUnicode(m_ordner);
+    const QString folder = codepage::toUnicode(m_folder);
     {
         const UrlHandle url(curl_url());
         const std::string address = browserAddress(folder + QStringLiteral("/a.gif"));
@@ -102,7 +102,7 @@ QStringList WebFolderCheck::run()
         if (webPictureNote(character, m_encoded).trouble == WebPictureTrouble::neverLoads)
             continue;
         const QString path = codepage::toUnicode(inFormat(
-            m_encoded ? encodedPicturePath(m_ordner, character) : picturePath(m_ordner, character),
+            m_encoded ? encodedPicturePath(m_folder, character) : picturePath(m_folder, character),
             m_format));
         probeOf[i] = int(questions.size());
         questions.emplace_back().way.url = browserAddress(path);

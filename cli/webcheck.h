@@ -16,16 +16,16 @@
 #include <string_view>
 
 // An address that starts with http:// or https://, the schemes a page's pictures load by.
-bool isHttpAddress(QStringView ordner);
+bool isHttpAddress(QStringView folder);
 
 class WebFolderCheck
 {
 public:
-    // `ordner` is in code page 1252, as in the composed lines; `encoded`: the lines'
+    // `folder` is in code page 1252, as in the composed lines; `encoded`: the lines'
     // addresses are percent-encoded. The whole check ends after `timeLimitMs`.
     // `format`: what the folder's pictures are. As with PictureCheck, a character's
     // trouble is named where `named` lacks it.
-    WebFolderCheck(std::string ordner, int timeLimitMs, bool encoded = false,
+    WebFolderCheck(std::string folder, int timeLimitMs, bool encoded = false,
                    PictureFormat format = PictureFormat::gif,
                    NamedTrouble named = noTroubleNamed());
 
@@ -42,7 +42,7 @@ public:
     const CheckTally &tally() const { return m_tally; }
 
 private:
-    std::string m_ordner;
+    std::string m_folder;
     int m_timeLimitMs;
     bool m_encoded;
     PictureFormat m_format;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::string_view trennzeichen = "/";
+constexpr std::string_view separator = "/";
 constexpr std::string_view grossSuffix = "cap";
 
 // Stage 2 of the glyph-name rule: characters that cannot stand in a file name on
@@ -89,15 +89,15 @@ std::string inFormat(std::string path, PictureFormat format)
     return path;
 }
 
-std::string_view separatorAfter(std::string_view ordner)
+std::string_view separatorAfter(std::string_view folder)
 {
-    return ordner.empty() ? std::string_view() : trennzeichen;
+    return folder.empty() ? std::string_view() : separator;
 }
 
-std::string picturePath(std::string_view ordner, char character)
+std::string picturePath(std::string_view folder, char character)
 {
-    std::string path(ordner);
-    path += separatorAfter(ordner);
+    std::string path(folder);
+    path += separatorAfter(folder);
     path += pictureFileName(character);
     return path;
 }

@@ -42,8 +42,8 @@ std::string inFormat(std::string path, PictureFormat format);
 
 // What stands between a folder and a picture's file name in an address: "/" after a folder
 // that is not empty (whatever it ends with), nothing after none.
-std::string_view separatorAfter(std::string_view ordner);
+std::string_view separatorAfter(std::string_view folder);
 
 // The picture's address as the HTML line has it: the folder unchanged, the separator, and
 // the file name.
-std::string picturePath(std::string_view ordner, char character);
+std::string picturePath(std::string_view folder, char character);

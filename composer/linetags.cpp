@@ -14,9 +14,9 @@ using namespace linemarkup;
 static_assert(tagEndWithoutFolder.starts_with(pictureEnding) &&
               tagEndWithFolder.starts_with(pictureEnding));
 
-std::string rowStart(std::string_view link)
+std::string rowStart(std::string_view link, std::string_view paragraph)
 {
-    std::string start(paragraphOpen);
+    std::string start(paragraph);
     if (!link.empty()) {
         start += linkAnfang;
         start += link;
@@ -38,11 +38,11 @@ std::string_view rowEnd(std::string_view link)
     return link.empty() ? std::string_view() : linkEnde;
 }
 
-std::string tagHead(std::string_view ordner, bool encodedAddresses)
+std::string tagHead(std::string_view folder, bool encodedAddresses)
 {
     std::string head(tagStartText);
-    head += encodedAddresses ? encodedFolder(ordner) : std::string(ordner);
-    head += separatorAfter(ordner);
+    head += encodedAddresses ? encodedFolder(folder) : std::string(folder);
+    head += separatorAfter(folder);
     return head;
 }
 
@@ -51,9 +51,9 @@ std::string tagName(char character, bool encodedAddresses)
     return encodedAddresses ? encodedGlyphName(character) : std::string(glyphName(character));
 }
 
-std::string_view tagEnd(std::string_view ordner)
+std::string_view tagEnd(std::string_view folder)
 {
-    return ordner.empty() ? tagEndWithoutFolder : tagEndWithFolder;
+    return folder.empty() ? tagEndWithoutFolder : tagEndWithFolder;
 }
 
 std::size_t blockSize(std::size_t length)
@@ -91,14 +91,14 @@ void TagBlocks::build(std::string_view head, const std::array<std::string, 256> 
     }
 }
 
-LineTags::LineTags(std::string_view ordner, std::string_view link, bool encodedAddresses,
+LineTags::LineTags(std::string_view folder, std::string_view link, bool encodedAddresses,
                    PictureFormat format)
     : m_start(::rowStart(link)), m_end(::rowEnd(link))
 {
-    const std::string head = tagHead(ordner, encodedAddresses);
+    const std::string head = tagHead(folder, encodedAddresses);
     // The end begins with the picture's file ending, as the folder's pictures have it.
     const std::string end = inFormat(std::string(pictureEnding), format) +
-                            std::string(tagEnd(ordner).substr(pictureEnding.size()));
+                            std::string(tagEnd(folder).substr(pictureEnding.size()));
     for (int byte = 0; byte < 256; ++byte)
         m_tags[byte] = head + tagName(char(byte), encodedAddresses) + end;
 }

@@ -34,8 +34,9 @@ static_assert(tagEndWithoutFolder.ends_with(tagClosing) && tagEndWithFolder.ends
 
 } // namespace linemarkup
 
-// The row's start for this link: the paragraph, and the link's opening tag where there is a link.
-std::string rowStart(std::string_view link);
+// The row's start for this link: the paragraph, and the link's opening tag where there is a
+// link. A writer whose paragraph needs attributes of its own gives its opening tag.
+std::string rowStart(std::string_view link, std::string_view paragraph = linemarkup::paragraphOpen);
 // Where the row of pictures begins in a line composed with this link: rowStart's length.
 std::size_t pictureRowStart(std::string_view link);
 // The row's end: the link's closing tag, or nothing.
@@ -43,11 +44,11 @@ std::string_view rowEnd(std::string_view link);
 
 // What every image tag of a line with this folder starts with, up to the glyph name: with
 // `encodedAddresses` the folder as encodedFolder writes it.
-std::string tagHead(std::string_view ordner, bool encodedAddresses = false);
+std::string tagHead(std::string_view folder, bool encodedAddresses = false);
 // The glyph name in a tag: as it is, or encoded as encodedGlyphName writes it.
 std::string tagName(char character, bool encodedAddresses = false);
 // What every image tag ends with after the glyph name, its closing ">" last.
-std::string_view tagEnd(std::string_view ordner);
+std::string_view tagEnd(std::string_view folder);
 
 // The image tag of every byte value at one stride, each its head, its glyph name and its
 // end: what setzen and the piece composer copy block by block.
@@ -77,7 +78,7 @@ class LineTags
 {
 public:
     // `format`: what the folder's pictures are, which their addresses end with.
-    LineTags(std::string_view ordner, std::string_view link, bool encodedAddresses = false,
+    LineTags(std::string_view folder, std::string_view link, bool encodedAddresses = false,
              PictureFormat format = PictureFormat::gif);
 
     std::string_view rowStart() const { return m_start; }

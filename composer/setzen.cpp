@@ -44,23 +44,23 @@ constexpr std::size_t maxNameLength = 7; // "aumlcap"
 // the text, so the tags are made again only when the folder changes.
 struct FolderTags
 {
-    std::string ordner;
+    std::string folder;
     bool ready = false;
     TagBlocks blocks;
 
-    void prepare(std::string_view newOrdner, std::string_view separator)
+    void prepare(std::string_view newFolder, std::string_view separator)
     {
-        if (ready && newOrdner == ordner)
+        if (ready && newFolder == folder)
             return;
-        ordner = newOrdner;
+        folder = newFolder;
         ready = true;
-        const std::string head = std::string(heldTagStart) + ordner + std::string(separator);
+        const std::string head = std::string(heldTagStart) + folder + std::string(separator);
         blocks.build(head, glyphNames(), heldTagEnd);
     }
 
     void clear()
     {
-        std::string().swap(ordner);
+        std::string().swap(folder);
         ready = false;
     }
 };
@@ -94,14 +94,14 @@ RUVO_VECTOR_CLONES char *putFormedTags(char *out, std::string_view text, const c
         });
 }
 
-char *putTags(char *out, std::string_view text, std::string_view ordner, std::string_view separator)
+char *putTags(char *out, std::string_view text, std::string_view folder, std::string_view separator)
 {
     const TagBlocks &tags = tagTable.blocks;
     if (tags.stride != 0)
         return putFormedTags(out, text, tags.store.data(), tags.stride, tags.lengths.data());
     for (char character : text) {
         out = put(out, heldTagStart);
-        out = put(out, ordner);
+        out = put(out, folder);
         out = put(out, separator);
         out = put(out, glyphName(character));
         out = put(out, heldTagEnd);
@@ -111,32 +111,32 @@ char *putTags(char *out, std::string_view text, std::string_view ordner, std::st
 
 // The markup pieces and the tags for a composition with this folder, all of
 // vorbereiten but the line.
-void preparePieces(std::string_view ordner)
+void preparePieces(std::string_view folder)
 {
     heldTagStart = tagStartText;
-    heldTagEnd = tagEnd(ordner);
-    tagTable.prepare(ordner, separatorAfter(ordner));
+    heldTagEnd = tagEnd(folder);
+    tagTable.prepare(folder, separatorAfter(folder));
 }
 
 } // namespace
 
-void vorbereiten(std::string_view ordner)
+void vorbereiten(std::string_view folder)
 {
     heldLine = paragraphOpen;
-    preparePieces(ordner);
+    preparePieces(folder);
 }
 
-const std::string &setzen(std::string_view ordner, std::string_view link, std::string_view text)
+const std::string &setzen(std::string_view folder, std::string_view link, std::string_view text)
 {
     // This is vorbereiten, but writing "<p>" over the front of `zeile` instead of
     // shrinking it: the old line's bytes are overwritten anyway, and keeping them
     // spares zero-filling a long line again on every composition.
-    preparePieces(ordner);
-    const std::string_view separator = separatorAfter(ordner);
+    preparePieces(folder);
+    const std::string_view separator = separatorAfter(folder);
 
     // Room for the longest glyph name everywhere; the line is cut to its length after.
     std::size_t room =
-        paragraphOpen.size() + text.size() * (heldTagStart.size() + ordner.size() +
+        paragraphOpen.size() + text.size() * (heldTagStart.size() + folder.size() +
                                               separator.size() + maxNameLength + heldTagEnd.size());
     if (!link.empty())
         room += linkAnfang.size() + link.size() + linkAnfangEnde.size() + linkEnde.size();
@@ -159,7 +159,7 @@ const std::string &setzen(std::string_view ordner, std::string_view link, std::s
         out = put(out, link);
         out = put(out, linkAnfangEnde);
     }
-    out = putTags(out, text, ordner, separator);
+    out = putTags(out, text, folder, separator);
     if (!link.empty())
         out = put(out, linkEnde);
     heldLine.resize(std::size_t(out - start));
@@ -242,14 +242,14 @@ struct PieceComposer::Tables
 
     explicit Tables(const ByteForms &forms) : m_forms(forms) {}
 
-    void prepareTags(std::string_view ordner);
+    void prepareTags(std::string_view folder);
     std::string encoded(std::string_view bytes) const;
     // Copies the pieces in turn as far as there is room, and keeps the rest for later.
     char *putPieces(char *out, char *end, std::span<const std::string_view> pieces);
 
     const ByteForms &m_forms;
     std::array<std::string, 256> m_names; // the glyph names in their forms
-    std::string m_ordner;                 // the folder the tags are made for
+    std::string m_folder;                 // the folder the tags are made for
     bool m_tagsReady = false;
     bool m_encodedAddresses = false; // the folder's part of each address encoded too
     std::string m_tagHead;           // "<img src=\"", the folder and "/", in their forms
@@ -310,14 +310,14 @@ std::string PieceComposer::Tables::encoded(std::string_view bytes) const
     return result;
 }
 
-void PieceComposer::Tables::prepareTags(std::string_view ordner)
+void PieceComposer::Tables::prepareTags(std::string_view folder)
 {
-    if (m_tagsReady && ordner == m_ordner)
+    if (m_tagsReady && folder == m_folder)
         return;
-    m_ordner = ordner;
+    m_folder = folder;
     m_tagsReady = true;
-    m_tagHead = encoded(tagHead(ordner, m_encodedAddresses));
-    m_tagEnd = encoded(tagEnd(ordner));
+    m_tagHead = encoded(tagHead(folder, m_encodedAddresses));
+    m_tagEnd = encoded(tagEnd(folder));
 
     const std::size_t jointLength = m_tagEnd.size() + m_tagHead.size();
     m_jointBlock = blockSize(jointLength);
@@ -335,9 +335,9 @@ void PieceComposer::Tables::prepareTags(std::string_view ordner)
     m_tags.build(m_tagHead, m_names, m_tagEnd);
 }
 
-void PieceComposer::begin(std::string_view ordner, std::string_view link, std::string_view text)
+void PieceComposer::begin(std::string_view folder, std::string_view link, std::string_view text)
 {
-    prepare(ordner, link);
+    prepare(folder, link);
     d->m_text = text;
     d->m_stage = Tables::Stage::Opening;
     d->m_pendingCount = 0;
@@ -358,9 +358,9 @@ std::size_t PieceComposer::writeWhole(char *const out, std::string_view text) co
     return std::size_t(at - out);
 }
 
-void PieceComposer::prepare(std::string_view ordner, std::string_view link)
+void PieceComposer::prepare(std::string_view folder, std::string_view link)
 {
-    d->prepareTags(ordner);
+    d->prepareTags(folder);
     // Like the folder, the link mostly stays from line to line.
     if (!d->m_linkReady || link != d->m_link) {
         d->m_link = link;

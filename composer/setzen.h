@@ -23,7 +23,7 @@
 // Composes the HTML line and leaves it in `zeile`. Never fails, whatever the input.
 // The result is `zeile` itself, valid until the next composition, so that a long
 // line is not copied once more on its way out.
-const std::string &setzen(std::string_view ordner, std::string_view link, std::string_view text);
+const std::string &setzen(std::string_view folder, std::string_view link, std::string_view text);
 
 // Empties the markup pieces, as the program does when it ends.
 void leeren();
@@ -47,12 +47,12 @@ public:
     PieceComposer(const PieceComposer &) = delete;
     PieceComposer &operator=(const PieceComposer &) = delete;
 
-    // Starts the line of setzen(ordner, link, text). The text must stay as it is until the
+    // Starts the line of setzen(folder, link, text). The text must stay as it is until the
     // line is written; the folder and the link are taken over.
-    void begin(std::string_view ordner, std::string_view link, std::string_view text);
+    void begin(std::string_view folder, std::string_view link, std::string_view text);
 
     // Makes the tags and the link's pieces for lines with this folder and link, as begin does.
-    void prepare(std::string_view ordner, std::string_view link);
+    void prepare(std::string_view folder, std::string_view link);
 
     // For a stream of lines that share the folder and the link of the last prepare or begin:
     // the room that writeWhole needs for a text of `textSize` bytes, or 0 when such a line
@@ -78,4 +78,4 @@ extern const std::string &bildanfang; // opens every image tag
 extern const std::string &bildende;   // closes every image tag
 
 // Sets the markup pieces afresh for a composition with the given folder.
-void vorbereiten(std::string_view ordner);
+void vorbereiten(std::string_view folder);

@@ -74,11 +74,11 @@ bool hasScheme(std::string_view address)
     return true;
 }
 
-WebPictureNote folderNote(std::string_view ordner)
+WebPictureNote folderNote(std::string_view folder)
 {
     using enum WebPictureTrouble;
-    for (std::size_t i = 0; i < ordner.size(); ++i) {
-        switch (ordner[i]) {
+    for (std::size_t i = 0; i < folder.size(); ++i) {
+        switch (folder[i]) {
         case '#':
             return {neverLoads, "der Browser liest alles ab „#“ als Sprungmarke"};
         case '?':
@@ -149,9 +149,9 @@ std::string encodedGlyphName(char character)
     return name;
 }
 
-std::string encodedPicturePath(std::string_view ordner, char character)
+std::string encodedPicturePath(std::string_view folder, char character)
 {
-    const std::string line = picturePath(ordner, character);
+    const std::string line = picturePath(folder, character);
     const std::string name = pictureFileName(character);
     const std::string_view ending = std::string_view(name).substr(glyphName(character).size());
     return encodedFolder(line.substr(0, line.size() - name.size())) + encodedGlyphName(character) +

@@ -33,7 +33,7 @@ WebPictureNote webPictureNote(char character, bool encoded = false);
 // may hold as they are written as %XX of its UTF-8 form. Letters beyond ASCII stay, in
 // the page's encoding; a browser sends them as UTF-8 all the same. A folder that is a web
 // address (`hasScheme`) keeps its "%XX" escapes and the brackets of its host.
-std::string encodedPicturePath(std::string_view ordner, char character);
+std::string encodedPicturePath(std::string_view folder, char character);
 // The folder's part of such an address; "/" stays a separator.
 std::string encodedFolder(std::string_view folder);
 
@@ -42,6 +42,6 @@ bool hasScheme(std::string_view address);
 
 // Why a browser reads the line's own address of a picture in the folder otherwise, as
 // `webPictureNote` tells it for a character; none when it reads the folder as it is.
-WebPictureNote folderNote(std::string_view ordner);
+WebPictureNote folderNote(std::string_view folder);
 // The glyph name of such an address, encoded; the ".gif" after it needs no encoding.
 std::string encodedGlyphName(char character);

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Ruvo Schriftwerkstatt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Checks or fixes the format of the C++ sources with clang-format, by .clang-format. The
+# Checks or fixes the format of the C and C++ sources with clang-format, by .clang-format. The
 # version is pinned to Debian 12's, 14: another version formats some lines otherwise.
 #
 # Usage: format.sh --check   lists every place that is not formatted, fails if there is one
@@ -41,11 +41,11 @@ files=()
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     while IFS= read -r -d '' file; do
         [ -e "$file" ] && files+=("$file")
-    done < <(git ls-files -z -- '*.cpp' '*.h')
+    done < <(git ls-files -z -- '*.cpp' '*.h' '*.c')
 else
     while IFS= read -r -d '' file; do
         files+=("${file#./}")
-    done < <(find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+    done < <(find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z)
 fi
 
 if [ "$mode" = --fix ]; then
@@ -62,4 +62,4 @@ if [ "$places" -gt 0 ]; then
     echo "$places places in $(grep ': warning: code should be clang-formatted' "$log" | cut -d: -f1 | sort -u | wc -l) of ${#files[@]} files are not formatted; tools/format.sh --fix formats them." >&2
     exit 1
 fi
-echo "All ${#files[@]} C++ files are formatted."
+echo "All ${#files[@]} C and C++ files are formatted."

@@ -55,21 +55,21 @@ std::string metricsPath(std::string_view folder, const FolderPlace &place)
     return path + (path.ends_with('/') ? "" : "/") + std::string(metricsFileName);
 }
 
-std::string subfolder(std::string_view ordner, std::string_view name)
+std::string subfolder(std::string_view folder, std::string_view name)
 {
     // The same separator rule as the line's own pictures: picturePath of the folder.
-    const std::string path = picturePath(ordner, 'x');
+    const std::string path = picturePath(folder, 'x');
     return path.substr(0, path.size() - pictureFileName('x').size()) + std::string(name);
 }
 
-std::string densityFolder(std::string_view ordner, int density)
+std::string densityFolder(std::string_view folder, int density)
 {
-    return subfolder(ordner, densityFolderName(density));
+    return subfolder(folder, densityFolderName(density));
 }
 
-std::string namedPath(std::string_view ordner, const FolderPlace &place)
+std::string namedPath(std::string_view folder, const FolderPlace &place)
 {
-    std::string path(ordner);
+    std::string path(folder);
     for (const std::string &name : place.names())
         path = subfolder(path, name);
     return path;

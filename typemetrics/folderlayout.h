@@ -55,9 +55,9 @@ std::string localPath(std::string_view folder, const FolderPlace &place = {});
 std::string metricsPath(std::string_view folder, const FolderPlace &place = {});
 
 // A folder inside the line's folder as the lines name it: its name after the separator
-// the line puts after the folder (picturePath's rule). `ordner` in code page 1252.
-std::string subfolder(std::string_view ordner, std::string_view name);
+// the line puts after the folder (picturePath's rule). `folder` in code page 1252.
+std::string subfolder(std::string_view folder, std::string_view name);
 // The denser folder's: "2x", "3x".
-std::string densityFolder(std::string_view ordner, int density);
+std::string densityFolder(std::string_view folder, int density);
 // The place's folder as the lines name it.
-std::string namedPath(std::string_view ordner, const FolderPlace &place);
+std::string namedPath(std::string_view folder, const FolderPlace &place);

@@ -123,10 +123,10 @@ void hinweisen()
 void handsetzen()
 {
     ausgeben(loeschen);
-    const std::string ordner = Form1->Edit3->Text();
+    const std::string folder = Form1->Edit3->Text();
     const std::string link = Form1->Edit2->Text();
     const std::string text = Form1->Edit1->Text();
-    ausgeben(setzen(ordner, link, text));
+    ausgeben(setzen(folder, link, text));
 }
 
 void abschliessen()

@@ -1167,7 +1167,7 @@ void TestSatz::castsPngAsTheGifFolder()
     const QString png = cast(QStringLiteral("png-gleich"), options + QStringList{"--png"});
     QVERIFY(!gif.isEmpty() && !png.isEmpty());
     int pictures = 0;
-    for (const QString &inside : {"", "/2x", "/v1", "/v2/2x", "/v3"}) {
+    for (const char *const inside : {"", "/2x", "/v1", "/v2/2x", "/v3"}) {
         // The same metrics, which say the format; the same names but for the ending.
         QFile gifMetrics(gif + inside + QStringLiteral("/satzdaten.txt"));
         QFile pngMetrics(png + inside + QStringLiteral("/satzdaten.txt"));

@@ -5,18 +5,20 @@
 
 # Installs the Debian packages of tools/debian-packages.txt that this machine lacks: with
 # "run", those of its [run] section, which building and running the programs need; with
+# "windows", those and its [windows] section, which the Windows release needs; with
 # "test" (the default), those of every section. Where it cannot (not root, and no sudo
 # that may run apt-get), it names them, says how to install them, and fails.
 #
-# Usage: install-packages.sh [run|test]
+# Usage: install-packages.sh [run|windows|test]
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 case ${1:-test} in
 run) sections='run' ;;
-test) sections='run test' ;;
+windows) sections='run windows' ;;
+test) sections='run test windows' ;;
 *)
-    echo "Aufruf: install-packages.sh [run|test]" >&2
+    echo "Aufruf: install-packages.sh [run|windows|test]" >&2
     exit 2
     ;;
 esac

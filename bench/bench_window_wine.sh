@@ -16,8 +16,10 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$top/build-windows"}
 runs=${RUNS:-20}
-# The Windows build puts every program at its top.
-ruvo=$build/bench_startup_ruvo.exe bare=$build/bench_startup_bare.exe
+# The Windows build puts the programs at its top or in bench/.
+bench_dir=$build
+[ -f "$bench_dir/bench_startup_ruvo.exe" ] || bench_dir=$build/bench
+ruvo=$bench_dir/bench_startup_ruvo.exe bare=$bench_dir/bench_startup_bare.exe
 for program in "$ruvo" "$bare"; do
     [ -f "$program" ] || { echo "not built: $program" >&2; exit 1; }
 done

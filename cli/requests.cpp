@@ -39,10 +39,9 @@ void forEachText(const Settings &settings, Output &output, const Handle &handle)
     }
     if (platform::isTerminal(platform::standardInput) &&
         platform::isTerminal(platform::standardError))
-        writeToStandardError(
-            QStringLiteral("%1: liest Zeilen von der Tastatur; %2 beendet die Eingabe.\n")
-                .arg(QString::fromLatin1(programName),
-                     QString::fromUtf8(platform::endOfInputKeys())));
+        writeToStandardError(QStringLiteral("%1: liest Zeilen von der Tastatur; %2.\n")
+                                 .arg(QString::fromLatin1(programName),
+                                      QString::fromUtf8(platform::endOfInputHint())));
     LineReader reader(platform::standardInput, [&output] { output.flush(); });
     while (const auto line = reader.next())
         handle(inputLineToComposer(*line, reader.lineNumber()));

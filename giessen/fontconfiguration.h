@@ -8,3 +8,6 @@
 // fontconfig's own, where the system has one; on Windows, the system's and the user's
 // font folders, given from memory, as no configuration file comes with the program.
 FcConfig *fontConfiguration();
+
+// Where a person sees the families' names, as a German message says it.
+const char *whereFamiliesAreListed();

@@ -6,3 +6,8 @@ FcConfig *fontConfiguration()
 {
     return nullptr;
 }
+
+const char *whereFamiliesAreListed()
+{
+    return "Die Familien nennt „fc-list : family“.";
+}

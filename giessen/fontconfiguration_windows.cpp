@@ -34,3 +34,8 @@ FcConfig *fontConfiguration()
     }();
     return configuration;
 }
+
+const char *whereFamiliesAreListed()
+{
+    return "Die Familien nennt Windows unter Einstellungen > Personalisierung > Schriftarten.";
+}

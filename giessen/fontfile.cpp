@@ -64,6 +64,9 @@ QByteArray firstBytes(const QString &path)
     return file.read(16);
 }
 
+// Larger than the largest fonts made, collections of every script included.
+constexpr qint64 fontFileLimit = qint64(256) << 20;
+
 FT_Library freeType()
 {
     static FT_Library library = [] {
@@ -138,16 +141,31 @@ QPainterPath &pathOf(void *path)
 
 } // namespace
 
+QByteArray fontFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > fontFileLimit)
+        return {};
+    // One byte past the limit, for a file that grows meanwhile.
+    QByteArray bytes = file.read(fontFileLimit + 1);
+    return bytes.size() > fontFileLimit ? QByteArray() : bytes;
+}
+
 struct FontFile::Face
 {
+    QByteArray bytes; // which FreeType reads the face from while it lives
     FT_Face face = nullptr;
     ~Face() { FT_Done_Face(face); }
 };
 
 FontFile::FontFile(const QString &path, int faceIndex) : m_face(std::make_unique<Face>())
 {
-    if (!startsLikeAFont(firstBytes(path)) ||
-        FT_New_Face(freeType(), QFile::encodeName(path).constData(), faceIndex, &m_face->face) != 0)
+    if (!startsLikeAFont(firstBytes(path)))
+        throw noFontFile(path);
+    m_face->bytes = fontFileBytes(path);
+    if (m_face->bytes.isEmpty() ||
+        FT_New_Memory_Face(freeType(), reinterpret_cast<const FT_Byte *>(m_face->bytes.constData()),
+                           FT_Long(m_face->bytes.size()), faceIndex, &m_face->face) != 0)
         throw noFontFile(path);
     const FT_Face face = m_face->face;
     if (FT_HAS_COLOR(face)) {

@@ -5,6 +5,7 @@
 // A font file as FreeType sees it, before Qt reads it whole: whether it is a font at all,
 // whether it has outlines to cast from, and which of its glyphs can be drawn.
 
+#include <QByteArray>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -21,6 +22,11 @@ enum class GlyphTrouble
     outOfBounds,   // its outline reaches far beyond the font's box, as damaged data does
     emptyByDesign, // no outline, and the font stores none: it draws the character blank
 };
+
+// The whole font file, for FreeType and HarfBuzz to read from memory (on Windows they
+// would open a path in the ANSI code page, which cannot name every file); empty when it
+// cannot be read or is larger than any font.
+QByteArray fontFileBytes(const QString &path);
 
 class FontFile
 {

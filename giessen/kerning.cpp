@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/kerning.h"
 
-#include <QFile>
+#include "giessen/fontfile.h"
+
 #include <QHash>
 #include <QList>
 
@@ -62,7 +63,10 @@ struct Kerning::Font
 Kerning::Kerning(const QString &file, int faceIndex, int pixelSize)
     : m_font(std::make_unique<Font>())
 {
-    hb_blob_t *blob = hb_blob_create_from_file_or_fail(QFile::encodeName(file).constData());
+    auto *bytes = new QByteArray(fontFileBytes(file));
+    hb_blob_t *blob =
+        hb_blob_create_or_fail(bytes->constData(), unsigned(bytes->size()), HB_MEMORY_MODE_READONLY,
+                               bytes, [](void *held) { delete static_cast<QByteArray *>(held); });
     if (blob == nullptr)
         throw std::bad_alloc();
     hb_face_t *face = hb_face_create(blob, unsigned(faceIndex) & 0xffff);

@@ -3,6 +3,7 @@
 #include "giessen/typeface.h"
 
 #include "clibase/failure.h"
+#include "giessen/fontconfiguration.h"
 #include "giessen/fontfamily.h"
 #include "giessen/fontfile.h"
 #include "giessen/programname.h"
@@ -98,8 +99,8 @@ Failure noFamily(const QString &family)
                                   "--schrift \"%1\" --stil \"%3\"")
                        .arg(visible(beginning), quotedList(styles), visible(meant));
     }
-    return noFont(problem + QStringLiteral(". Die Familien nennt „fc-list : family“. Eine "
-                                           "Schriftdatei lässt sich auch mit ihrem Pfad angeben."));
+    return noFont(problem + QStringLiteral(". ") + QString::fromUtf8(whereFamiliesAreListed()) +
+                  QStringLiteral(" Eine Schriftdatei lässt sich auch mit ihrem Pfad angeben."));
 }
 
 Failure noStyle(const QString &schrift, const QString &stil, const QStringList &styles, bool file)

@@ -44,8 +44,9 @@ const char *errorName(int error);
 // The error of a full disk quota, which not every C library numbers.
 extern const int quotaExceeded;
 
-// The keys that end what is typed at the terminal, as a German message names them.
-const char *endOfInputKeys();
+// How typing at the terminal is ended, as a German message says it ("Strg+D beendet die
+// Eingabe").
+const char *endOfInputHint();
 
 // The program's arguments, its name first, in UTF-8 as far as the system gives them so;
 // bytes that are not UTF-8 stay as they are.
@@ -135,6 +136,8 @@ public:
 private:
     int m_fd = -1;
     Outcome m_outcome = Outcome::unreadable;
+    // The folder, for a system that lists a folder only by its path.
+    std::string m_path;
 };
 
 // A file written so that no run, however it ends, leaves it half-written: into a new

@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+#include "platform/boundedread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -121,9 +123,9 @@ const char *errorName(int error)
 
 const int quotaExceeded = EDQUOT;
 
-const char *endOfInputKeys()
+const char *endOfInputHint()
 {
-    return "Strg+D";
+    return "Strg+D beendet die Eingabe";
 }
 
 std::vector<std::string> argumentBytes(int argc, char **argv)
@@ -313,32 +315,8 @@ FileReading readRegularFile(const std::string &path, std::size_t limit)
         reading.outcome = FileReading::Outcome::tooLarge;
         return reading;
     }
-    // Read to one byte past the limit, for a file that grows meanwhile.
-    std::string &text = reading.bytes;
-    text.assign(std::size_t(file.st_size) + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            reading.error = errno;
-            text.clear();
-            return reading;
-        }
-        if (got == 0)
-            break;
-        filled += std::size_t(got);
-        if (filled == text.size() && text.size() <= limit)
-            text.resize(std::min(text.size() * 2, limit + 1));
-    }
-    if (filled > limit) {
-        reading.outcome = FileReading::Outcome::tooLarge;
-        text.clear();
-        return reading;
-    }
-    text.resize(filled);
-    reading.outcome = FileReading::Outcome::read;
+    readToLimit(reading, std::size_t(file.st_size), limit,
+                [fd](char *into, std::size_t size) { return readSome(fd, into, size); });
     return reading;
 }
 

@@ -9,9 +9,13 @@
 
 #include "platform/platform.h"
 
+#include "platform/boundedread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -43,6 +47,26 @@ std::wstring wide(std::string_view utf8)
     return text;
 }
 
+// A path as the wide calls take it. Near MAX_PATH, they take a path only whole, in the
+// form that lifts the limit (\\?\C:\...), which they then take as it stands; shorter ones
+// stay as they are, so that Windows trims a name's trailing dots and blanks as always.
+std::wstring systemPath(std::string_view utf8)
+{
+    std::wstring path = wide(utf8);
+    // Room left for the name of an entry in a folder, which the calls here add.
+    constexpr std::size_t shortEnough = MAX_PATH - 64;
+    if (path.size() < shortEnough || path.starts_with(L"\\\\?\\"))
+        return path;
+    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return path;
+    std::wstring full(length, L'\0');
+    full.resize(::GetFullPathNameW(path.c_str(), length, full.data(), nullptr));
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 std::string utf8Of(std::wstring_view text)
 {
     if (text.empty())
@@ -64,8 +88,6 @@ int errnoOf(DWORD error)
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
         return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
@@ -90,6 +112,7 @@ int errnoOf(DWORD error)
         return ENAMETOOLONG;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
         return EPIPE;
     case ERROR_INVALID_HANDLE:
         return EBADF;
@@ -123,6 +146,12 @@ int lastErrno()
 
 HANDLE handleOf(int fd)
 {
+    // The standard streams as the system holds them, whatever the C library's numbers say.
+    static constexpr DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    if (fd >= 0 && fd < 3) {
+        const HANDLE handle = ::GetStdHandle(standard[fd]);
+        return handle == nullptr ? INVALID_HANDLE_VALUE : handle;
+    }
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
@@ -236,40 +265,45 @@ long readConsole(HANDLE console, char *into, std::size_t size)
     return long(taken);
 }
 
-// The whole characters at the start of `bytes`: a sequence cut off at the end waits
-// for the next write, unless nothing else is left.
+// Where `bytes` ends before a character it cuts off at its end, which the next write to
+// the console finishes.
 std::size_t wholeCharacters(std::string_view bytes)
 {
-    std::size_t end = bytes.size();
     std::size_t back = 0;
-    while (back < 3 && back < end &&
-           (static_cast<unsigned char>(bytes[end - 1 - back]) & 0xC0) == 0x80)
+    while (back < 3 && back < bytes.size() &&
+           (static_cast<unsigned char>(bytes[bytes.size() - 1 - back]) & 0xC0) == 0x80)
         ++back;
-    if (back < end) {
-        const auto lead = static_cast<unsigned char>(bytes[end - 1 - back]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (length > back + 1 && end - 1 - back > 0)
-            end -= back + 1;
-    }
-    return end;
+    if (back == bytes.size())
+        return bytes.size();
+    const auto lead = static_cast<unsigned char>(bytes[bytes.size() - 1 - back]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > back + 1 ? bytes.size() - back - 1 : bytes.size();
 }
 
-long writeConsole(HANDLE console, const char *bytes, std::size_t size)
+// The start of a character that the last write to each standard stream's console ended in.
+std::string consoleCarry[3];
+
+long writeConsole(int fd, HANDLE console, const char *bytes, std::size_t size)
 {
-    const std::size_t whole =
-        wholeCharacters(std::string_view(bytes, std::min<std::size_t>(size, 1 << 16)));
-    const std::wstring text = wide(std::string_view(bytes, whole));
+    const std::size_t taken = std::min<std::size_t>(size, 1 << 16);
+    std::string *carry = fd >= 0 && fd < 3 ? &consoleCarry[fd] : nullptr;
+    std::string text = carry ? *carry : std::string();
+    text.append(bytes, taken);
+    const std::size_t whole = carry ? wholeCharacters(text) : text.size();
+    if (carry)
+        carry->assign(text, whole);
+    const std::wstring shown = wide(std::string_view(text).substr(0, whole));
     std::size_t done = 0;
-    while (done < text.size()) {
+    while (done < shown.size()) {
         DWORD written = 0;
-        if (!::WriteConsoleW(console, text.data() + done, DWORD(text.size() - done), &written,
+        if (!::WriteConsoleW(console, shown.data() + done, DWORD(shown.size() - done), &written,
                              nullptr)) {
             errno = lastErrno();
             return -1;
         }
         done += written;
     }
-    return long(whole);
+    return long(taken);
 }
 
 // The standard streams a caller closed: reading and writing fail on them as on POSIX.
@@ -280,15 +314,28 @@ bool isClosedStream(int fd)
     return fd >= 0 && fd < 3 && closedStream[fd];
 }
 
+// The stream's handle, or INVALID_HANDLE_VALUE with errno set when it is not open.
+HANDLE openStream(int fd)
+{
+    const HANDLE handle = isClosedStream(fd) ? INVALID_HANDLE_VALUE : handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        errno = EBADF;
+    return handle;
+}
+
 } // namespace
 
 void holdClosedStandardStreams()
 {
-    const int streams[] = {standardInput, standardOutput, standardError};
-    for (const int fd : streams) {
-        if (::_get_osfhandle(fd) == -1 || ::_get_osfhandle(fd) == -2) {
-            // NUL holds the place, so that the next file opened does not take the number.
+    // The C library's calls on a number that is not open fail here rather than end the
+    // program, as they may by default.
+    const _invalid_parameter_handler previous = ::_set_invalid_parameter_handler(
+        [](const wchar_t *, const wchar_t *, const wchar_t *, unsigned, uintptr_t) {});
+    for (const int fd : {standardInput, standardOutput, standardError}) {
+        if (handleOf(fd) == INVALID_HANDLE_VALUE) {
             closedStream[fd] = true;
+            // NUL holds the C library's number, so that the next file opened does not take
+            // it and get what the library writes there.
             const int placeholder = ::_wopen(L"NUL", fd == standardInput ? _O_WRONLY : _O_RDONLY);
             if (placeholder >= 0 && placeholder != fd) {
                 ::_dup2(placeholder, fd);
@@ -298,6 +345,7 @@ void holdClosedStandardStreams()
         // What the C library writes goes out as it is, without a "\r" before each "\n".
         ::_setmode(fd, _O_BINARY);
     }
+    ::_set_invalid_parameter_handler(previous);
     // The progress line rewrites itself with the terminal's control sequences.
     for (const int fd : {standardOutput, standardError}) {
         const HANDLE handle = handleOf(fd);
@@ -334,15 +382,9 @@ bool inputWaiting(int fd)
 
 long readSome(int fd, char *into, std::size_t size)
 {
-    if (isClosedStream(fd)) {
-        errno = EBADF;
+    const HANDLE handle = openStream(fd);
+    if (handle == INVALID_HANDLE_VALUE)
         return -1;
-    }
-    const HANDLE handle = handleOf(fd);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = EBADF;
-        return -1;
-    }
     if (isConsole(handle))
         return readConsole(handle, into, size);
     DWORD got = 0;
@@ -359,19 +401,13 @@ long readSome(int fd, char *into, std::size_t size)
 
 long writeSome(int fd, const char *bytes, std::size_t size)
 {
-    if (isClosedStream(fd)) {
-        errno = EBADF;
+    const HANDLE handle = openStream(fd);
+    if (handle == INVALID_HANDLE_VALUE)
         return -1;
-    }
-    const HANDLE handle = handleOf(fd);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = EBADF;
-        return -1;
-    }
     if (size == 0)
         return 0;
     if (isConsole(handle))
-        return writeConsole(handle, bytes, size);
+        return writeConsole(fd, handle, bytes, size);
     DWORD written = 0;
     if (!::WriteFile(handle, bytes, DWORD(std::min<std::size_t>(size, 1 << 30)), &written,
                      nullptr)) {
@@ -399,9 +435,9 @@ std::string inTerminalEncoding(std::string utf8)
     return utf8;
 }
 
-const char *endOfInputKeys()
+const char *endOfInputHint()
 {
-    return "Strg+Z und die Eingabetaste";
+    return "Strg+Z am Anfang einer Zeile, dann die Eingabetaste, beendet die Eingabe";
 }
 
 const char *errorName(int error)
@@ -562,17 +598,19 @@ bool writeAllTo(HANDLE file, std::string_view bytes)
 
 EntryKind entryKind(const std::string &path, bool follow)
 {
-    const Handle handle = openToLookAt(wide(path), follow);
+    const Handle handle = openToLookAt(systemPath(path), follow);
     return handle ? entryKindOf(kindOfHandle(handle.get())) : EntryKind::none;
 }
 
 FileReading readRegularFile(const std::string &path, std::size_t limit)
 {
     FileReading reading;
-    const Handle file = openToLookAt(wide(path), false, GENERIC_READ);
+    const Handle file = openToLookAt(systemPath(path), false, GENERIC_READ);
     if (!file) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        // A name Windows does not allow names nothing either.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+            error == ERROR_INVALID_NAME) {
             reading.outcome = FileReading::Outcome::missing;
         } else {
             reading.outcome = FileReading::Outcome::failed;
@@ -603,38 +641,21 @@ FileReading readRegularFile(const std::string &path, std::size_t limit)
         reading.outcome = FileReading::Outcome::tooLarge;
         return reading;
     }
-    // Read to one byte past the limit, for a file that grows meanwhile.
-    std::string &text = reading.bytes;
-    text.assign(std::size_t(size.QuadPart) + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
+    readToLimit(reading, std::size_t(size.QuadPart), limit, [&file](char *into, std::size_t count) {
         DWORD got = 0;
-        if (!::ReadFile(file.get(), text.data() + filled,
-                        DWORD(std::min<std::size_t>(text.size() - filled, 1 << 30)), &got,
+        if (!::ReadFile(file.get(), into, DWORD(std::min<std::size_t>(count, 1 << 30)), &got,
                         nullptr)) {
-            reading.error = lastErrno();
-            text.clear();
-            return reading;
+            errno = lastErrno();
+            return -1L;
         }
-        if (got == 0)
-            break;
-        filled += got;
-        if (filled == text.size() && text.size() <= limit)
-            text.resize(std::min(text.size() * 2, limit + 1));
-    }
-    if (filled > limit) {
-        reading.outcome = FileReading::Outcome::tooLarge;
-        text.clear();
-        return reading;
-    }
-    text.resize(filled);
-    reading.outcome = FileReading::Outcome::read;
+        return long(got);
+    });
     return reading;
 }
 
 std::string readRegularFileHead(const std::string &path, std::size_t size)
 {
-    const Handle file = openToLookAt(wide(path), false, GENERIC_READ);
+    const Handle file = openToLookAt(systemPath(path), false, GENERIC_READ);
     if (!file || entryKindOf(kindOfHandle(file.get())) != EntryKind::file)
         return {};
     std::string head(size, '\0');
@@ -721,7 +742,7 @@ constexpr wchar_t lockFileName[] = L".ruvo-sperre";
 int listFolder(const std::string &path,
                const std::function<void(std::string_view name, ListedKind kind)> &take)
 {
-    const std::wstring folder = wide(path);
+    const std::wstring folder = systemPath(path);
     return eachEntry(folder, [&](const WIN32_FIND_DATAW &entry) {
         take(utf8Of(entry.cFileName), listedKind(folder, entry));
     });
@@ -729,7 +750,7 @@ int listFolder(const std::string &path,
 
 int makeFolder(const std::string &path)
 {
-    if (::CreateDirectoryW(wide(path).c_str(), nullptr))
+    if (::CreateDirectoryW(systemPath(path).c_str(), nullptr))
         return 0;
     const DWORD error = ::GetLastError();
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? 0 : errnoOf(error);
@@ -755,11 +776,11 @@ int makeFolders(const std::string &path)
     return entryKind(path, true) == EntryKind::folder ? 0 : ENOTDIR;
 }
 
-FolderLock::FolderLock(const std::string &path)
+FolderLock::FolderLock(const std::string &path) : m_path(path)
 {
     // A folder's handle takes no lock: a file in it, opened without sharing, stands for it,
     // and goes with the last handle, also when the process is killed.
-    const std::wstring folder = wide(path);
+    const std::wstring folder = systemPath(path);
     const DWORD attributes = ::GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return;
@@ -794,14 +815,7 @@ int FolderLock::removeFiles(const std::function<bool(std::string_view name)> &ch
 {
     if (m_outcome != Outcome::held)
         return 0;
-    const HANDLE lock = handleOf(m_fd);
-    std::wstring folder(32768, L'\0');
-    const DWORD length = ::GetFinalPathNameByHandleW(lock, folder.data(), DWORD(folder.size()),
-                                                     FILE_NAME_NORMALIZED);
-    if (length == 0 || length >= folder.size())
-        return 0;
-    folder.resize(length);
-    folder.erase(folder.find_last_of(L'\\'));
+    const std::wstring folder = systemPath(m_path);
     int removed = 0;
     eachEntry(folder, [&](const WIN32_FIND_DATAW &entry) {
         constexpr DWORD notRegular =
@@ -823,7 +837,7 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
                                   std::string_view bytes, bool replace)
 {
     FileWriting writing;
-    std::wstring temporary = wide(temporaryPattern);
+    std::wstring temporary = systemPath(temporaryPattern);
     if (temporary.size() >= std::size(pendingPath)) {
         writing.error = ENAMETOOLONG;
         return writing;
@@ -857,7 +871,7 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
     takePending();
     if (error == 0) {
         const DWORD how = replace ? MOVEFILE_REPLACE_EXISTING : 0;
-        if (!::MoveFileExW(temporary.c_str(), wide(target).c_str(), how))
+        if (!::MoveFileExW(temporary.c_str(), systemPath(target).c_str(), how))
             error = lastErrno();
     }
     if (error != 0)

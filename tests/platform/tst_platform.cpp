@@ -261,6 +261,8 @@ void PlatformTest::namesAsTyped()
     QFile written(m_folder->filePath(folders + u'/' + file));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("neu"));
+    // Windows removes no file that is open.
+    written.close();
     QCOMPARE(QByteArray::fromStdString(platform::readRegularFile(path, 10).bytes),
              QByteArray("neu"));
 

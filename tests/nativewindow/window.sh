@@ -10,7 +10,7 @@
 # then a line typed on a German keyboard, dead keys included, set by the main switch and
 # copied from the pane, and the close that ends the program.
 #
-# Usage: wine_window.sh PATH-TO-RUVO.EXE PATH-TO-WINDOWPROBE.EXE PATH-TO-RESOURCES
+# Usage: window.sh PATH-TO-RUVO.EXE PATH-TO-WINDOWPROBE.EXE PATH-TO-RESOURCES
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop.sh"
 program=$1

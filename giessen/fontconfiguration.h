@@ -11,3 +11,15 @@ FcConfig *fontConfiguration();
 
 // Where a person sees the families' names, as a German message says it.
 const char *whereFamiliesAreListed();
+
+// The help's words for where the names come from: on Linux the fc-list calls that print
+// them, on Windows the settings page that lists the fonts.
+struct FamilyListing
+{
+    const char *familyOption; // --schrift's description in the options table
+    const char *styleOption;  // --stil's
+    // The help's first sentences on SCHRIFT and STIL, wrapped, with the styles' examples.
+    const char *familyAndStyle;
+    const char *fontFileExample; // a call that names a font file by its path
+};
+const FamilyListing &familyListing();

@@ -39,3 +39,20 @@ const char *whereFamiliesAreListed()
 {
     return "Die Familien nennt Windows unter Einstellungen > Personalisierung > Schriftarten.";
 }
+
+const FamilyListing &familyListing()
+{
+    // No line continues the example: cmd and PowerShell would each want another sign.
+    static constexpr FamilyListing listing{
+        "Schriftfamilie (Einstellungen > Personalisierung > Schriftarten) oder Schriftdatei",
+        "Stil der Schrift (dort unter der Familie), etwa Bold",
+        R"(SCHRIFT ist eine Familie unter dem Namen, den Windows unter Einstellungen >
+Personalisierung > Schriftarten nennt (die Schriften des Systems und die für den
+Benutzer installierten; auch mit der Gießerei, wie Qt sie nennt: „Nimbus Roman
+[urw]“), oder eine Schriftdatei mit Umrissen: TrueType, OpenType, Type 1.
+--stil wählt einen ihrer Stile, wie Windows sie dort unter der Familie nennt
+(Bold, Italic, Semi Bold usw.);)",
+        R"(ruvo-giessen --schrift C:\Windows\Fonts\georgia.ttf --ordner serif --groesse 32)",
+    };
+    return listing;
+}

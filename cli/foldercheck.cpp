@@ -7,9 +7,12 @@
 #include "cli/programname.h"
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
+#include "clibase/wholefolder.h"
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "platform/platform.h"
+#include "typemetrics/folderlayout.h"
+#include "typemetrics/satzdaten.h"
 
 #include <QRegularExpression>
 
@@ -74,7 +77,7 @@ bool isWebAddress(QStringView folder)
     return address.match(folder.toString()).hasMatch();
 }
 
-FolderListing::FolderListing(const QString &folder)
+FolderListing::FolderListing(const QString &folder) : m_folder(folder.toStdString())
 {
     std::size_t count = 0;
     const int error = platform::listFolder(
@@ -183,6 +186,38 @@ QStringList FolderListing::caseVariants(const QString &name) const
     return variants;
 }
 
+bool FolderListing::findsInOtherCase(const QString &name) const
+{
+    return platform::entryKind(m_folder + '/' + name.toStdString()) != platform::EntryKind::none;
+}
+
+UnheldRecord recordedUnheld(const std::string &metricsFile)
+{
+    UnheldRecord record{};
+    // Only what the record adds to the check: one that cannot be read tells nothing here.
+    const MetricsFileReading reading = readMetricsFile(metricsFile);
+    if (reading.metrics) {
+        for (int byte = 0; byte < 256; ++byte)
+            record[std::size_t(byte)] = reading.metrics->unheld(char(byte));
+    }
+    return record;
+}
+
+QString unheldSummary(const QString &ordner, const std::string &characters)
+{
+    QStringList names;
+    const QString unicode = codepage::toUnicode(characters);
+    for (qsizetype i = 0; i < unicode.size(); ++i)
+        names += characterName(unicode, i);
+    return QStringLiteral("%1: „%2“ hält die Bilder von %3 Zeichen nicht, deren Namen sein "
+                          "Dateisystem nicht von anderen unterscheidet oder verbietet: %4. ")
+               .arg(QString::fromLatin1(programName),
+                    visibleText(ordner.isEmpty() ? QStringLiteral(".") : ordner))
+               .arg(names.size())
+               .arg(names.join(QStringLiteral(", "))) +
+           wholeFolderAdvice(ordner) + u'\n';
+}
+
 CheckTally &CheckTally::operator+=(const CheckTally &other)
 {
     asked += other.asked;
@@ -219,9 +254,9 @@ NamedTrouble noTroubleNamed()
 }
 
 PictureCheck::PictureCheck(const FolderListing &listing, std::string folder, bool encoded,
-                           PictureFormat format, NamedTrouble named)
+                           PictureFormat format, NamedTrouble named, const UnheldRecord &unheld)
     : m_listing(listing), m_folder(std::move(folder)), m_encoded(encoded), m_format(format),
-      m_named(std::move(named))
+      m_named(std::move(named)), m_unheld(unheld)
 {
 }
 
@@ -270,9 +305,24 @@ QStringList PictureCheck::missingPictures(std::string_view text)
                      QString::fromUtf8(why->data(), qsizetype(why->size()));
             continue;
         }
-        // A case-blind desktop finds such a picture, a web server does not.
+        // A case-blind desktop finds such a picture, a web server does not; on a file
+        // system that ignores case, the folder cannot hold both.
         const QStringList variants = m_listing.caseVariants(name);
-        if (!variants.isEmpty()) {
+        const std::optional<UnheldPicture::Reason> &recorded =
+            m_unheld[static_cast<unsigned char>(character)];
+        if (!variants.isEmpty() && m_listing.findsInOtherCase(name)) {
+            line += QStringLiteral("\tkann dieser Ordner nicht halten: sein Dateisystem nimmt es "
+                                   "für „%1“ (Groß-/Kleinschreibung)")
+                        .arg(variants.join(QStringLiteral("“, „")));
+            m_unheldFound += character;
+        } else if (recorded) {
+            line += *recorded == UnheldPicture::Reason::forbiddenName
+                        ? QStringLiteral("\tließ der Guss aus: das Dateisystem des Ordners "
+                                         "verbietet den Namen")
+                        : QStringLiteral("\tließ der Guss aus: das Dateisystem des Ordners nahm "
+                                         "es für einen Namen in anderer Groß-/Kleinschreibung");
+            m_unheldFound += character;
+        } else if (!variants.isEmpty()) {
             line += QStringLiteral("\tim Ordner nur als „%1“ (andere Groß-/Kleinschreibung)")
                         .arg(variants.join(QStringLiteral("“, „")));
         }

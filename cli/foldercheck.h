@@ -6,6 +6,7 @@
 // The check of a character folder: which pictures do the texts need that it lacks?
 
 #include "composer/setzen.h"
+#include "typemetrics/foldernames.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,11 @@ struct CheckTally
 // The check's closing line: what it asked for and found, and what failed.
 QString checkSummary(const CheckTally &tally);
 
+// What a check says, once, of the characters (code page 1252) whose pictures the folder
+// `ordner` cannot hold by their names: which they are, and how a whole folder reaches a
+// web server all the same.
+QString unheldSummary(const QString &ordner, const std::string &characters);
+
 // The characters whose trouble a run's checks have named: shared by the checks of the
 // folders --satz asks, so that each character's line comes once, from whichever folder
 // first needs it.
@@ -59,9 +65,14 @@ public:
     std::optional<std::string_view> whyUnloadable(const QString &name) const;
     // The names that differ from `name` in letter case only, sorted.
     QStringList caseVariants(const QString &name) const;
+    // Whether the folder's file system finds `name`, which its listing holds in other
+    // letter case only: then it ignores case, and cannot hold both pictures.
+    bool findsInOtherCase(const QString &name) const;
 
 private:
     std::string_view nameAt(std::uint32_t offset) const;
+
+    std::string m_folder;
 
     // The names as the listing gives them, as bytes, each ended by a NUL, and an open hash
     // of where each starts (0 for a free slot, else the offset plus one). A folder of
@@ -76,6 +87,11 @@ private:
     std::vector<std::pair<std::string, std::string_view>> m_unloadable;
 };
 
+// What a folder's metrics record of the pictures its file system cannot hold by their
+// names, by character; nothing where it has no metrics.
+using UnheldRecord = std::array<std::optional<UnheldPicture::Reason>, 256>;
+UnheldRecord recordedUnheld(const std::string &metricsFile);
+
 class PictureCheck
 {
 public:
@@ -84,13 +100,18 @@ public:
     // character whose picture no browser loads, or strict servers refuse, gets its line
     // where `named` does not have it yet.
     PictureCheck(const FolderListing &listing, std::string folder, bool encoded = false,
-                 PictureFormat format = PictureFormat::gif, NamedTrouble named = noTroubleNamed());
+                 PictureFormat format = PictureFormat::gif, NamedTrouble named = noTroubleNamed(),
+                 const UnheldRecord &unheld = {});
 
     // The report lines for the pictures of `text` that the folder lacks and that no
     // earlier text needed: the path as the HTML line has it, and a note when the folder
-    // holds the name in other letter case; and the lines of characters whose pictures
-    // no browser loads, or strict servers refuse.
+    // holds the name in other letter case, or cannot hold it at all; and the lines of
+    // characters whose pictures no browser loads, or strict servers refuse.
     QStringList missingPictures(std::string_view text);
+
+    // The characters whose pictures the folder lacks as its file system cannot hold
+    // their names, by the metrics' record or as it ignores case, in code page 1252.
+    const std::string &unheld() const { return m_unheldFound; }
 
     // Pictures missing, or characters that can never show.
     bool anyMissing() const { return m_anyMissing; }
@@ -102,6 +123,8 @@ private:
     bool m_encoded;
     PictureFormat m_format;
     NamedTrouble m_named;
+    UnheldRecord m_unheld;
+    std::string m_unheldFound;
     CheckTally m_tally;
     std::array<bool, 256> m_checked{};
     bool m_anyMissing = false;

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "typemetrics/characterfolder.h"
 
+#include <array>
 #include <new>
 #include <optional>
 
@@ -188,7 +189,8 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     for (std::size_t i = 0; i < folders.size(); ++i)
         checks.emplace_back(listings[i], namedPath(ordner, folders[i].place), settings.kodieren,
                             settings.satz ? metrics.base.format : folderPictureFormat(folder),
-                            troubleNamed);
+                            troubleNamed,
+                            recordedUnheld(metricsPath(folder.toStdString(), folders[i].place)));
     const QString folderTrouble = folderTroubleLine(ordner, settings.kodieren);
     if (!folderTrouble.isEmpty())
         output.writeLine(QStringView(folderTrouble));
@@ -202,9 +204,21 @@ ExitStatus checkFolder(const Settings &settings, Output &output)
     bool anyMissing = !folderTrouble.isEmpty();
     CheckTally tally;
     tally.folderNeverShown = !folderTrouble.isEmpty();
+    std::array<bool, 256> unheld{};
     for (const PictureCheck &check : checks) {
         anyMissing = anyMissing || check.anyMissing();
         tally += check.tally();
+        for (const char character : check.unheld())
+            unheld[static_cast<unsigned char>(character)] = true;
+    }
+    std::string unheldCharacters;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (unheld[std::size_t(byte)])
+            unheldCharacters += char(byte);
+    }
+    if (!unheldCharacters.empty()) {
+        output.flush();
+        writeToStandardError(unheldSummary(settings.ordner, unheldCharacters));
     }
     closeCheck(output, tally);
     return anyMissing ? exitPicturesMissing : exitDone;

@@ -391,12 +391,23 @@ void TypesetLine::checkKnown(char character) const
     if (m_pictures[static_cast<unsigned char>(character)].known)
         return;
     const QString unicode = codepage::toUnicode(std::string_view(&character, 1));
-    throw Failure{
-        exitBadCharacter,
-        QStringLiteral("%1: „%2“ (U+%3) hat keine Satzdaten; ruvo-giessen --zeichen "
-                       "gießt es nach.\n")
-            .arg(QString::fromLatin1(programName), unicode,
-                 QString::number(unicode.front().unicode(), 16).toUpper().rightJustified(4, u'0'))};
+    const QString code =
+        QString::number(unicode.front().unicode(), 16).toUpper().rightJustified(4, u'0');
+    // Cast again into a folder that could not hold it, it would be left out again.
+    if (m_metrics.unheld(character)) {
+        throw Failure{exitBadCharacter,
+                      QStringLiteral("%1: „%2“ (U+%3) hat keine Satzdaten: Der Ordner der "
+                                     "Satzdaten kann sein Bild nicht halten, da sein Dateisystem "
+                                     "den Namen nicht von einem anderen unterscheidet oder ihn "
+                                     "verbietet. Die Satzdaten eines vollständigen Ordners hat das "
+                                     "Archiv von ruvo-giessen --zip; nennen Sie den entpackten "
+                                     "Ordner mit --satzdaten.\n")
+                          .arg(QString::fromLatin1(programName), unicode, code)};
+    }
+    throw Failure{exitBadCharacter,
+                  QStringLiteral("%1: „%2“ (U+%3) hat keine Satzdaten; ruvo-giessen --zeichen "
+                                 "gießt es nach.\n")
+                      .arg(QString::fromLatin1(programName), unicode, code)};
 }
 
 void TypesetLine::appendHead(std::string &out, const Picture &picture, bool withAlternative,

@@ -10,6 +10,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -19,7 +20,8 @@ constexpr int smallestSize = 1;
 constexpr int largestSize = 2048; // a picture stays well inside a GIF's 65535 pixels
 
 const QString usageLine =
-    QStringLiteral("Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL] --ordner ZIEL\n"
+    QStringLiteral("Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL]\n"
+                   "                     (--ordner ZIEL | --zip DATEI.zip)\n"
                    "                     [--groesse PIXEL] [--farbe FARBE]\n"
                    "                     [--hintergrund FARBE|transparent] [--seitenfarbe FARBE]\n"
                    "                     [--zeichen TEXT] [--ueberschreiben]\n"
@@ -38,6 +40,10 @@ struct Options
         QStringLiteral("ordner"),
         QStringLiteral("Zeichenordner; wird angelegt, wenn es ihn nicht gibt"),
         QStringLiteral("ZIEL")};
+    QCommandLineOption zip{
+        QStringLiteral("zip"),
+        QStringLiteral("gießt statt nach ZIEL in ein ZIP-Archiv, das jeden Namen behält"),
+        QStringLiteral("DATEI.zip")};
     QCommandLineOption groesse{QStringLiteral("groesse"),
                                QStringLiteral("Schriftgröße in Pixeln, 1 bis 2048 (Vorgabe: 48)"),
                                QStringLiteral("PIXEL"), QStringLiteral("48")};
@@ -69,8 +75,8 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {schrift, stil,           ordner,  groesse, farbe, hintergrund, seitenfarbe,
-                zeichen, ueberschreiben, dichten, versatz, png,   help,        version};
+        return {schrift, stil,           ordner,  zip,     groesse, farbe, hintergrund, seitenfarbe,
+                zeichen, ueberschreiben, dichten, versatz, png,     help,  version};
     }
 };
 
@@ -134,6 +140,21 @@ QColor opaqueColour(const QString &option, const QString &value)
     return QColor(colour->red, colour->green, colour->blue);
 }
 
+// The folder an archive unpacks to: its file's name without ".zip".
+QString archiveFolder(const QString &archive)
+{
+    QString name = QFileInfo(archive).fileName();
+    if (name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        name.chop(4);
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        throw usage.failure(
+            QStringLiteral("--zip: „%1“ nennt kein Archiv, dessen Name einen Ordner gäbe, etwa "
+                           "zeichen.zip.")
+                .arg(printable(archive)));
+    }
+    return name;
+}
+
 int pixelSize(const QString &value)
 {
     bool ok = false;
@@ -195,14 +216,21 @@ Settings parseCommandLine(const QStringList &arguments)
                                            "hinter --zeichen.")
                                 .arg(printable(parser.positionalArguments().first())));
     }
-    for (const QCommandLineOption *needed : {&options.schrift, &options.ordner}) {
-        if (parser.value(*needed).isEmpty()) {
-            throw usage.failure(QStringLiteral("Es fehlt --%1 %2.")
-                                    .arg(needed->names().first(), needed->valueName()));
-        }
+    if (parser.value(options.schrift).isEmpty())
+        throw usage.failure(QStringLiteral("Es fehlt --schrift SCHRIFT."));
+    if (parser.isSet(options.ordner) && parser.isSet(options.zip)) {
+        throw usage.failure(QStringLiteral("--ordner und --zip zugleich: ruvo-giessen gießt "
+                                           "entweder in einen Ordner oder in ein Archiv."));
     }
     settings.schrift = pathOf(options.schrift, parser.value(options.schrift));
-    settings.ordner = pathOf(options.ordner, parser.value(options.ordner));
+    if (parser.isSet(options.zip)) {
+        settings.zip = pathOf(options.zip, parser.value(options.zip));
+        settings.ordner = archiveFolder(*settings.zip);
+    } else {
+        if (parser.value(options.ordner).isEmpty())
+            throw usage.failure(QStringLiteral("Es fehlt --ordner ZIEL."));
+        settings.ordner = pathOf(options.ordner, parser.value(options.ordner));
+    }
     if (parser.isSet(options.stil)) {
         settings.stil = parser.value(options.stil);
         if (settings.stil.isEmpty())
@@ -278,6 +306,15 @@ setzt und prüft die PNG-Bilder. GIF- und PNG-Bilder stehen nie in einem Ordner.
 #rgba und #rrggbbaa nur deckend (aa = ff). TEXT ist UTF-8, jedes Zeichen aus
 Codepage 1252; SCHRIFT und ZIEL sind Pfade in UTF-8.
 
+Hält das Dateisystem von ZIEL zwei Namen für einen, die sich nur in der Groß-/
+Kleinschreibung unterscheiden (NTFS, FAT, exFAT, macOS: „À.gif“ und „à.gif“), oder
+verbietet es Namen (Windows: „*.gif“, „:.gif“, „<.gif“, „>.gif“), überschreibt
+ruvo-giessen kein Bild und schreibt keinen verbotenen Namen: Es nennt die Zeichen,
+die der Ordner nicht halten kann, gießt alle anderen und endet mit 3. Mit --zip
+DATEI.zip statt --ordner ZIEL gießt es den ganzen Ordner (jede Dichte, jeden
+Versatz, die Satzdaten) in ein ZIP-Archiv, das jeden Namen behält; auf dem
+Webserver entpackt „unzip DATEI.zip“ es zum Ordner DATEI.
+
 )") + QString::fromUtf8(familyListing().familyAndStyle) +
            QStringLiteral(R"(
 ohne --stil gießt ruvo-giessen den normalen Stil der Familie, aus einer Datei
@@ -301,6 +338,7 @@ Beispiele:
   ruvo-giessen --schrift "Inter" --stil "Semi Bold" --ordner halbfett
   ruvo-giessen --schrift "Dancing Script" --ordner zeichen --dichten 1,2 --versatz
   ruvo-giessen --schrift "Dancing Script" --ordner zeichen-png --dichten 1,2,3 --png
+  ruvo-giessen --schrift "DejaVu Sans" --zip zeichen.zip --dichten 1,2
   ruvo-setzen --pruefen --ordner zeichen "Grüße!"
 
 Rückgabewerte:
@@ -309,12 +347,13 @@ Rückgabewerte:
      gültiges UTF-8
   2  falscher Aufruf, oder SCHRIFT (im STIL) gibt es nicht, lässt sich nicht
      laden oder hat keine Umrisse (eine Bitmap- oder Farbschrift), oder ZIEL
-     hält Bilder eines anderen Gusses
+     hält Bilder eines anderen Gusses, oder DATEI.zip gibt es schon
   3  mit --zeichen: für mindestens ein Zeichen von TEXT gibt es kein Bild (es
-     wurde ausgelassen); ohne --zeichen: kein einziges Bild gegossen
-  4  ZIEL oder ein Bild darin lässt sich nicht schreiben, seine Satzdaten
-     lassen sich nicht lesen, ein anderer Lauf gießt gerade hinein, der Bericht
-     lässt sich nicht schreiben, zu wenig Speicher
+     wurde ausgelassen); ohne --zeichen: kein einziges Bild gegossen; oder ZIEL
+     kann nicht jedes Bild halten (Groß-/Kleinschreibung, verbotene Namen)
+  4  ZIEL, ein Bild darin oder DATEI.zip lässt sich nicht schreiben, seine
+     Satzdaten lassen sich nicht lesen, ein anderer Lauf gießt gerade hinein, der
+     Bericht lässt sich nicht schreiben, zu wenig Speicher
 )");
 }
 

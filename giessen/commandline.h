@@ -24,8 +24,9 @@ struct Settings
 
     Request request = Request::Cast;
     QString schrift;
-    QString stil; // empty: the family's regular face, the file's first
-    QString ordner;
+    QString stil;               // empty: the family's regular face, the file's first
+    QString ordner;             // with --zip: the folder inside the archive, the archive's name
+    std::optional<QString> zip; // the whole folder into this zip archive instead
     int groesse = 48;
     QColor farbe;
     std::optional<QColor> hintergrund; // none: transparent

@@ -4,9 +4,11 @@
 
 // The folders of a cast, in the character folder's layout (folderlayout.h): ZIEL itself,
 // its denser folders, and with offsets the offsets' folders with theirs. Each is made
-// where it is missing and held alone while the cast writes it.
+// where it is missing and held alone while the cast writes it; or each is a folder of a
+// zip archive, ZIEL the archive's top folder.
 
 #include "giessen/picturefolder.h"
+#include "giessen/ziparchive.h"
 #include "typemetrics/folderlayout.h"
 
 #include <QList>
@@ -22,7 +24,8 @@ class DensityFolders
 public:
     // Creates the folders that are missing and holds each alone; throws a Failure when
     // that cannot be done.
-    DensityFolders(const QString &ordner, const QList<int> &densities, int offsets = 1)
+    DensityFolders(const QString &ordner, const QList<int> &densities, int offsets = 1,
+                   ZipArchive *archive = nullptr)
     {
         const std::string folder = ordner.toStdString();
         for (const FolderPlace &place :
@@ -30,9 +33,11 @@ public:
             const QString path =
                 QString::fromUtf8(QByteArray::fromStdString(localPath(folder, place)));
             m_folders.emplace(std::pair(place.step, place.density),
-                              std::make_unique<PictureFolder>(
-                                  path, place.isFolderItself() ? PictureFolder::Place::given
-                                                               : PictureFolder::Place::within));
+                              archive != nullptr ? std::make_unique<PictureFolder>(path, *archive)
+                                                 : std::make_unique<PictureFolder>(
+                                                       path, place.isFolderItself()
+                                                                 ? PictureFolder::Place::given
+                                                                 : PictureFolder::Place::within));
         }
     }
 

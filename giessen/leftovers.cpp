@@ -28,6 +28,7 @@ const QSet<QByteArray> &pictureNames()
             all.insert(codepage::toUnicode(pictureFileName(static_cast<char>(byte))).toUtf8());
         }
         all.insert(QByteArray(metricsFileName.data(), qsizetype(metricsFileName.size())));
+        all.insert(QByteArray(probeStem.data(), qsizetype(probeStem.size())));
         return all;
     }();
     return names;
@@ -55,8 +56,15 @@ QString temporaryPattern(const QString &fileName)
     return u'.' + fileName + temporaryMark + QString(randomPart, u'X');
 }
 
+void removeProbes(const platform::FolderLock &folder)
+{
+    folder.removeFiles(
+        [](std::string_view name) { return name == probeName || name == forbiddenProbeName; });
+}
+
 int removeLeftovers(const platform::FolderLock &folder)
 {
+    removeProbes(folder);
     return folder.removeFiles([](std::string_view name) {
         return isTemporaryName(QByteArray(name.data(), qsizetype(name.size())));
     });

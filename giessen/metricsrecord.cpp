@@ -22,6 +22,8 @@ QString fromUtf8(const std::string &text)
 // The metrics the folder holds, or none; never a file taken for empty that was not.
 std::optional<FolderMetrics> existingMetrics(const PictureFolder &folder)
 {
+    if (folder.inArchive())
+        return std::nullopt;
     const QString path = folder.pathOf(metricsName);
     const MetricsFileReading reading = readMetricsFile(path.toStdString());
     if (reading.outcome == MetricsFileReading::Outcome::read)
@@ -217,6 +219,11 @@ void MetricsRecord::kept(char character, int density, int step)
         folder.renewed.insert(character);
 }
 
+void MetricsRecord::unheld(const UnheldPicture &picture)
+{
+    m_unheld.push_back(picture);
+}
+
 void MetricsRecord::write()
 {
     std::set<char> renewed;
@@ -266,8 +273,12 @@ void MetricsRecord::write()
         metrics.format = m_format;
         metrics.origin = folder.origin;
         metrics.unfinished = false;
-        for (const char character : folder.renewed)
+        for (const char character : folder.renewed) {
             metrics.setPicture(character, *scaled.picture(character));
+            metrics.setUnheld(character, std::nullopt);
+        }
+        for (const UnheldPicture &picture : m_unheld)
+            metrics.setUnheld(picture.character, picture.reason);
         for (const char first : all) {
             for (const char second : all) {
                 if (folder.renewed.contains(first) || folder.renewed.contains(second))

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct Settings;
 class Typeface;
@@ -63,6 +64,8 @@ public:
     // kept from before.
     void cast(char character, int density, int step = 0);
     void kept(char character, int density, int step = 0);
+    // A picture no folder of this cast holds, as their file systems cannot hold its name.
+    void unheld(const UnheldPicture &picture);
 
     // Measures the kerning the new pictures need and writes every folder's file, finished.
     // Throws a Failure when a file cannot be written.
@@ -87,4 +90,5 @@ private:
     CastRecord m_origin;
     PictureFormat m_format;
     std::map<std::pair<int, int>, Folder> m_folders; // by offset and density
+    std::vector<UnheldPicture> m_unheld;
 };

@@ -5,6 +5,7 @@
 #include "clibase/failure.h"
 #include "giessen/leftovers.h"
 #include "giessen/programname.h"
+#include "giessen/ziparchive.h"
 #include "platform/platform.h"
 
 namespace {
@@ -33,7 +34,54 @@ PictureFolder::PictureFolder(const QString &path, Place place) : m_path(path)
     holdAndClear();
 }
 
+PictureFolder::PictureFolder(const QString &path, ZipArchive &archive)
+    : m_path(path), m_archive(&archive)
+{
+}
+
 PictureFolder::~PictureFolder() = default;
+
+NameRules PictureFolder::probeNameRules() const
+{
+    if (m_archive != nullptr)
+        return {};
+    // Windows' rules hold there, whatever the probe finds; what a folder marked case
+    // sensitive holds, the probe shows.
+    const bool windows = platform::windowsNames();
+    NameRules rules{windows, windows};
+    if (!m_lock || m_lock->outcome() != platform::FolderLock::Outcome::held)
+        return rules;
+    const auto path = [this](std::string_view name) {
+        return pathOf(QString::fromUtf8(name.data(), qsizetype(name.size()))).toStdString();
+    };
+    const std::string pattern =
+        pathOf(temporaryPattern(QString::fromLatin1(probeStem))).toStdString();
+    const auto made = [&](std::string_view name) {
+        return platform::writeThroughTemporary(path(name), pattern, {}, true).outcome ==
+               platform::FileWriting::Outcome::written;
+    };
+    // A folder the probe cannot write takes no picture either; writing one says why.
+    if (made(probeName)) {
+        rules.ignoresCase =
+            platform::entryKind(path(probeNameOtherCase)) != platform::EntryKind::none;
+        rules.forbidsWindowsNames = windows || !made(forbiddenProbeName);
+    }
+    removeProbes(*m_lock);
+    return rules;
+}
+
+std::vector<std::string> PictureFolder::entryNames() const
+{
+    std::vector<std::string> names;
+    if (m_archive != nullptr)
+        return names;
+    platform::listFolder(m_path.toStdString(),
+                         [&names](std::string_view name, platform::ListedKind) {
+                             if (name != "." && name != "..")
+                                 names.emplace_back(name);
+                         });
+    return names;
+}
 
 void PictureFolder::makeWithin()
 {
@@ -88,11 +136,15 @@ QString PictureFolder::pathIn(const QString &folder, const QString &fileName)
 
 bool PictureFolder::holds(const QString &fileName) const
 {
+    if (m_archive != nullptr)
+        return m_archive->holds(pathOf(fileName));
     return platform::entryKind(pathOf(fileName).toStdString()) != platform::EntryKind::none;
 }
 
 bool PictureFolder::holdsExactly(const QString &fileName, const QByteArray &bytes) const
 {
+    if (m_archive != nullptr)
+        return false;
     const platform::FileReading found =
         platform::readRegularFile(pathOf(fileName).toStdString(), std::size_t(bytes.size()));
     return found.outcome == platform::FileReading::Outcome::read &&
@@ -103,6 +155,12 @@ PictureFolder::Outcome PictureFolder::write(const QString &fileName, const QByte
                                             bool replace) const
 {
     const QString target = pathOf(fileName);
+    if (m_archive != nullptr) {
+        if (!replace && m_archive->holds(target))
+            return Outcome::kept;
+        m_archive->add(target, bytes);
+        return Outcome::written;
+    }
     const platform::FileWriting writing = platform::writeThroughTemporary(
         target.toStdString(), pathOf(temporaryPattern(fileName)).toStdString(),
         std::string_view(bytes.constData(), std::size_t(bytes.size())), replace);

@@ -3,16 +3,22 @@
 #pragma once
 
 // The target folder: each picture goes into a temporary file beside its place and is
-// renamed into it, so that no run, however it ends, leaves a half-written picture.
+// renamed into it, so that no run, however it ends, leaves a half-written picture. Or a
+// folder inside a zip archive (--zip), which holds every name and nothing from before.
+
+#include "typemetrics/foldernames.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace platform {
 class FolderLock;
 }
+class ZipArchive;
 
 class PictureFolder
 {
@@ -27,6 +33,8 @@ public:
         within
     };
     explicit PictureFolder(const QString &path, Place place = Place::given);
+    // The folder at `path` inside the archive.
+    PictureFolder(const QString &path, ZipArchive &archive);
     ~PictureFolder();
     PictureFolder(const PictureFolder &) = delete;
     PictureFolder &operator=(const PictureFolder &) = delete;
@@ -38,6 +46,17 @@ public:
     // The file's path as the report names it.
     QString pathOf(const QString &fileName) const { return pathIn(m_path, fileName); }
     static QString pathIn(const QString &folder, const QString &fileName);
+
+    bool inArchive() const { return m_archive != nullptr; }
+
+    // What the folder's file system does with names: whether it finds a file under a name
+    // in other letter case, and whether it refuses a name that Windows forbids. Found by
+    // writing a file of a probe's name (leftovers.h) and removing it at once. Where the
+    // system follows Windows' rules, they hold also where the probe cannot write; an
+    // archive holds every name.
+    NameRules probeNameRules() const;
+    // The names of what the folder holds, as its listing gives them (UTF-8).
+    std::vector<std::string> entryNames() const;
 
     // Whether there is anything of that name in the folder already.
     bool holds(const QString &fileName) const;
@@ -59,5 +78,6 @@ private:
 
     QString m_path;
     std::unique_ptr<platform::FolderLock> m_lock; // held alone while casting
+    ZipArchive *m_archive = nullptr;
     int m_leftoversRemoved = 0;
 };

@@ -6,6 +6,7 @@
 #include "clibase/arguments.h"
 #include "clibase/failure.h"
 #include "clibase/standardstreams.h"
+#include "clibase/wholefolder.h"
 #include "codepage/codepage.h"
 #include "composer/setzen.h"
 #include "composer/webpicture.h"
@@ -13,17 +14,24 @@
 #include "giessen/densityfolders.h"
 #include "giessen/giffile.h"
 #include "giessen/kerning.h"
+#include "giessen/leftovers.h"
 #include "giessen/metricsrecord.h"
 #include "giessen/picturefolder.h"
 #include "giessen/pngfile.h"
 #include "giessen/typecaster.h"
 #include "giessen/typeface.h"
+#include "giessen/ziparchive.h"
 #include "platform/platform.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -132,14 +140,141 @@ std::string charactersToCast(const std::string &asked, const DensityFolders &fol
     return characters;
 }
 
-ExitStatus castFolder(const Settings &settings)
+// The archive, written whole or not at all.
+void writeArchive(const ZipArchive &archive, const QString &path, bool replace)
 {
+    const QByteArray bytes = archive.bytes(QDateTime::currentDateTime());
+    if (bytes.isEmpty()) {
+        throw Failure{exitReadWriteError,
+                      QStringLiteral("%1: „%2“ würde größer, als ein ZIP-Archiv ohne seine "
+                                     "64-Bit-Erweiterungen sein kann (4 GiB, 65535 Dateien).\n")
+                          .arg(program, path)};
+    }
+    const QString folder = QFileInfo(path).path();
+    const platform::FileWriting writing = platform::writeThroughTemporary(
+        path.toStdString(),
+        PictureFolder::pathIn(folder, temporaryPattern(QFileInfo(path).fileName())).toStdString(),
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), replace);
+    if (writing.outcome == platform::FileWriting::Outcome::kept) {
+        throw Failure{exitBadCall,
+                      QStringLiteral("%1: „%2“ gibt es schon; --ueberschreiben ersetzt es.\n")
+                          .arg(program, path)};
+    }
+    if (writing.outcome != platform::FileWriting::Outcome::written) {
+        throw Failure{exitReadWriteError,
+                      QStringLiteral("%1: „%2“ lässt sich nicht schreiben: %3.\n")
+                          .arg(program, path, systemErrorText(writing.error))};
+    }
+}
+
+// The pictures the folders of the cast cannot hold by their names, each character once.
+// What one folder cannot hold, none gets, so that a line finds a character's pictures in
+// every folder it names or in none.
+std::vector<UnheldPicture> unheldIn(const DensityFolders &folders, const std::string &characters,
+                                    PictureFormat format, const NameProbe &probe)
+{
+    std::array<bool, 256> found{};
+    std::vector<UnheldPicture> unheld;
+    for (const auto &[step, density] : folders.all()) {
+        const PictureFolder &folder = folders.at(density, step);
+        if (folder.inArchive())
+            continue;
+        const NameRules rules = probe(folder);
+        if (rules.holdsEveryName())
+            continue;
+        for (const UnheldPicture &picture :
+             unheldPictures(characters, folder.entryNames(), rules, format)) {
+            if (!std::exchange(found[static_cast<unsigned char>(picture.character)], true))
+                unheld.push_back(picture);
+        }
+    }
+    std::sort(unheld.begin(), unheld.end(), [](const UnheldPicture &a, const UnheldPicture &b) {
+        return static_cast<unsigned char>(a.character) < static_cast<unsigned char>(b.character);
+    });
+    return unheld;
+}
+
+// What the report says of them, once: which characters, why, and how to get a whole
+// folder onto a web server all the same.
+QStringList unheldLines(const std::vector<UnheldPicture> &unheld, const QString &ordner,
+                        PictureFormat format)
+{
+    QStringList taken;
+    QStringList forbidden;
+    for (const UnheldPicture &picture : unheld) {
+        const QString unicode = codepage::toUnicode(std::string_view(&picture.character, 1));
+        const QString name = codepage::toUnicode(pictureFileName(picture.character, format));
+        if (picture.reason == UnheldPicture::Reason::caseTaken) {
+            taken += QStringLiteral("%1: „%2“ wäre dort „%3“")
+                         .arg(characterName(unicode, 0), name,
+                              QString::fromUtf8(picture.takenBy.data(),
+                                                qsizetype(picture.takenBy.size())));
+        } else {
+            forbidden += QStringLiteral("%1: „%2“").arg(characterName(unicode, 0), name);
+        }
+    }
+    QStringList lines;
+    if (!taken.isEmpty()) {
+        lines += QStringLiteral("Das Dateisystem von „%1“ unterscheidet Groß- und Kleinschreibung "
+                                "nicht: %2 kann der Ordner darum nicht halten, %3. %4: %5.")
+                     .arg(ordner,
+                          taken.size() == 1 ? QStringLiteral("1 Zeichen")
+                                            : QStringLiteral("%1 Zeichen").arg(taken.size()),
+                          taken.size() == 1 ? QStringLiteral("sein Bild überschriebe ein anderes")
+                                            : QStringLiteral("ihre Bilder überschrieben andere"),
+                          taken.size() == 1 ? QStringLiteral("Es fehlt darin")
+                                            : QStringLiteral("Sie fehlen darin"),
+                          taken.join(QStringLiteral("; ")));
+    }
+    if (!forbidden.isEmpty()) {
+        lines += QStringLiteral("Das Dateisystem von „%1“ verbietet die Namen der Bilder von %2 "
+                                "Zeichen; %3 im Ordner: %4.")
+                     .arg(ordner)
+                     .arg(forbidden.size())
+                     .arg(forbidden.size() == 1 ? QStringLiteral("es fehlt")
+                                                : QStringLiteral("sie fehlen"),
+                          forbidden.join(QStringLiteral("; ")));
+    }
+    lines += QStringLiteral("Alle anderen Zeichen sind gegossen, und die Satzdaten nennen die "
+                            "fehlenden. ") +
+             wholeFolderAdvice(ordner);
+    return lines;
+}
+
+// Before anything is cast: an archive that is there stays unless it is to be replaced,
+// and one that could not be written is told now, not after the cast.
+void checkArchivePlace(const Settings &settings)
+{
+    const platform::EntryKind there = platform::entryKind(settings.zip->toStdString());
+    if (there != platform::EntryKind::none && !settings.ueberschreiben) {
+        throw Failure{exitBadCall,
+                      QStringLiteral("%1: „%2“ gibt es schon; --ueberschreiben ersetzt es.\n")
+                          .arg(program, *settings.zip)};
+    }
+    const QString folder = QFileInfo(*settings.zip).path();
+    if (there == platform::EntryKind::folder ||
+        platform::entryKind(folder.toStdString(), true) != platform::EntryKind::folder) {
+        throw Failure{exitReadWriteError,
+                      QStringLiteral("%1: „%2“ lässt sich nicht schreiben: %3.\n")
+                          .arg(program, *settings.zip,
+                               there == platform::EntryKind::folder
+                                   ? QStringLiteral("es ist ein Ordner")
+                                   : QStringLiteral("den Ordner „%1“ gibt es nicht").arg(folder))};
+    }
+}
+
+ExitStatus castFolder(const Settings &settings, const NameProbe &probe)
+{
+    if (settings.zip)
+        checkArchivePlace(settings);
     const std::string asked = settings.zeichen
                                   ? charactersOf(*settings.zeichen, QStringLiteral("--zeichen"))
                                   : castableCharacters();
     const Typeface font(settings.schrift, settings.stil, settings.groesse);
+    ZipArchive archive;
     const DensityFolders folders(settings.ordner, settings.dichten,
-                                 settings.versatz ? offsetSteps : 1);
+                                 settings.versatz ? offsetSteps : 1,
+                                 settings.zip ? &archive : nullptr);
     // Every picture the font can give fits the same height, so that pictures cast in
     // separate runs into one folder still line up.
     const Typecaster caster(font, codepage::toUnicode(castableCharacters() + asked));
@@ -151,8 +286,15 @@ ExitStatus castFolder(const Settings &settings)
         metrics.addFolder(density, folders.at(density, step), step);
     if (const QString other = metrics.otherCast(); !other.isEmpty() && !settings.ueberschreiben)
         throw Failure{exitBadCall, QStringLiteral("%1: %2\n").arg(program, other)};
-    const std::string characters =
-        charactersToCast(asked, folders, metrics, settings.ueberschreiben);
+    const std::string chosen = charactersToCast(asked, folders, metrics, settings.ueberschreiben);
+    const std::vector<UnheldPicture> unheld = unheldIn(folders, chosen, format, probe);
+    std::string characters;
+    for (const char character : chosen) {
+        if (std::none_of(unheld.begin(), unheld.end(), [character](const UnheldPicture &picture) {
+                return picture.character == character;
+            }))
+            characters += character;
+    }
 
     Report report(qsizetype(characters.size()));
     int removed = 0;
@@ -160,6 +302,15 @@ ExitStatus castFolder(const Settings &settings)
         removed += folders.at(density, step).leftoversRemoved();
     if (removed > 0)
         report.line(leftoversLine(removed));
+    Counts counts;
+    if (!unheld.empty()) {
+        for (const QString &line : unheldLines(unheld, settings.ordner, format))
+            report.line(line);
+        for (const UnheldPicture &picture : unheld) {
+            metrics.unheld(picture);
+            counts.leftOut += asked.find(picture.character) != std::string::npos ? 1 : 0;
+        }
+    }
 
     const auto castable = [&](char character, const QString &unicode) {
         const WebPictureNote note = webPictureNote(character);
@@ -210,7 +361,6 @@ ExitStatus castFolder(const Settings &settings)
                      foreign.size() == 1 ? QStringLiteral("t") : QStringLiteral("en"))};
     }
     bool begun = false;
-    Counts counts;
     qsizetype done = 0;
     for (const char character : characters) {
         const QString unicode = codepage::toUnicode(std::string_view(&character, 1));
@@ -283,15 +433,28 @@ ExitStatus castFolder(const Settings &settings)
         }
     }
     metrics.write();
-    const bool nothingCast = !characters.empty() && counts.cast == 0 && counts.kept == 0;
+    const bool nothingCast = !chosen.empty() && counts.cast == 0 && counts.kept == 0;
     if (nothingCast)
         report.line(QStringLiteral("Kein Bild gegossen: jedes Zeichen wurde ausgelassen."));
-    report.line(summary(counts, settings.ordner));
+    // An archive without a picture would be no folder to upload.
+    const bool archived = settings.zip && !nothingCast;
+    if (archived)
+        writeArchive(archive, *settings.zip, settings.ueberschreiben);
+    report.line(summary(counts, settings.zip.value_or(settings.ordner)));
+    if (archived) {
+        report.line(QStringLiteral("Laden Sie „%1“ auf den Webserver und entpacken Sie es dort "
+                                   "mit „unzip %2“: Das gibt den Ordner „%3“.")
+                        .arg(QFileInfo(*settings.zip).fileName(),
+                             shellWord(QFileInfo(*settings.zip).fileName()), settings.ordner));
+    }
     if (report.lost())
         return exitReadWriteError;
     // A text asked for these characters; its line would miss their pictures. A folder
-    // without any picture is of no use to any line.
-    return (settings.zeichen && counts.leftOut > 0) || nothingCast ? exitPicturesMissing : exitDone;
+    // without any picture is of no use to any line, and one that cannot hold every
+    // picture of the cast is no whole folder.
+    return (settings.zeichen && counts.leftOut > 0) || nothingCast || !unheld.empty()
+               ? exitPicturesMissing
+               : exitDone;
 }
 
 void writeOut(const QString &text)
@@ -307,6 +470,11 @@ void writeOut(const QString &text)
 
 ExitStatus run(const Settings &settings)
 {
+    return run(settings, [](const PictureFolder &folder) { return folder.probeNameRules(); });
+}
+
+ExitStatus run(const Settings &settings, const NameProbe &probe)
+{
     switch (settings.request) {
     case Settings::Request::Help:
         writeOut(helpText());
@@ -315,7 +483,7 @@ ExitStatus run(const Settings &settings)
         writeOut(versionText());
         return exitDone;
     case Settings::Request::Cast:
-        return castFolder(settings);
+        return castFolder(settings, probe);
     }
     return exitDone;
 }

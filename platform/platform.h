@@ -48,6 +48,12 @@ extern const int quotaExceeded;
 // Eingabe").
 const char *endOfInputHint();
 
+// Whether the system's folders follow Windows' rules for names: letter case ignored (but
+// where a folder is marked otherwise), and < > : " | ? * and the device names refused or,
+// ":", read as a stream. A folder elsewhere may follow them too (FAT, NTFS, macOS's), which
+// only a probe of it shows.
+bool windowsNames();
+
 // The program's arguments, its name first, in UTF-8 as far as the system gives them so;
 // bytes that are not UTF-8 stay as they are.
 std::vector<std::string> argumentBytes(int argc, char **argv);

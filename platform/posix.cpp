@@ -121,6 +121,11 @@ const char *errorName(int error)
     return ::strerrorname_np(error);
 }
 
+bool windowsNames()
+{
+    return false;
+}
+
 const int quotaExceeded = EDQUOT;
 
 const char *endOfInputHint()
@@ -393,6 +398,8 @@ int FolderLock::removeFiles(const std::function<bool(std::string_view name)> &ch
         ::close(listed);
         return 0;
     }
+    // The copy shares the folder's reading position, which an earlier call left at the end.
+    ::rewinddir(entries.get());
     int removed = 0;
     while (const dirent *entry = ::readdir(entries.get())) {
         struct stat file;

@@ -440,6 +440,11 @@ const char *endOfInputHint()
     return "Strg+Z am Anfang einer Zeile, dann die Eingabetaste, beendet die Eingabe";
 }
 
+bool windowsNames()
+{
+    return true;
+}
+
 const char *errorName(int error)
 {
     struct Named

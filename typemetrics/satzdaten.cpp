@@ -15,6 +15,11 @@ namespace {
 
 constexpr std::string_view formatTag = "ruvo-satzdaten";
 
+std::string_view unheldWord(UnheldPicture::Reason reason)
+{
+    return reason == UnheldPicture::Reason::forbiddenName ? "verboten" : "grossklein";
+}
+
 // The characters a name can stand for: those that can have a picture, whose names hold
 // no blank and no line break.
 bool nameable(int byte)
@@ -190,6 +195,11 @@ std::string FolderMetrics::text() const
                     ' ' + metricsNumber(metrics->left) + ' ' + metricsNumber(metrics->right) + '\n';
         }
     }
+    for (int byte = 0; byte < 256; ++byte) {
+        if (const std::optional<UnheldPicture::Reason> &reason = m_unheld[byte])
+            text += "ausgelassen " + utf8Name(char(byte)) + ' ' + std::string(unheldWord(*reason)) +
+                    '\n';
+    }
     for (int first = 0; first < 256; ++first) {
         for (int second = 0; second < 256; ++second) {
             const double value = m_kerning[std::size_t(first) * 256 + second];
@@ -336,6 +346,17 @@ MetricsReading parseMetrics(std::string_view text)
             if (std::abs(*value) > reach())
                 return wrong(outOfReach(fields[3]));
             metrics.setKerning(*first, *second, *value);
+        } else if (fields[0] == "ausgelassen" && fields.size() == 3) {
+            const std::optional<char> character = characterOf(fields[1]);
+            std::optional<UnheldPicture::Reason> reason;
+            for (const auto candidate :
+                 {UnheldPicture::Reason::forbiddenName, UnheldPicture::Reason::caseTaken}) {
+                if (fields[2] == unheldWord(candidate))
+                    reason = candidate;
+            }
+            if (!character || !reason)
+                return wrong("unlesbares ausgelassenes Zeichen");
+            metrics.setUnheld(*character, reason);
         } else {
             return wrong("unbekannter Eintrag");
         }

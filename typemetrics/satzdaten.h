@@ -22,6 +22,10 @@
 //                                         the right (negative where it falls short)
 //   paar NAME NAME WERT                   the kerning between two characters, as the
 //                                         font's shaping adds it to the first one's advance
+//   ausgelassen NAME GRUND                a picture of the cast that the folder's file
+//                                         system cannot hold by its name: "verboten" (it
+//                                         refuses the name) or "grossklein" (a name that
+//                                         differs in case only holds its place)
 //
 // NAME is the picture's file name without ".gif". Lines starting with "#" are comments.
 // Pairs not listed have no kerning. A reader takes any higher version for a wrong file.
@@ -31,6 +35,7 @@
 
 #include "composer/setzen.h"
 #include "typemetrics/folderlayout.h"
+#include "typemetrics/foldernames.h"
 
 #include <algorithm>
 #include <array>
@@ -95,6 +100,19 @@ public:
         m_pictures[static_cast<unsigned char>(character)] = metrics;
     }
     bool has(char character) const { return picture(character).has_value(); }
+
+    // A picture of the cast that the folder cannot hold by its name, by character.
+    const std::optional<UnheldPicture::Reason> &unheld(char character) const
+    {
+        return m_unheld[static_cast<unsigned char>(character)];
+    }
+    // A picture the folder cannot hold has no metrics there.
+    void setUnheld(char character, std::optional<UnheldPicture::Reason> reason)
+    {
+        m_unheld[static_cast<unsigned char>(character)] = reason;
+        if (reason)
+            m_pictures[static_cast<unsigned char>(character)].reset();
+    }
     bool any() const
     {
         return std::any_of(m_pictures.begin(), m_pictures.end(),
@@ -121,6 +139,7 @@ private:
     }
 
     std::array<std::optional<PictureMetrics>, 256> m_pictures{};
+    std::array<std::optional<UnheldPicture::Reason>, 256> m_unheld{};
     std::vector<double> m_kerning = std::vector<double>(256 * 256, 0.0);
 };
 

@@ -143,6 +143,17 @@ void TestCli::initTestCase()
                         top.filePath(QStringLiteral("verknuepft/a.gif"))));
     QVERIFY(
         QFile::link(QStringLiteral("/dev/null"), top.filePath(QStringLiteral("verknuepft/b.gif"))));
+    // A folder cast where the file system ignores case and forbids names: its metrics
+    // record the pictures the cast left out.
+    QVERIFY(top.mkpath(QStringLiteral("klein")));
+    for (const char *name : {"a.gif", "à.gif", "satzdaten.txt"}) {
+        QFile file(top.filePath(QStringLiteral("klein/") + QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (file.fileName().endsWith(QStringLiteral(".txt")))
+            file.write("ruvo-satzdaten 1\npixelgroesse 20\nhoehe 24\n"
+                       "zeichen a 10 0 0\nzeichen à 10 0 0\n"
+                       "ausgelassen À grossklein\nausgelassen * verboten\n");
+    }
     for (const char *name : {"z#1", "z?1", "z%31"}) {
         QVERIFY(top.mkpath(QString::fromLatin1(name)));
         QVERIFY(QFile(top.filePath(QString::fromLatin1(name) + QStringLiteral("/a.gif")))
@@ -499,6 +510,30 @@ void TestCli::checksFolder_data()
         << QByteArray("zeichen/bcap.gif\tim Ordner nur als „BCAP.GIF“, „Bcap.gif“ "
                       "(andere Groß-/Kleinschreibung)\n")
         << "" << 3;
+    const QString unheld = QStringLiteral(
+        "ruvo-setzen: „klein“ hält die Bilder von 2 Zeichen nicht, deren Namen sein "
+        "Dateisystem nicht von anderen unterscheidet oder verbietet: „*“ (U+002A), „À“ "
+        "(U+00C0). Einen vollständigen Ordner für einen Webserver gießt ruvo-giessen mit "
+        "denselben Angaben und „--zip klein.zip“ statt „--ordner“ in ein ZIP-Archiv, das jeden "
+        "Namen behält; laden Sie es hoch und entpacken Sie es auf dem Server mit „unzip "
+        "klein.zip“.\n");
+    QTest::newRow("what a cast left out as the folder could not hold it")
+        << QStringList{"--pruefen", "--ordner", "klein", "Àà*a"} << QByteArray()
+        << QByteArray("klein/À.gif\tließ der Guss aus: das Dateisystem des Ordners nahm es für "
+                      "einen Namen in anderer Groß-/Kleinschreibung\n"
+                      "klein/*.gif\tließ der Guss aus: das Dateisystem des Ordners verbietet den "
+                      "Namen\n")
+        << unheld << 3;
+    QTest::newRow("what a cast left out, said once for every text")
+        << QStringList{"--pruefen", "--ordner", "klein", "*", "À", "*À"} << QByteArray()
+        << QByteArray("klein/*.gif\tließ der Guss aus: das Dateisystem des Ordners verbietet den "
+                      "Namen\n"
+                      "klein/À.gif\tließ der Guss aus: das Dateisystem des Ordners nahm es für "
+                      "einen Namen in anderer Groß-/Kleinschreibung\n")
+        << unheld << 3;
+    QTest::newRow("what a cast left out, of a line that needs none of it")
+        << QStringList{"--pruefen", "--ordner", "klein", "aà"} << QByteArray() << QByteArray() << ""
+        << 0;
     QTest::newRow("a folder inside is no picture")
         << check + QStringList{"c"} << QByteArray() << QByteArray("zeichen/c.gif\n") << "" << 3;
     QTest::newRow("texts from standard input")

@@ -45,7 +45,8 @@ const QString setzenProgram = QStringLiteral(RUVO_SETZEN);
 const QString family = QStringLiteral("DejaVu Sans");
 constexpr int defaultSize = 48;
 
-const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL] --ordner ZIEL\n"
+const QByteArray usage = "Aufruf: ruvo-giessen --schrift SCHRIFT [--stil STIL]\n"
+                         "                     (--ordner ZIEL | --zip DATEI.zip)\n"
                          "                     [--groesse PIXEL] [--farbe FARBE]\n"
                          "                     [--hintergrund FARBE|transparent] "
                          "[--seitenfarbe FARBE]\n"
@@ -583,6 +584,8 @@ private slots:
     void readsColoursAsTheWebWritesThem();
     void takesPathsInUtf8Only_data();
     void takesPathsInUtf8Only();
+    void castsAWholeFolderIntoAnArchive();
+    void keepsAnArchiveThatIsThere();
     void reportsWrongCall_data();
     void reportsWrongCall();
     void showsHelp();
@@ -1522,6 +1525,11 @@ void TestGiessen::clearsWhatAKilledRunLeft()
                                  QStringLiteral(".notes.txt.ruvo-giessen-6qXOFl")};
     for (const QString &name : foreign)
         QVERIFY(QFile(inFolder(target, name)).open(QIODevice::WriteOnly));
+    // The files of a probe of the folder's names, made and removed at once, but for a kill.
+    const QStringList probes = {QStringLiteral(".Ruvo-Namensprobe"),
+                                QStringLiteral(".Ruvo*Namensprobe")};
+    for (const QString &name : probes)
+        QVERIFY(QFile(inFolder(target, name)).open(QIODevice::WriteOnly));
     QSet<QString> leftovers;
     for (const QString &name : entriesOf(target)) {
         if (isLeftover(name) && !foreign.contains(name))
@@ -1557,6 +1565,7 @@ void TestGiessen::clearsWhatAKilledRunLeft()
                      .arg(target));
     } else {
         QVERIFY(!entries.intersects(leftovers));
+        QVERIFY(!entries.intersects(QSet<QString>(probes.begin(), probes.end())));
         QVERIFY2(QString::fromUtf8(run.err).startsWith(removedLine), run.err.constData());
     }
 }
@@ -2019,6 +2028,96 @@ void TestGiessen::takesPathsInUtf8Only()
     QVERIFY(entriesOf(top.path()).isEmpty());
 }
 
+void TestGiessen::castsAWholeFolderIntoAnArchive()
+{
+    // The folder as it is on a disk that holds every name, and the same cast into an
+    // archive: unpacked, every file of every density and offset folder, byte for byte.
+    const QStringList cast{"--schrift", family,      "--zeichen", "Àà*:<>b%", "--dichten",
+                           "1,2",       "--versatz", "--groesse", "20"};
+    const QString target = folder(QStringLiteral("ganz"));
+    QCOMPARE(runProgram(giessen, cast + QStringList{"--ordner", target}).status, 0);
+    const QString archive = folder(QStringLiteral("archiv/Zeichen Satz.zip"));
+    QVERIFY(QDir().mkpath(QFileInfo(archive).path()));
+    const ProgramRun run = runProgram(giessen, cast + QStringList{"--zip", archive});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(
+        run.err.endsWith("ruvo-giessen: Laden Sie „Zeichen Satz.zip“ auf den Webserver und "
+                         "entpacken Sie es dort mit „unzip \"Zeichen Satz.zip\"“: Das gibt den "
+                         "Ordner „Zeichen Satz“.\n"),
+        run.err.constData());
+    QVERIFY(entriesOf(QFileInfo(archive).path()) == QSet<QString>{"Zeichen Satz.zip"});
+
+    QSet<QString> files;
+    QDirIterator entries(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files.insert(QDir(target).relativeFilePath(entries.next()));
+    QCOMPARE(files.size(), 8 * 9); // eight pictures and the metrics in each of the 8 folders
+
+    // unzip -Z1 lists the names alone, one a line, as the archive holds them.
+    const ProgramRun listed = runProgram(QStringLiteral("unzip"), {"-Z1", archive});
+    QCOMPARE(listed.status, 0);
+    QSet<QString> names;
+    for (const QString &name : QString::fromUtf8(listed.out).split(u'\n', Qt::SkipEmptyParts))
+        names.insert(name);
+    QSet<QString> expected;
+    for (const QString &file : files)
+        expected.insert(QStringLiteral("Zeichen Satz/") + file);
+    QCOMPARE(names, expected);
+    QCOMPARE(runProgram(QStringLiteral("unzip"), {"-tq", archive}).status, 0);
+
+    const QString unpacked = folder(QStringLiteral("entpackt"));
+    QVERIFY(QDir().mkpath(unpacked));
+    QCOMPARE(runProgram(QStringLiteral("unzip"), {"-q", archive, "-d", unpacked}).status, 0);
+    for (const QString &file : files) {
+        QFile original(inFolder(target, file));
+        QFile copy(inFolder(unpacked, QStringLiteral("Zeichen Satz/") + file));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(file));
+        QVERIFY2(original.readAll() == copy.readAll(), qPrintable(file));
+        // For a web server to read.
+        QVERIFY(copy.permissions() & QFileDevice::ReadOther);
+    }
+}
+
+void TestGiessen::keepsAnArchiveThatIsThere()
+{
+    const QString archive = folder(QStringLiteral("da.zip"));
+    {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's own");
+    }
+    const QStringList cast{"--schrift", family, "--zeichen", "a", "--zip", archive};
+    const ProgramRun kept = runProgram(giessen, cast);
+    QCOMPARE(kept.status, 2);
+    QCOMPARE(QString::fromUtf8(kept.err),
+             QStringLiteral("ruvo-giessen: „%1“ gibt es schon; --ueberschreiben ersetzt es.\n")
+                 .arg(archive));
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the user's own"));
+    file.close();
+
+    QCOMPARE(runProgram(giessen, cast + QStringList{"--ueberschreiben"}).status, 0);
+    const ProgramRun listed = runProgram(QStringLiteral("unzip"), {"-Z1", archive});
+    QCOMPARE(listed.out, QByteArray("da/satzdaten.txt\nda/a.gif\n"));
+
+    // A cast of no picture gives no archive to upload.
+    const QString empty = folder(QStringLiteral("leer.zip"));
+    const ProgramRun none =
+        runProgram(giessen, {"--schrift", "Noto Sans Hebrew", "--zeichen", "ab", "--zip", empty});
+    QCOMPARE(none.status, 3);
+    QVERIFY(!QFileInfo::exists(empty));
+
+    const ProgramRun nowhere =
+        runProgram(giessen, {"--schrift", family, "--zip", folder("nirgends/z.zip")});
+    QCOMPARE(nowhere.status, 4);
+    QCOMPARE(QString::fromUtf8(nowhere.err),
+             QStringLiteral("ruvo-giessen: „%1“ lässt sich nicht schreiben: den Ordner „%2“ gibt "
+                            "es nicht.\n")
+                 .arg(folder("nirgends/z.zip"), folder("nirgends")));
+}
+
 void TestGiessen::reportsWrongCall_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -2066,6 +2165,17 @@ void TestGiessen::reportsWrongCall_data()
         << "Unerwartetes Argument „abc“; die Zeichen stehen hinter --zeichen." << true;
     QTest::newRow("empty style") << font + QStringList{"--stil", ""} << "--stil: der Stil fehlt."
                                  << true;
+    QTest::newRow("a folder and an archive at once")
+        << font + QStringList{"--zip", target + ".zip"}
+        << "--ordner und --zip zugleich: ruvo-giessen gießt entweder in einen Ordner oder in ein "
+           "Archiv."
+        << true;
+    QTest::newRow("an archive whose name gives no folder")
+        << QStringList{"--schrift", family, "--zip", folder(".zip")}
+        << QStringLiteral("--zip: „%1“ nennt kein Archiv, dessen Name einen Ordner gäbe, etwa "
+                          "zeichen.zip.")
+               .arg(folder(".zip"))
+        << true;
     QTest::newRow("family that the machine does not have")
         << QStringList{"--schrift", "Keine Solche Schrift", "--ordner", target}
         << "Die Schrift „Keine Solche Schrift“ gibt es auf diesem Rechner nicht" << false;

@@ -71,7 +71,7 @@ complete_line "$setzen" Tag --c
 expect "options after a text" --cp1252
 
 complete_line "$giessen" --
-expect "every option of ruvo-giessen's help" --schrift --stil --ordner --groesse --farbe --hintergrund \
+expect "every option of ruvo-giessen's help" --schrift --stil --ordner --zip --groesse --farbe --hintergrund \
     --seitenfarbe --zeichen --dichten --versatz --png --ueberschreiben --help --version --
 # The help's example continues on a line that starts with --ordner: still a folder.
 complete_line "$giessen" --ordner ze

@@ -603,6 +603,12 @@ void TestSatz::refusesWithoutMetrics_data()
     QTest::newRow("character without metrics")
         << QStringList{"--satz", "--ordner", "zeichen", "Az"} << 1
         << "„z“ (U+007A) hat keine Satzdaten; ruvo-giessen --zeichen gießt es nach.";
+    QTest::newRow("character the folder's file system could not hold")
+        << QStringList{"--satz", "--ordner", "eng", "aÀ"} << 1
+        << "„À“ (U+00C0) hat keine Satzdaten: Der Ordner der Satzdaten kann sein Bild nicht "
+           "halten, da sein Dateisystem den Namen nicht von einem anderen unterscheidet oder ihn "
+           "verbietet. Die Satzdaten eines vollständigen Ordners hat das Archiv von "
+           "ruvo-giessen --zip; nennen Sie den entpackten Ordner mit --satzdaten.";
     QTest::newRow("metrics without the satz")
         << QStringList{"--satzdaten", "zeichen", "a"} << 2 << "--satzdaten gibt es nur mit --satz.";
 }
@@ -618,6 +624,13 @@ void TestSatz::refusesWithoutMetrics()
     QVERIFY(future.open(QIODevice::WriteOnly));
     future.write("ruvo-satzdaten 2\n");
     future.close();
+    // Cast where À and à are one name: À left out, and recorded so.
+    QVERIFY(QDir(m_top.path()).mkpath(QStringLiteral("eng")));
+    QFile narrow(m_top.filePath(QStringLiteral("eng/satzdaten.txt")));
+    QVERIFY(narrow.open(QIODevice::WriteOnly));
+    narrow.write("ruvo-satzdaten 1\npixelgroesse 20\nhoehe 24\nzeichen a 10 0 0\n"
+                 "zeichen à 10 0 0\nausgelassen À grossklein\n");
+    narrow.close();
 
     const ProgramRun run = runProgram(setzen, arguments, m_top.path());
     QCOMPARE(run.status, status);

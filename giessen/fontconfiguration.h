@@ -2,12 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <fontconfig/fontconfig.h>
 
 // The fontconfig configuration that lists the fonts as the system does: null for
 // fontconfig's own, where the system has one; on Windows, the system's and the user's
 // font folders, given from memory, as no configuration file comes with the program.
 FcConfig *fontConfiguration();
+
+// The path of a font file fontconfig found in a font folder, as it names it: in the
+// system's encoding of file names on Linux, and on Windows, where it scans the folders
+// through the ANSI calls, in the ANSI code page ("C:\Users\Jürgen\...").
+QString scannedFontPath(const char *file);
 
 // Where a person sees the families' names, as a German message says it.
 const char *whereFamiliesAreListed();

@@ -2,9 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "giessen/fontconfiguration.h"
 
+#include <QFile>
+
 FcConfig *fontConfiguration()
 {
     return nullptr;
+}
+
+QString scannedFontPath(const char *file)
+{
+    return QFile::decodeName(file);
 }
 
 const char *whereFamiliesAreListed()

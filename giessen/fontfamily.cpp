@@ -123,8 +123,10 @@ FamilyFace faceOf(FcPattern *pattern)
 {
     int index = 0;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    return {stringOf(pattern, FC_FILE), index, familiesOf(pattern).value(0),
-            stringOf(pattern, FC_STYLE)};
+    FcChar8 *file = nullptr;
+    FcPatternGetString(pattern, FC_FILE, 0, &file);
+    return {file ? scannedFontPath(reinterpret_cast<const char *>(file)) : QString(), index,
+            familiesOf(pattern).value(0), stringOf(pattern, FC_STYLE)};
 }
 
 // A variable font's named instance that is its default, which fontconfig lists once, as the

@@ -4,7 +4,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # ruvo-giessen.exe under Wine, where its Windows forms matter: a font file named by a path
-# beyond the ANSI code page, with its styles; a cast interrupted by Ctrl+C at its console;
+# beyond the ANSI code page, with its styles; a family installed for a user whose folder
+# is named beyond ASCII; a cast interrupted by Ctrl+C at its console;
 # a second cast into a folder another one is casting into; a cast ended by taskkill /F.
 # However a cast ends, it leaves no temporary file, no half-written picture and no lock,
 # its metrics say whether the folder is done, and the same cast then finishes the folder.
@@ -90,6 +91,23 @@ if [ "$status" -ne 2 ] || ! grep -q '„Black“ (--stil)' "$work/style.err"; th
     fail "a style the file lacks: $status, $(cat "$work/style.err")"
 fi
 pass "ruvo-giessen.exe casts a named instance of a font file beyond the ANSI code page, and names its styles"
+
+# A family installed for a user whose folder is named beyond ASCII: within the ANSI code
+# page, and beyond it, where fontconfig cannot ask for the folder by its name.
+for user in Jürgen Łukasz; do
+    local_data="C:\\users\\$user\\AppData\\Local"
+    mkdir -p "$WINEPREFIX/drive_c/users/$user/AppData/Local/Microsoft/Windows/Fonts"
+    cp /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
+        "$WINEPREFIX/drive_c/users/$user/AppData/Local/Microsoft/Windows/Fonts/"
+    for key in 'User Shell Folders' 'Shell Folders'; do
+        wine reg add "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\$key" \
+            /v 'Local AppData' /t REG_SZ /d "$local_data" /f >/dev/null 2>&1 ||
+            fail "could not move the local application data to $local_data"
+    done
+    cast "$work/serif-$user" family --schrift "DejaVu Serif" --zeichen Ab
+    [ "$status" -eq 0 ] || fail "the family installed for $user: $status, $(cat "$work/family.err")"
+done
+pass "ruvo-giessen.exe finds a family installed for a user named within the ANSI code page and beyond it"
 
 # Ctrl+C at the console, once the first picture is there.
 folder="$work/unterbrochen"

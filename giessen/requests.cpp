@@ -50,11 +50,11 @@ public:
     void progress(qsizetype done, const QString &name)
     {
         if (m_terminal) {
-            writeToStandardError(QStringLiteral("\r\033[K%1: gießt %2 von %3: %4")
-                                     .arg(program)
-                                     .arg(done)
-                                     .arg(m_total)
-                                     .arg(name));
+            overwriteLineOnStandardError(QStringLiteral("%1: gießt %2 von %3: %4")
+                                             .arg(program)
+                                             .arg(done)
+                                             .arg(m_total)
+                                             .arg(name));
             m_progressShown = true;
         }
     }
@@ -72,7 +72,7 @@ public:
     void clearProgress()
     {
         if (m_progressShown)
-            writeToStandardError(QStringLiteral("\r\033[K"));
+            overwriteLineOnStandardError(QString());
         m_progressShown = false;
     }
 

@@ -571,6 +571,8 @@ private slots:
     void refusesFontFilesItCannotRead();
     void refusesFontsWithoutOutlines_data();
     void refusesFontsWithoutOutlines();
+    void showsOutsideNamesVisibly_data();
+    void showsOutsideNamesVisibly();
     void findsFamiliesByTheirListedNames_data();
     void findsFamiliesByTheirListedNames();
     void castsEveryStyle_data();
@@ -1671,6 +1673,46 @@ void TestGiessen::refusesFontsWithoutOutlines()
     QCOMPARE(err.count(u'\n'), 1);
     QCOMPARE(run.status, 2);
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestGiessen::showsOutsideNamesVisibly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown"); // what stands for the escape in the report
+    QTest::addColumn<int>("status");
+
+    const QString escaped = QStringLiteral("dir\\x1B[31mred");
+    const QString target = folder(QStringLiteral("visible")) + QStringLiteral("/dir\033[31mred");
+    QTest::newRow("target folder in the summary")
+        << QStringList{"--schrift", "DejaVu Sans", "--ordner", target, "--zeichen", "a"} << escaped
+        << 0;
+    QTest::newRow("font file that is not there")
+        << QStringList{"--schrift", folder(QStringLiteral("visible")) + "/dir\033[31mred.ttf",
+                       "--ordner",  folder(QStringLiteral("visible-none")),
+                       "--zeichen", "a"}
+        << escaped << 2;
+    QTest::newRow("family with a C1 control")
+        << QStringList{"--schrift", QStringLiteral("Dej\u009BaVu"),
+                       "--ordner",  folder(QStringLiteral("visible-none")),
+                       "--zeichen", "a"}
+        << QStringLiteral("Dej\\u009BaVu") << 2;
+}
+
+void TestGiessen::showsOutsideNamesVisibly()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+    QFETCH(int, status);
+
+    // A name from outside never reaches the terminal as the command it may spell.
+    const ProgramRun run = runProgram(giessen, arguments);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.contains(shown), qPrintable(err));
+    for (const QChar c : err)
+        QVERIFY2(c == u'\n' || c == u'\t' ||
+                     (c >= u' ' && c != u'\x7F' && (c < u'\x80' || c > u'\x9F')),
+                 qPrintable(QString::number(c.unicode(), 16)));
+    QCOMPARE(run.status, status);
 }
 
 void TestGiessen::findsFamiliesByTheirListedNames_data()

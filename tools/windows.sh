@@ -114,7 +114,9 @@ write_sources_list() {
 update_index() {
     say "Lese die Liste der Debian-Quellpakete"
     write_sources_list
-    apt_private update || fail "apt-get konnte die Liste der Quellpakete nicht laden."
+    # Another repository of the machine may offer no source packages; what counts is that
+    # Debian's list has every one asked for, which ensure_prefix checks.
+    apt_private update || echo "windows.sh: apt-get hat nicht jede Liste der Quellpakete geladen." >&2
 }
 
 # The source packages' .dsc names, one a line (name_version.dsc), as the index has them
@@ -188,12 +190,18 @@ building_failed() {
 
 # Makes sure the cache holds the prefix; sets prefix to it.
 ensure_prefix() {
+    # pkg-config's files and the libraries' own build scripts split a path at a blank.
+    case $cache in
+    *[[:space:]]*)
+        fail "Der Zwischenspeicher $cache liegt in einem Ordner mit Leerzeichen im Namen, den die Bauskripte der Bibliotheken nicht vertragen. Nennen Sie mit XDG_CACHE_HOME einen Ordner ohne, zum Beispiel: XDG_CACHE_HOME=/var/tmp/ruvo-$(id -un) tools/windows.sh"
+        ;;
+    esac
     mkdir -p "$cache"
     exec 9>"$cache/lock"
     # Another run may be building it: wait for it rather than building it twice.
     flock 9
     # A build that holds no lock is over; what it left half-done goes.
-    rm -rf "$cache"/*.build.??????
+    rm -rf "$cache"/*.build
     local versions key
     [ -d "$cache/apt/lists" ] || update_index
     versions=$(source_versions)
@@ -207,8 +215,10 @@ ensure_prefix() {
     fi
     if [ ! -d "$cache/$key/prefix" ]; then
         say "Baue Qt und die Bibliotheken für Windows in $cache/$key (einmal)"
-        local start=$SECONDS folder
-        folder=$(mktemp -d "$cache/$key.build.XXXXXX")
+        # The folder's name goes into the programs (Qt's and fontconfig's compiled-in
+        # folders), so it is the same at every build: the lock keeps it to one run.
+        local start=$SECONDS folder=$cache/$key.build
+        mkdir "$folder"
         build_prefix "$folder"
         mkdir -p "$cache/$key"
         relocate "$folder/prefix" "$cache/$key/prefix"

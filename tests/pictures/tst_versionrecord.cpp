@@ -4,6 +4,7 @@
 #include "resourcefile.h"
 #include "ruvoversion.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -155,9 +156,13 @@ private slots:
     void strings();
     void translation();
     void mainIcon();
+    void toolRecords_data();
+    void toolRecords();
 
 private:
     const Resource *find(quint16 type) const;
+    // The version record of a compiled resource script; fails the test where it has none.
+    bool compile(const QString &script, QList<Resource> &into, Block &recordInto);
 
     QTemporaryDir work;
     QList<Resource> resources;
@@ -182,26 +187,36 @@ void TestVersionRecord::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable(preprocessor).isEmpty(),
              "cpp, the C preprocessor, is missing: install the Debian package cpp");
     QVERIFY(work.isValid());
+    QVERIFY(compile(QStringLiteral(RUVO_RESOURCE_SCRIPT), resources, record));
+}
 
+bool TestVersionRecord::compile(const QString &script, QList<Resource> &into, Block &recordInto)
+{
     // Compiled from another folder, as a build would: the script finds its icon beside it.
     QProcess process;
     process.setWorkingDirectory(work.path());
-    const QString output = work.filePath(QStringLiteral("ruvo.res"));
-    process.start(compiler, {QStringLiteral("--preprocessor=") + preprocessor,
-                             QStringLiteral("--input-format=rc"),
-                             QStringLiteral("--output-format=res"), QStringLiteral("-i"),
-                             QStringLiteral(RUVO_RESOURCE_SCRIPT), QStringLiteral("-o"), output});
-    QVERIFY2(process.waitForFinished(60000), "windres did not finish");
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             process.readAllStandardError().constData());
-
-    QFile res(output);
-    QVERIFY(res.open(QIODevice::ReadOnly));
-    resources = readResources(res.readAll());
-    const Resource *version = find(rtVersion);
-    QVERIFY2(version, "no version record in the compiled script");
-    record = readBlock(version->data, 0);
-    QCOMPARE(record.key, QStringLiteral("VS_VERSION_INFO"));
+    const QString output = work.filePath(QFileInfo(script).completeBaseName() + ".res");
+    process.start(QStandardPaths::findExecutable(windres),
+                  {QStringLiteral("--preprocessor=") + preprocessor,
+                   QStringLiteral("--input-format=rc"), QStringLiteral("--output-format=res"),
+                   QStringLiteral("-i"), script, QStringLiteral("-o"), output});
+    [&] {
+        QVERIFY2(process.waitForFinished(60000), "windres did not finish");
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 process.readAllStandardError().constData());
+        QFile res(output);
+        QVERIFY(res.open(QIODevice::ReadOnly));
+        into = readResources(res.readAll());
+        const Resource *version = nullptr;
+        for (const Resource &r : into) {
+            if (r.type.number == rtVersion)
+                version = &r;
+        }
+        QVERIFY2(version, qPrintable(script + " has no version record"));
+        recordInto = readBlock(version->data, 0);
+        QCOMPARE(recordInto.key, QStringLiteral("VS_VERSION_INFO"));
+    }();
+    return !QTest::currentTestFailed();
 }
 
 void TestVersionRecord::everyResourceIsGerman()
@@ -316,6 +331,55 @@ void TestVersionRecord::mainIcon()
     // The image is the one of the icon file, byte for byte.
     const QByteArray file = readResource(QStringLiteral("ruvo.ico"));
     QCOMPARE(image->data, file.mid(int(dword(file, 18))));
+}
+
+// Each command-line tool's record is the window's but for the names of the program and
+// what it does: its fixed part, its language, its other strings and its icon are the same.
+void TestVersionRecord::toolRecords_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("ruvo-setzen") << QStringLiteral(RUVO_SETZEN_RESOURCE_SCRIPT)
+                                 << QStringLiteral("ruvo-setzen");
+    QTest::newRow("ruvo-giessen") << QStringLiteral(RUVO_GIESSEN_RESOURCE_SCRIPT)
+                                  << QStringLiteral("ruvo-giessen");
+}
+
+void TestVersionRecord::toolRecords()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, tool);
+    QList<Resource> toolResources;
+    Block toolRecord;
+    QVERIFY(compile(script, toolResources, toolRecord));
+
+    QCOMPARE(toolRecord.value, record.value);
+    QCOMPARE(toolResources.size(), resources.size());
+    for (int i = 0; i < resources.size(); ++i) {
+        QCOMPARE(toolResources[i].language, german);
+        if (resources[i].type.number != rtVersion)
+            QCOMPARE(toolResources[i].data, resources[i].data);
+    }
+    const Block *windowTable = record.child(QStringLiteral("StringFileInfo"));
+    const Block *toolTable = toolRecord.child(QStringLiteral("StringFileInfo"));
+    QVERIFY(windowTable && toolTable && !toolTable->children.isEmpty());
+    const QList<Block> &windowStrings = windowTable->children.first().children;
+    const QList<Block> &toolStrings = toolTable->children.first().children;
+    QCOMPARE(toolStrings.size(), windowStrings.size());
+    for (int i = 0; i < toolStrings.size(); ++i) {
+        const QString &key = toolStrings[i].key;
+        QCOMPARE(key, windowStrings[i].key);
+        if (key == QLatin1String("InternalName"))
+            QCOMPARE(toolStrings[i].text(), tool);
+        else if (key == QLatin1String("OriginalFilename"))
+            QCOMPARE(toolStrings[i].text(), tool + QLatin1String(".exe"));
+        else if (key == QLatin1String("FileDescription"))
+            QVERIFY2(toolStrings[i].text().at(0).isUpper(), qPrintable(toolStrings[i].text()));
+        else
+            QCOMPARE(toolStrings[i].text(), windowStrings[i].text());
+    }
+    QCOMPARE(toolRecord.child(QStringLiteral("VarFileInfo"))->children.first().value,
+             record.child(QStringLiteral("VarFileInfo"))->children.first().value);
 }
 
 QTEST_GUILESS_MAIN(TestVersionRecord)

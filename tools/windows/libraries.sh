@@ -26,11 +26,18 @@ source_of() {
     echo "${dirs[0]%/}"
 }
 
+# The compilers write the unpacked sources' and the build trees' folder as a fixed name
+# into what they make (assertions, warnings), not the folder the cache lies in.
+source_maps() {
+    echo "-ffile-prefix-map=$sources=/ruvo-windows/sources -ffile-prefix-map=$work=/ruvo-windows/work"
+}
+
 # cmake_library PACKAGE [OPTION...]: configures, builds and installs a CMake project static.
+# CFLAGS, where set, adds to the C compiler's flags.
 cmake_library() {
     local package=$1
     shift
-    cmake -S "$(source_of "$package")${cmake_subfolder:-}" -B "$work/$package" -G Ninja \
+    CFLAGS="${CFLAGS:-} $(source_maps)" CXXFLAGS="$(source_maps)" cmake -S "$(source_of "$package")${cmake_subfolder:-}" -B "$work/$package" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DRUVO_WINDOWS_PREFIX="$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" >"$work/$package.log" 2>&1
@@ -43,7 +50,8 @@ cross_env() {
     export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-gcc-ar-posix RANLIB=$host-gcc-ranlib-posix
     export RC=$host-windres WINDRES=$host-windres STRIP=$host-strip
     export CPPFLAGS="-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -I$prefix/include"
-    export CFLAGS="-O2" LDFLAGS="-L$prefix/lib"
+    CFLAGS="-O2 $(source_maps)"
+    export CFLAGS LDFLAGS="-L$prefix/lib"
     export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig" PKG_CONFIG_PATH=
 }
 
@@ -80,7 +88,8 @@ build_giflib() {
         cd "$work/giflib" || exit
         local file
         for file in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
-            "$CC" -D_WIN32_WINNT=0x0A00 -O2 -c "$src/$file.c" -o "$file.o"
+            # shellcheck disable=SC2086
+            "$CC" -D_WIN32_WINNT=0x0A00 $CFLAGS -c "$src/$file.c" -o "$file.o"
         done
         "$AR" rcs libgif.a ./*.o
         install -D -m 644 libgif.a "$prefix/lib/libgif.a"
@@ -149,6 +158,8 @@ build_qt6-base() {
     mkdir -p "$work/qt6-base"
     (
         cd "$work/qt6-base" || exit
+        CFLAGS=$(source_maps) CXXFLAGS=$(source_maps)
+        export CFLAGS CXXFLAGS
         "$(source_of qt6-base)/configure" -prefix "$prefix" -release -opensource -confirm-license \
             -static -static-runtime -platform linux-g++ -xplatform win32-g++ -qt-host-path /usr \
             -nomake examples -nomake tests \

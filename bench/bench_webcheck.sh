@@ -32,30 +32,23 @@ unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY no_proxy
 work=$(mktemp -d)
 server_pids=()
 stop() {
+    # The starter stops its server when its input ends; killed, it would leave the server
+    # running. Only one that does not end within ten seconds is killed.
+    [ -n "${nginx_input:-}" ] && exec {nginx_input}>&-
     for pid in "${server_pids[@]}"; do
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2> /dev/null || break
+            sleep 0.1
+        done
         kill "$pid" 2> /dev/null || true
     done
     rm -rf "$work"
 }
 trap stop EXIT
 
-# Every character whose picture a check asks for: each byte of code page 1252 but the
-# control characters, which a text may not hold, the five bytes without a character of
-# their own, and the characters no browser loads. The caster casts what the font has; the
+# Every character whose picture a check asks for. The caster casts what the font has; the
 # rest get a copy of one of its pictures.
-python3 - "$work/text.txt" << 'EOF'
-import sys
-
-never = set(range(32)) | {127} | {ord(c) for c in "#/\\"}
-text = ""
-for byte in range(256):
-    try:
-        if byte not in never:
-            text += bytes([byte]).decode("cp1252")
-    except UnicodeDecodeError:
-        pass
-open(sys.argv[1], "w", encoding="utf-8").write(text)
-EOF
+python3 "$top/bench/everycharacter.py" "$work/text.txt"
 "$giessen" --schrift "DejaVu Sans" --groesse 24 --ordner "$work/root/zeichen" 2> /dev/null
 "$setzen" --pruefen --ordner "$work/root/zeichen" < "$work/text.txt" > "$work/uncast.txt" || true
 while IFS= read -r line; do

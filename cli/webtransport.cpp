@@ -4,6 +4,7 @@
 
 #include "cli/programname.h"
 #include "cli/webreport.h"
+#include "platform/platform.h"
 #include "ruvoversion.h"
 
 #include <QByteArray>
@@ -48,6 +49,7 @@ struct Probe
     bool bodyStarted = false;
     bool inFlight = false;
     char error[CURL_ERROR_SIZE] = {};
+    std::string distrust; // why the system does not trust the server, where it says so here
     EasyHandle easy;
 };
 
@@ -75,6 +77,38 @@ std::size_t onHeader(char *data, std::size_t size, std::size_t count, void *user
         probe.statusLine = line.substr(0, line.find_last_not_of("\r\n") + 1);
     }
     return bytes;
+}
+
+struct UrlDeleter
+{
+    void operator()(CURLU *url) const { curl_url_cleanup(url); }
+};
+
+std::string hostOf(const std::string &url)
+{
+    const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    char *host = nullptr;
+    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+        return {};
+    const std::string result = host;
+    curl_free(host);
+    return result;
+}
+
+// Once the connection is there and before the request goes: whether the system's own
+// store trusts the server, where TLS does not check that itself everywhere.
+int onConnected(void *user, char *, char *, int, int)
+{
+    auto &probe = *static_cast<Probe *>(user);
+    curl_tlssessioninfo *session = nullptr;
+    curl_easy_getinfo(probe.easy.get(), CURLINFO_TLS_SSL_PTR, &session);
+    if (!session || !session->internals)
+        probe.distrust = "no TLS session to check the server's certificate in";
+    else
+        probe.distrust = platform::serverCertificateDistrust(
+            session->internals, hostOf(probe.question->way.visited.back()));
+    return probe.distrust.empty() ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 // The first byte of a body ends the request: status and headers are all the check needs.
@@ -183,12 +217,16 @@ private:
         probe.headersEnded = false;
         probe.bodyStarted = false;
         probe.error[0] = 0;
+        probe.distrust.clear();
         curl_easy_setopt(easy, CURLOPT_URL, way.visited.back().c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &probe);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, probe.error);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, m_userAgent.c_str());
+        // HTTP/2 over TLS: 0.16 to 0.73 of HTTP/1.1's time for a long line on Linux, 0.12 to
+        // 1.06 under Wine, the more it saves the farther the server (bench/README.md).
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
         // Redirects are followed here, hop by hop, to say where each led.
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         // Over HTTP/2, which only TLS offers here, all requests share one connection: wait
@@ -199,14 +237,25 @@ private:
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &probe);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &probe);
-        // The certificates the curl tool takes from the environment, in its order: a test's
-        // own CA, say, trusted for this check alone.
-        for (const auto &[variable, option] : {std::pair{"CURL_CA_BUNDLE", CURLOPT_CAINFO},
-                                               {"SSL_CERT_DIR", CURLOPT_CAPATH},
-                                               {"SSL_CERT_FILE", CURLOPT_CAINFO}}) {
-            if (const QByteArray value = qgetenv(variable); !value.isEmpty()) {
-                curl_easy_setopt(easy, option, value.constData());
-                break;
+        if (platform::systemCertificatesOnly()) {
+            // Named no CA file, Schannel verifies against the system's store; libcurl's own
+            // default would be a path on the machine that built it.
+            curl_easy_setopt(easy, CURLOPT_CAINFO, static_cast<char *>(nullptr));
+            curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char *>(nullptr));
+            if (way.visited.back().starts_with("https:")) {
+                curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+                curl_easy_setopt(easy, CURLOPT_PREREQDATA, &probe);
+            }
+        } else {
+            // The certificates the curl tool takes from the environment, in its order: a
+            // test's own CA, say, trusted for this check alone.
+            for (const auto &[variable, option] : {std::pair{"CURL_CA_BUNDLE", CURLOPT_CAINFO},
+                                                   {"SSL_CERT_DIR", CURLOPT_CAPATH},
+                                                   {"SSL_CERT_FILE", CURLOPT_CAINFO}}) {
+                if (const QByteArray value = qgetenv(variable); !value.isEmpty()) {
+                    curl_easy_setopt(easy, option, value.constData());
+                    break;
+                }
             }
         }
         if (way.askedWithGet) {
@@ -226,8 +275,8 @@ private:
     {
         CURL *easy = probe.easy.get();
         WebAnswer answer;
-        answer.result = result;
-        answer.error = probe.error;
+        answer.result = probe.distrust.empty() ? result : CURLE_PEER_FAILED_VERIFICATION;
+        answer.error = probe.distrust.empty() ? std::string(probe.error) : probe.distrust;
         answer.statusLine = probe.statusLine;
         answer.headersTooLong = probe.headersTooLong;
         answer.headersEnded = probe.headersEnded;

@@ -178,4 +178,13 @@ void removeTemporaryOnSignals();
 // written. Does nothing where the system cannot do it.
 void prepareForWriting(void *begin, std::size_t length);
 
+// Whether TLS trusts the system's own certificate store alone, as the system's own programs
+// do: no CA file, from the environment or from how libcurl was built, stands in for it.
+bool systemCertificatesOnly();
+// Where TLS leaves the trust in a server to the program (systemCertificatesOnly() on a
+// system whose TLS may not check it itself): why the system's store does not trust the
+// certificate of the connection `tlsSession` (libcurl's CURLINFO_TLS_SSL_PTR internals)
+// for `host`, or nothing when it does.
+std::string serverCertificateDistrust(void *tlsSession, const std::string &host);
+
 } // namespace platform

@@ -498,4 +498,16 @@ void prepareForWriting(void *begin, std::size_t length)
 #endif
 }
 
+bool systemCertificatesOnly()
+{
+    // A test's own CA, say, comes as a file named in the environment, as the curl tool takes it.
+    return false;
+}
+
+std::string serverCertificateDistrust(void *, const std::string &)
+{
+    // OpenSSL and GnuTLS check the chain and the name as they connect.
+    return {};
+}
+
 } // namespace platform

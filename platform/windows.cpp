@@ -15,16 +15,22 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <memory>
+#include <utility>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <shellapi.h>
+#include <wincrypt.h>
+#define SECURITY_WIN32
+#include <schannel.h>
+#include <security.h>
 
 namespace platform {
 
@@ -911,6 +917,143 @@ FileWriting writeThroughTemporary(const std::string &target, const std::string &
 void prepareForWriting(void *, std::size_t)
 {
     // Windows backs fresh pages one fault at a time; there is no call that does it at once.
+}
+
+bool systemCertificatesOnly()
+{
+    // Schannel asks Windows' own store, where a user or an administrator adds a CA.
+    return true;
+}
+
+namespace {
+
+// A policy's verdict, as the system names it.
+std::string trustErrorText(DWORD error)
+{
+    constexpr std::pair<HRESULT, const char *> named[] = {
+        {CERT_E_UNTRUSTEDROOT, "CERT_E_UNTRUSTEDROOT"},     {CERT_E_CHAINING, "CERT_E_CHAINING"},
+        {CERT_E_CN_NO_MATCH, "CERT_E_CN_NO_MATCH"},         {CERT_E_EXPIRED, "CERT_E_EXPIRED"},
+        {CERT_E_WRONG_USAGE, "CERT_E_WRONG_USAGE"},         {CERT_E_REVOKED, "CERT_E_REVOKED"},
+        {TRUST_E_CERT_SIGNATURE, "TRUST_E_CERT_SIGNATURE"},
+    };
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(error));
+    std::string text = "the system's certificate store does not trust the server: ";
+    for (const auto &[value, name] : named) {
+        if (DWORD(value) == error)
+            return text + name + " (" + code + ")";
+    }
+    return text + code;
+}
+
+// The chain's faults, as CertGetCertificateChain names them.
+std::string chainErrorText(DWORD errors)
+{
+    constexpr std::pair<DWORD, const char *> named[] = {
+        {CERT_TRUST_IS_UNTRUSTED_ROOT, "CERT_TRUST_IS_UNTRUSTED_ROOT"},
+        {CERT_TRUST_IS_PARTIAL_CHAIN, "CERT_TRUST_IS_PARTIAL_CHAIN"},
+        {CERT_TRUST_IS_NOT_TIME_VALID, "CERT_TRUST_IS_NOT_TIME_VALID"},
+        {CERT_TRUST_IS_NOT_SIGNATURE_VALID, "CERT_TRUST_IS_NOT_SIGNATURE_VALID"},
+        {CERT_TRUST_IS_NOT_VALID_FOR_USAGE, "CERT_TRUST_IS_NOT_VALID_FOR_USAGE"},
+        {CERT_TRUST_IS_REVOKED, "CERT_TRUST_IS_REVOKED"},
+        {CERT_TRUST_IS_CYCLIC, "CERT_TRUST_IS_CYCLIC"},
+    };
+    std::string text = "the system's certificate store does not trust the server:";
+    DWORD rest = errors;
+    for (const auto &[bit, name] : named) {
+        if (errors & bit) {
+            text += ' ';
+            text += name;
+            rest &= ~bit;
+        }
+    }
+    if (rest != 0) {
+        char code[16];
+        std::snprintf(code, sizeof code, " 0x%08lX", static_cast<unsigned long>(rest));
+        text += code;
+    }
+    return text;
+}
+
+} // namespace
+
+namespace {
+
+std::string chainDistrust(PCCERT_CONTEXT certificate, const std::string &host)
+{
+
+    char serverAuthentication[] = szOID_PKIX_KP_SERVER_AUTH;
+    char *usages[] = {serverAuthentication};
+    CERT_CHAIN_PARA chainParameters{};
+    chainParameters.cbSize = sizeof chainParameters;
+    chainParameters.RequestedUsage.dwType = USAGE_MATCH_TYPE_AND;
+    chainParameters.RequestedUsage.Usage.cUsageIdentifier = 1;
+    chainParameters.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
+    PCCERT_CHAIN_CONTEXT chain = nullptr;
+    if (!::CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore,
+                                   &chainParameters, 0, nullptr, &chain))
+        return trustErrorText(::GetLastError());
+    const std::unique_ptr<const CERT_CHAIN_CONTEXT, decltype(&::CertFreeCertificateChain)>
+        heldChain(chain, ::CertFreeCertificateChain);
+    // Not every policy check below looks at every fault of the chain (Wine's lets a chain
+    // that ends nowhere pass); revocation is asked for neither here nor there.
+    if (const DWORD errors = chain->TrustStatus.dwErrorStatus; errors != CERT_TRUST_NO_ERROR)
+        return chainErrorText(errors);
+
+    // An address in brackets is named without them in a certificate.
+    std::string_view name = host;
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
+    std::wstring serverName = wide(name);
+    SSL_EXTRA_CERT_CHAIN_POLICY_PARA server{};
+    server.cbSize = sizeof server;
+    server.dwAuthType = AUTHTYPE_SERVER;
+    server.pwszServerName = serverName.data();
+    CERT_CHAIN_POLICY_PARA policy{};
+    policy.cbSize = sizeof policy;
+    policy.pvExtraPolicyPara = &server;
+    CERT_CHAIN_POLICY_STATUS status{};
+    status.cbSize = sizeof status;
+    if (!::CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status))
+        return trustErrorText(::GetLastError());
+    return status.dwError == 0 ? std::string() : trustErrorText(status.dwError);
+}
+
+} // namespace
+
+std::string serverCertificateDistrust(void *tlsSession, const std::string &host)
+{
+    // The check Schannel makes on Windows, made here too because not every Schannel makes
+    // it (Wine's does not): a chain to a root of the user's or the machine's store, fit to
+    // name a server, and the host's name in the certificate.
+    PCCERT_CONTEXT certificate = nullptr;
+    if (::QueryContextAttributesW(static_cast<CtxtHandle *>(tlsSession),
+                                  SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
+        !certificate)
+        return "the server showed no certificate";
+    const std::unique_ptr<const CERT_CONTEXT, decltype(&::CertFreeCertificateContext)>
+        heldCertificate(certificate, ::CertFreeCertificateContext);
+    // Every request asks, and a check asks one server hundreds of times: the verdicts on
+    // the few certificates of a run are kept (one thread asks).
+    struct Verdict
+    {
+        std::string host;
+        std::string certificate;
+        std::string distrust;
+    };
+    static std::vector<Verdict> verdicts;
+    const std::string encoded(reinterpret_cast<const char *>(certificate->pbCertEncoded),
+                              certificate->cbCertEncoded);
+    for (const Verdict &verdict : verdicts) {
+        if (verdict.host == host && verdict.certificate == encoded)
+            return verdict.distrust;
+    }
+    std::string distrust = chainDistrust(certificate, host);
+    constexpr std::size_t keptVerdicts = 16;
+    if (verdicts.size() == keptVerdicts)
+        verdicts.erase(verdicts.begin());
+    verdicts.push_back({host, encoded, distrust});
+    return distrust;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "toolkit/tapplication.h"
 
+#include "toolkit/nativewindow.h"
 #include "toolkit/standardtexts.h"
 #include "toolkit/tedit.h"
 #include "toolkit/tform.h"
@@ -122,6 +123,7 @@ void TApplication::Initialize()
     setWindowIcon(QIcon(QPixmap::fromImage(QImage(mainIconResource, "PNG"))));
 
     installTranslator(new StandardTexts(this));
+    nativewindow::mendKeyboardInput();
 }
 
 QString TApplication::Title() const
@@ -136,7 +138,7 @@ void TApplication::setTitle(const QString &title)
     setApplicationName(title);
     for (const QPointer<TForm> &form : std::as_const(m_forms)) {
         if (form)
-            form->setWindowIconText(title);
+            nativewindow::nameOnDesktop(*form, title);
     }
 }
 
@@ -146,9 +148,7 @@ void TApplication::adopt(TForm *form)
     m_forms.append(form);
     if (!m_mainForm)
         m_mainForm = form;
-    // Task bars show a window's icon name, which on the toolkit's home platform is the
-    // application title.
-    form->setWindowIconText(Title());
+    nativewindow::nameOnDesktop(*form, Title());
     if (form->VisibleAfterCreate())
         form->show();
 }

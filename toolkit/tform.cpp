@@ -4,6 +4,7 @@
 #include "toolkit/tform.h"
 
 #include "toolkit/controllook.h"
+#include "toolkit/nativewindow.h"
 #include "toolkit/tapplication.h"
 
 #include <QAccessible>
@@ -19,13 +20,6 @@
 namespace {
 
 constexpr char tabOrderProperty[] = "TabOrder";
-
-// An ordinary top-level window, not Qt::Tool: on the toolkit's home platform the task bar
-// button and Alt+Tab belong to the application, and here a desktop gives them to the
-// window only if it is of the ordinary kind and owned by no other (Qt makes a tool window
-// transient for its hidden leader window). The frame asks for the close button only.
-constexpr Qt::WindowFlags toolWindowFlags =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 constexpr Qt::WindowStates enlargedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -70,18 +64,21 @@ void TForm::setLeft(int left)
 {
     m_left = left;
     move(m_left, m_top);
+    nativewindow::placeFrame(*this, QPoint(m_left, m_top));
 }
 
 void TForm::setTop(int top)
 {
     m_top = top;
     move(m_left, m_top);
+    nativewindow::placeFrame(*this, QPoint(m_left, m_top));
 }
 
 void TForm::setBorderStyle(TFormBorderStyle style)
 {
     m_borderStyle = style;
-    setWindowFlags(style == bsToolWindow ? toolWindowFlags : Qt::WindowFlags(Qt::Window));
+    setWindowFlags(style == bsToolWindow ? nativewindow::toolWindowFlags()
+                                         : Qt::WindowFlags(Qt::Window));
 }
 
 void TForm::setColor(const QColor &color)

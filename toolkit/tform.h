@@ -28,8 +28,8 @@ public:
     {
         bsSizeable,
         // A fixed frame with only a close button; the window can be neither resized nor
-        // maximised or minimised from it. The caption bar is the desktop's own: a small one
-        // would make it a utility window, which desktops leave off their task bars.
+        // maximised or minimised from it. Where the desktop keeps tool windows off its task
+        // bar, the caption bar is its own (nativewindow.h).
         bsToolWindow,
     };
     Q_ENUM(TFormBorderStyle)

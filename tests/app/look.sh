@@ -146,24 +146,7 @@ expect 5 "the knob upright again after letting go outside" \
     shows_part 757,383,95,75 automatic-switch-focused
 expect 5 "the left column still empty" shows_background "$bitbtn1" "$bitbtn2" "$bitbtn3"
 
-# The window icon as the window manager reads it (ARGB, one number a pixel) against the
-# icon file; fully transparent pixels need only agree in that.
-icon_numbers() {
-    xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0+\n' _NET_WM_ICON |
-        sed 's/^ *_NET_WM_ICON *//' | tr -d ' ' | tr , '\n'
-}
-icon_file_numbers() {
-    echo 32
-    echo 32
-    convert "$resources/ruvo.ico" -depth 8 rgba:- | od -An -tu1 -v |
-        awk '{ for (i = 1; i <= NF; i++) print $i }' |
-        awk '{ c[NR % 4] = $1 } NR % 4 == 0 { printf "%.0f\n", c[0] * 16777216 + c[1] * 65536 + c[2] * 256 + c[3] }'
-}
-transparent_alike() {
-    awk 'NR <= 2 || $1 >= 16777216 { print; next } { print 0 }'
-}
-[ "$(icon_numbers | transparent_alike)" = "$(icon_file_numbers | transparent_alike)" ] ||
-    fail "the window's icon is not the 32 x 32 picture of ruvo.ico"
+icon_is_file "$window" "$resources/ruvo.ico" || fail "the window's icon is not the 32 x 32 picture of ruvo.ico"
 pass "the window's icon is the picture of ruvo.ico"
 
 close_and_check_exit

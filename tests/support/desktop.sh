@@ -235,6 +235,29 @@ is_active() {
 
 # Closes the window as a person does, through the window manager, and checks that the
 # program then ends with exit code 0.
+# The first icon of a window as the window manager reads it (width, height, then ARGB,
+# one number a pixel), and an icon file's 32 x 32 picture in the same form; fully
+# transparent pixels need only agree in that.
+window_icon_numbers() {
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c ' $0+\n' _NET_WM_ICON |
+        sed 's/^ *_NET_WM_ICON *//' | tr -d ' ' | tr , '\n' |
+        awk 'NR == 1 { w = $1 } NR == 2 { h = $1 } NR <= 2 || NR <= 2 + w * h'
+}
+icon_file_numbers() {
+    echo 32
+    echo 32
+    convert "$1" -depth 8 rgba:- | od -An -tu1 -v |
+        awk '{ for (i = 1; i <= NF; i++) print $i }' |
+        awk '{ c[NR % 4] = $1 } NR % 4 == 0 { printf "%.0f\n", c[0] * 16777216 + c[1] * 65536 + c[2] * 256 + c[3] }'
+}
+transparent_alike() {
+    awk 'NR <= 2 || $1 >= 16777216 { print; next } { print 0 }'
+}
+# icon_is_file WINDOW ICON-FILE
+icon_is_file() {
+    [ "$(window_icon_numbers "$1" | transparent_alike)" = "$(icon_file_numbers "$2" | transparent_alike)" ]
+}
+
 close_and_check_exit() {
     wmctrl -i -c "$window"
     wait_until 20 bash -c "! kill -0 $program_pid" || fail "the program did not end after its window was closed"

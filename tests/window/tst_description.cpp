@@ -4,6 +4,7 @@
 #include "expectations.h"
 #include "formtest.h"
 #include "plaintextreference.h"
+#include "platformwindow.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -22,11 +23,14 @@ const QColor buttonFace(212, 208, 200);
 const QStringList descriptionOrder = {"Image1", "Edit2",   "BitBtn1", "Memo3",  "Edit1",
                                       "Edit3",  "BitBtn2", "BitBtn3", "BitBtn4"};
 
-constexpr int scrollBarWidth = 16;
 const QSize clientSize(874, 571);
-const QSize viewSize(858, 555);
-constexpr int horizontalRange = 15;
-constexpr int verticalRange = 22;
+// Image1 reaches 873 across and 577 down; the bars take their width off the client area.
+constexpr int pictureRight = 873;
+constexpr int pictureBottom = 577;
+const int scrollBarWidth = platformwindow::scrollBarExtent();
+const QSize viewSize = clientSize - QSize(scrollBarWidth, scrollBarWidth);
+const int horizontalRange = pictureRight - viewSize.width();
+const int verticalRange = pictureBottom - viewSize.height();
 
 } // namespace
 
@@ -66,14 +70,14 @@ private slots:
 void TestDescription::windowSettings()
 {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("RUVO - virtuelle zeilengussmaschine "));
-    QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(240, 42));
+    QCOMPARE(platformwindow::outerCorner(*Form1), QPoint(240, 42));
     QCOMPARE(Form1->size(), clientSize);
     QCOMPARE(Form1->minimumSize(), clientSize);
     QCOMPARE(Form1->maximumSize(), clientSize);
 
     const Qt::WindowFlags flags = Form1->windowFlags();
-    // An ordinary top-level window, owned by no other, so that desktops list it.
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    // The window system's tool window, owned by no other window of Qt's.
+    QCOMPARE(flags & Qt::WindowType_Mask, platformwindow::toolWindowType);
     QVERIFY(Form1->windowHandle());
     QVERIFY(!Form1->windowHandle()->transientParent());
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -98,7 +102,7 @@ void TestDescription::staysInNormalState()
     QFETCH(Qt::WindowState, state);
     Form1->setWindowState(state);
     QTRY_COMPARE(Form1->windowState(), Qt::WindowNoState);
-    QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(240, 42));
+    QTRY_COMPARE(platformwindow::outerCorner(*Form1), QPoint(240, 42));
     QCOMPARE(Form1->size(), clientSize);
 }
 

@@ -256,7 +256,10 @@ void TestPainting::background()
     if (scrolledToEnd) {
         Form1->horizontalScrollBar()->setValue(Form1->horizontalScrollBar()->maximum());
         Form1->verticalScrollBar()->setValue(Form1->verticalScrollBar()->maximum());
-        QCOMPARE(Form1->clientArea()->pos(), QPoint(-15, -22));
+        // The picture's far corner at the view's, however wide the platform's bars are.
+        const QPoint pictureEnd = Form1->Image1->geometry().bottomRight() + QPoint(1, 1);
+        const QSize view = Form1->viewport()->size();
+        QCOMPARE(Form1->clientArea()->pos(), QPoint(view.width(), view.height()) - pictureEnd);
     }
 
     const QString difference =

@@ -5,6 +5,7 @@
 #include "clibase/failure.h"
 #include "clibase/usage.h"
 #include "clibase/webcolour.h"
+#include "giessen/fontconfiguration.h"
 #include "ruvoversion.h"
 
 #include <QCommandLineOption>
@@ -30,12 +31,10 @@ const QString transparentGround = QStringLiteral("transparent");
 
 struct Options
 {
-    QCommandLineOption schrift{
-        QStringLiteral("schrift"),
-        QStringLiteral("Schriftfamilie (fc-list : family) oder Schriftdatei"),
-        QStringLiteral("SCHRIFT")};
-    QCommandLineOption stil{QStringLiteral("stil"),
-                            QStringLiteral("Stil der Schrift (fc-list : family style), etwa Bold"),
+    QCommandLineOption schrift{QStringLiteral("schrift"),
+                               QString::fromUtf8(familyListing().familyOption),
+                               QStringLiteral("SCHRIFT")};
+    QCommandLineOption stil{QStringLiteral("stil"), QString::fromUtf8(familyListing().styleOption),
                             QStringLiteral("STIL")};
     QCommandLineOption ordner{
         QStringLiteral("ordner"),
@@ -316,10 +315,8 @@ DATEI.zip statt --ordner ZIEL gießt es den ganzen Ordner (jede Dichte, jeden
 Versatz, die Satzdaten) in ein ZIP-Archiv, das jeden Namen behält; auf dem
 Webserver entpackt „unzip DATEI.zip“ es zum Ordner DATEI.
 
-SCHRIFT ist eine Familie unter einem Namen, den „fc-list : family“ nennt (auch
-mit der Gießerei, wie Qt sie nennt: „Nimbus Roman [urw]“), oder eine
-Schriftdatei mit Umrissen: TrueType, OpenType, Type 1. --stil wählt einen ihrer
-Stile, wie „fc-list : family style“ sie nennt (Bold, Italic, Semi Bold usw.);
+)") + QString::fromUtf8(familyListing().familyAndStyle) +
+           QStringLiteral(R"(
 ohne --stil gießt ruvo-giessen den normalen Stil der Familie, aus einer Datei
 ihren ersten. Bei einer variablen Schrift ist jede benannte Instanz ein Stil: ihre
 Bilder und Satzdaten kommen aus den Umrissen dieser Instanz, wie ein Browser sie
@@ -335,8 +332,8 @@ Standardausgabe bleibt leer.
 
 Beispiele:
   ruvo-giessen --schrift "DejaVu Sans" --ordner zeichen
-  ruvo-giessen --schrift /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
-               --ordner serif --groesse 32 --farbe navy --seitenfarbe "#fff8e7"
+  )") + QString::fromUtf8(familyListing().fontFileExample) +
+           QStringLiteral(R"(
   ruvo-giessen --schrift "DejaVu Sans" --ordner zeichen --zeichen "Grüße!"
   ruvo-giessen --schrift "Inter" --stil "Semi Bold" --ordner halbfett
   ruvo-giessen --schrift "Dancing Script" --ordner zeichen --dichten 1,2 --versatz

@@ -4,10 +4,13 @@
 
 #include "giessen/fontconfiguration.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
+#include <fontconfig/fcfreetype.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MULTIPLE_MASTERS_H
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,16 +123,59 @@ FamilyFace faceOf(FcPattern *pattern)
 {
     int index = 0;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    return {stringOf(pattern, FC_FILE), index, familiesOf(pattern).value(0),
-            stringOf(pattern, FC_STYLE)};
+    FcChar8 *file = nullptr;
+    FcPatternGetString(pattern, FC_FILE, 0, &file);
+    return {file ? scannedFontPath(reinterpret_cast<const char *>(file)) : QString(), index,
+            familiesOf(pattern).value(0), stringOf(pattern, FC_STYLE)};
 }
 
-FontSet facesOfFile(const QString &file)
+// A variable font's named instance that is its default, which fontconfig lists once, as the
+// face itself.
+bool isDefaultInstance(FT_Library library, FT_Face face, FT_Long instance)
+{
+    FT_MM_Var *variation = nullptr;
+    if (FT_Get_MM_Var(face, &variation) != 0)
+        return false;
+    const FT_Fixed *coordinates = variation->namedstyle[instance - 1].coords;
+    bool atDefault = true;
+    for (FT_UInt axis = 0; axis < variation->num_axis; ++axis)
+        atDefault = atDefault && coordinates[axis] == variation->axis[axis].def;
+    FT_Done_MM_Var(library, variation);
+    return atDefault;
+}
+
+// Every face of the file and every named instance of each, as fontconfig lists a file,
+// queried from the bytes read: on Windows fontconfig and FreeType would open the path in
+// the ANSI code page, which cannot name every file. `file` only names the faces.
+FontSet facesOfFile(const QString &file, const QByteArray &bytes)
 {
     FontSet faces(FcFontSetCreate());
-    int count = 0;
-    // -1: every face of the file, and every named instance of each.
-    FcFreeTypeQueryAll(utf8(QFile::encodeName(file)), unsigned(-1), nullptr, &count, faces.get());
+    FT_Library library = nullptr;
+    if (!faces || FT_Init_FreeType(&library) != 0)
+        return faces;
+    const std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> ownLibrary(
+        library, &FT_Done_FreeType);
+    const QByteArray name = file.toUtf8();
+    FT_Long count = 1;
+    for (FT_Long index = 0; index < count; ++index) {
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()),
+                               FT_Long(bytes.size()), index, &face) != 0)
+            break;
+        const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> ownFace(face, &FT_Done_Face);
+        count = face->num_faces;
+        const FT_Long instances = face->style_flags >> 16;
+        for (FT_Long instance = 0; instance <= instances; ++instance) {
+            if (instance > 0 && (isDefaultInstance(library, face, instance) ||
+                                 FT_Set_Named_Instance(face, FT_UInt(instance)) != 0))
+                continue;
+            const unsigned id = unsigned(instance) << 16 | unsigned(index);
+            FcPattern *pattern = FcFreeTypeQueryFace(
+                face, reinterpret_cast<const FcChar8 *>(name.constData()), id, nullptr);
+            if (pattern && !FcFontSetAdd(faces.get(), pattern))
+                FcPatternDestroy(pattern);
+        }
+    }
     return faces;
 }
 
@@ -184,9 +230,10 @@ QStringList stylesOf(const QString &family)
     return sortedStyles(faces.get());
 }
 
-std::optional<FamilyFace> findStyleOfFile(const QString &file, const QString &style)
+std::optional<FamilyFace> findStyleOfFile(const QString &file, const QByteArray &bytes,
+                                          const QString &style)
 {
-    const FontSet faces = facesOfFile(file);
+    const FontSet faces = facesOfFile(file, bytes);
     for (int i = 0; faces && i < faces->nfont; ++i) {
         FamilyFace face = faceOf(faces->fonts[i]);
         // The file's first face, as a file without a style gives it.
@@ -198,9 +245,9 @@ std::optional<FamilyFace> findStyleOfFile(const QString &file, const QString &st
     return std::nullopt;
 }
 
-QStringList stylesOfFile(const QString &file)
+QStringList stylesOfFile(const QString &file, const QByteArray &bytes)
 {
-    const FontSet faces = facesOfFile(file);
+    const FontSet faces = facesOfFile(file, bytes);
     FontSet first(FcFontSetCreate());
     for (int i = 0; faces && i < faces->nfont; ++i) {
         int index = 0;

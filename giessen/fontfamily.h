@@ -30,9 +30,11 @@ std::optional<FamilyFace> findFamily(const QString &family, const QString &style
 // and slant; empty when there is no such family.
 QStringList stylesOf(const QString &family);
 
-// The face of the font file in the style, as for a family; its styles, by weight.
-std::optional<FamilyFace> findStyleOfFile(const QString &file, const QString &style);
-QStringList stylesOfFile(const QString &file);
+// The face of the font file in the style, as for a family; its styles, by weight. Both
+// read the file's `bytes`, never its path.
+std::optional<FamilyFace> findStyleOfFile(const QString &file, const QByteArray &bytes,
+                                          const QString &style);
+QStringList stylesOfFile(const QString &file, const QByteArray &bytes);
 
 // A family whose name and a blank begin `name` ("Inter" of "Inter Bold"), the longest;
 // empty when none does.

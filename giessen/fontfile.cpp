@@ -184,6 +184,11 @@ FontFile::FontFile(const QString &path, int faceIndex) : m_face(std::make_unique
 
 FontFile::~FontFile() = default;
 
+const QByteArray &FontFile::bytes() const
+{
+    return m_face->bytes;
+}
+
 FontFile::Outline FontFile::outlineOf(unsigned glyphIndex, int pixelSize) const
 {
     const FT_Face face = m_face->face;

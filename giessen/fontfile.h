@@ -39,6 +39,9 @@ public:
     FontFile(const FontFile &) = delete;
     FontFile &operator=(const FontFile &) = delete;
 
+    // The whole file, as read once.
+    const QByteArray &bytes() const;
+
     // The glyph the font's own Unicode map gives the character, 0 when it has none; or
     // nullopt for a font without a Unicode map (a symbol font), whose own mapping is taken.
     std::optional<unsigned> glyphIndexOf(char32_t character) const;

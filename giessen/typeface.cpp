@@ -133,11 +133,12 @@ Typeface::Typeface(const QString &schrift, const QString &stil, int pixelSize)
     if (file) {
         checkFile(schrift);
         // Refused for what it is before its styles are looked for.
-        FontFile(schrift, 0);
-        face = stil.isEmpty() ? FamilyFace{schrift, 0, {}, {}} : findStyleOfFile(schrift, stil);
+        const FontFile first(schrift, 0);
+        face = stil.isEmpty() ? FamilyFace{schrift, 0, {}, {}}
+                              : findStyleOfFile(schrift, first.bytes(), stil);
         if (!face) {
             // A file fontconfig cannot read either is refused as no font below.
-            const QStringList styles = stylesOfFile(schrift);
+            const QStringList styles = stylesOfFile(schrift, first.bytes());
             if (!styles.isEmpty())
                 throw noStyle(schrift, stil, styles, true);
             face = FamilyFace{schrift, 0, {}, {}};

@@ -54,6 +54,12 @@ const char *endOfInputHint();
 // only a probe of it shows.
 bool windowsNames();
 
+// The path as a library that opens files by the narrow calls takes it: on POSIX the path
+// itself; on Windows, whose narrow calls take the ANSI code page, which lacks most
+// letters, the path where it is ASCII, else its short form (C:\Users\UKASZ~1), empty
+// where the file system keeps none.
+std::string pathForNarrowCalls(const std::string &path);
+
 // The program's arguments, its name first, in UTF-8 as far as the system gives them so;
 // bytes that are not UTF-8 stay as they are.
 std::vector<std::string> argumentBytes(int argc, char **argv);

@@ -126,6 +126,11 @@ bool windowsNames()
     return false;
 }
 
+std::string pathForNarrowCalls(const std::string &path)
+{
+    return path;
+}
+
 const int quotaExceeded = EDQUOT;
 
 const char *endOfInputHint()

@@ -446,6 +446,22 @@ const char *endOfInputHint()
     return "Strg+Z am Anfang einer Zeile, dann die Eingabetaste, beendet die Eingabe";
 }
 
+std::string pathForNarrowCalls(const std::string &path)
+{
+    const auto ascii = [](const auto &text) {
+        return std::all_of(text.begin(), text.end(), [](auto c) { return unsigned(c) < 0x80; });
+    };
+    if (ascii(path))
+        return path;
+    const std::wstring wide = systemPath(path);
+    const DWORD length = ::GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring shortForm(length, L'\0');
+    shortForm.resize(::GetShortPathNameW(wide.c_str(), shortForm.data(), length));
+    return ascii(shortForm) ? utf8Of(shortForm) : std::string();
+}
+
 bool windowsNames()
 {
     return true;

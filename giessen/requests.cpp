@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -287,7 +288,16 @@ ExitStatus castFolder(const Settings &settings, const NameProbe &probe)
     if (const QString other = metrics.otherCast(); !other.isEmpty() && !settings.ueberschreiben)
         throw Failure{exitBadCall, QStringLiteral("%1: %2\n").arg(program, other)};
     const std::string chosen = charactersToCast(asked, folders, metrics, settings.ueberschreiben);
-    const std::vector<UnheldPicture> unheld = unheldIn(folders, chosen, format, probe);
+    // What no address can load is left out on every file system, before any name rule.
+    const auto loadable = [&](char character) {
+        const WebPictureNote note = webPictureNote(character);
+        // Asked for by name, "#" and "\\" are cast: percent-encoded addresses reach them.
+        const bool onlyEncoded = settings.zeichen && (character == '#' || character == '\\');
+        return note.trouble != WebPictureTrouble::neverLoads || onlyEncoded;
+    };
+    std::string named;
+    std::copy_if(chosen.begin(), chosen.end(), std::back_inserter(named), loadable);
+    const std::vector<UnheldPicture> unheld = unheldIn(folders, named, format, probe);
     std::string characters;
     for (const char character : chosen) {
         if (std::none_of(unheld.begin(), unheld.end(), [character](const UnheldPicture &picture) {
@@ -313,11 +323,7 @@ ExitStatus castFolder(const Settings &settings, const NameProbe &probe)
     }
 
     const auto castable = [&](char character, const QString &unicode) {
-        const WebPictureNote note = webPictureNote(character);
-        // Asked for by name, "#" and "\\" are cast: percent-encoded addresses reach them.
-        const bool onlyEncoded = settings.zeichen && (character == '#' || character == '\\');
-        return (note.trouble != WebPictureTrouble::neverLoads || onlyEncoded) &&
-               font.casts(unicode.front());
+        return loadable(character) && font.casts(unicode.front());
     };
     const auto pictureOf = [&](QChar character, int density, int step) {
         const Coverage coverage = caster.cast(character, density, qreal(step) / offsetSteps);

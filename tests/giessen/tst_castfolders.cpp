@@ -179,6 +179,11 @@ void CastFoldersTest::leavesOutWhatTheFolderCannotHold_data()
                        "ausgelassen > verboten"}
         << QStringList{"verbietet die Namen der Bilder von 4 Zeichen", "„:“ (U+003A): „:.gif“"}
         << 3;
+    // No address loads it, whatever the folder: left out as everywhere, with no advice
+    // that an archive would hold it.
+    QTest::newRow("forbidden names: a slash is left out as on every file system")
+        << windowsNames << QStringLiteral("a/") << QList<int>{1} << QString() << QStringList{}
+        << QSet<QString>{"a.gif"} << QStringList{} << QStringList{} << 3;
 }
 
 void CastFoldersTest::leavesOutWhatTheFolderCannotHold()

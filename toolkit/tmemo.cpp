@@ -84,10 +84,12 @@ struct TMemo::Private : PaneView::Host
     CaretBlink m_caret;
 
     bool m_selecting = false;
-    // After a triple click the selection grows by paragraphs.
+    // After a double click the selection grows by words, after a triple click by
+    // paragraphs.
     enum class Unit
     {
         Character,
+        Word,
         Paragraph,
     } m_selectionUnit = Unit::Character;
     qsizetype m_unitStart = 0;
@@ -665,6 +667,31 @@ std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position)
     return {start + wordStart, start + wordEnd};
 }
 
+// As Qt's editor grows a double-clicked word: over the position's word, when the mouse is
+// over that word on its line, to the word's nearer end; the double-clicked word stays
+// selected. Elsewhere the selection stays as it is.
+void TMemo::extendByWords(qsizetype position, qreal x)
+{
+    const qsizetype clickedStart = d->m_unitStart;
+    const qsizetype clickedEnd = d->m_unitEnd;
+    if (position >= clickedStart && position <= clickedEnd) {
+        setAnchor(clickedStart);
+        moveCaret(clickedEnd, true);
+        return;
+    }
+    const auto [start, end] = wordAt(position);
+    const std::optional<Line> line = d->m_lines.lineAt(start, followReach);
+    const std::optional<Line> endLine = d->m_lines.lineAt(end, followReach);
+    if (start == end || !line || !endLine || d->m_lines.start(*line) != d->m_lines.start(*endLine))
+        return;
+    const qreal startX = d->m_view.caretX(*line, start);
+    const qreal endX = d->m_view.caretX(*line, end);
+    if (x < startX || x > endX)
+        return;
+    setAnchor(position < clickedEnd ? clickedEnd : clickedStart);
+    moveCaret(x - startX < endX - x ? start : end, true);
+}
+
 // A wrapped line ends before the blank it wraps at, as in Qt's cursor.
 qsizetype TMemo::lineEnd(Line line)
 {
@@ -850,6 +877,9 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
     case Private::Unit::Character:
         moveCaret(position, true);
         break;
+    case Private::Unit::Word:
+        extendByWords(position, event->position().x());
+        break;
     case Private::Unit::Paragraph: {
         if (position < d->m_unitStart) {
             setAnchor(d->m_unitEnd);
@@ -897,12 +927,16 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    // As in Qt's editor, the press that a double click stands for is no press of a drag.
+    // As in Qt's editor, the press that a double click stands for starts no drag of the
+    // selection; moving on with the button held grows the selection by words.
     const auto [start, end] = wordAt(d->m_view.positionAt(event->position()));
-    d->m_selectionUnit = Private::Unit::Character;
+    d->m_selectionUnit = Private::Unit::Word;
+    d->m_unitStart = start;
+    d->m_unitEnd = end;
     setAnchor(start);
     moveCaret(end, true);
-    d->m_selecting = false;
+    // Where it selected no word, as at the end of a line, the mouse selects nothing.
+    d->m_selecting = start != end;
     d->m_mightStartDrag = false;
     d->m_tripleClickPoint = event->position().toPoint();
     d->m_tripleClick.start(QApplication::doubleClickInterval(), this);

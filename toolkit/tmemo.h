@@ -157,6 +157,7 @@ private:
     qsizetype offsetAt(QPoint point) override;
     qsizetype nextCharacter(qsizetype position) override { return characterStep(position, 1); }
     std::pair<qsizetype, qsizetype> wordAt(qsizetype position) override;
+    void extendByWords(qsizetype position, qreal x);
     std::optional<std::pair<qsizetype, qsizetype>> shownLineSpan(qsizetype position) override;
     // The stretch of the position's paragraph within `neighbourhood` of it.
     std::pair<qsizetype, qsizetype> paragraphAround(qsizetype position) const;

@@ -82,6 +82,8 @@ private slots:
     void keysAsInPlainTextEdit();
     void mouseAsInPlainTextEdit_data();
     void mouseAsInPlainTextEdit();
+    void wordDragAsInPlainTextEdit_data();
+    void wordDragAsInPlainTextEdit();
     void editingAsInPlainTextEdit_data();
     void editingAsInPlainTextEdit();
     void composedLineCopiedWhole();
@@ -641,6 +643,39 @@ void TestPane::mouseAsInPlainTextEdit_data()
              {"click", "shift click", "double click", "drag", "triple click", "word drag"})
             QTest::addRow("%s at (%d, %d)", gesture, point.x(), point.y()) << point << gesture;
     }
+}
+
+void TestPane::wordDragAsInPlainTextEdit_data()
+{
+    QTest::addColumn<QPoint>("to");
+
+    QTest::newRow("within the word") << QPoint(205, 26);
+    QTest::newRow("to the left on its line") << QPoint(40, 25);
+    QTest::newRow("to the right on its line") << QPoint(330, 22);
+    QTest::newRow("up a line") << QPoint(150, 8);
+    QTest::newRow("down to a blank line") << QPoint(260, 45);
+    QTest::newRow("to the top left corner") << QPoint(2, 2);
+}
+
+// A double click held and dragged grows the selection by words as in Qt's plain text edit.
+void TestPane::wordDragAsInPlainTextEdit()
+{
+    QFETCH(QPoint, to);
+    TMemo *pane = Form1->Memo3;
+    pane->setPlainText(ordinaryText);
+    pane->setCursorPosition(3);
+    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, 3, 3);
+
+    const QPoint from(200, 25);
+    for (QWidget *view : {pane->viewport(), edit->viewport()}) {
+        QTest::mouseDClick(view, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(view, from + (to - from) * step / 4);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    }
+    QCOMPARE(plaintextreference::selectionOf(*pane), plaintextreference::selectionOf(*edit));
 }
 
 // Clicks, double clicks and drags select as in Qt's plain text edit.

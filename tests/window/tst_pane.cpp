@@ -632,6 +632,17 @@ void TestPane::keysAsInPlainTextEdit()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+// The ordinary text in the pane and in a plain text edit like it, the caret in both at 3.
+static std::unique_ptr<QPlainTextEdit> withOrdinaryText(TMemo &pane)
+{
+    pane.setPlainText(ordinaryText);
+    pane.setCursorPosition(3);
+    std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(pane);
+    edit->setPlainText(ordinaryText);
+    plaintextreference::setSelection(*edit, 3, 3);
+    return edit;
+}
+
 void TestPane::mouseAsInPlainTextEdit_data()
 {
     QTest::addColumn<QPoint>("at");
@@ -662,11 +673,7 @@ void TestPane::wordDragAsInPlainTextEdit()
 {
     QFETCH(QPoint, to);
     TMemo *pane = Form1->Memo3;
-    pane->setPlainText(ordinaryText);
-    pane->setCursorPosition(3);
-    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
-    edit->setPlainText(ordinaryText);
-    plaintextreference::setSelection(*edit, 3, 3);
+    const std::unique_ptr<QPlainTextEdit> edit = withOrdinaryText(*pane);
 
     const QPoint from(200, 25);
     for (QWidget *view : {pane->viewport(), edit->viewport()}) {
@@ -684,11 +691,7 @@ void TestPane::mouseAsInPlainTextEdit()
     QFETCH(QPoint, at);
     QFETCH(QString, gesture);
     TMemo *pane = Form1->Memo3;
-    pane->setPlainText(ordinaryText);
-    pane->setCursorPosition(3);
-    const std::unique_ptr<QPlainTextEdit> edit = plaintextreference::like(*pane);
-    edit->setPlainText(ordinaryText);
-    plaintextreference::setSelection(*edit, 3, 3);
+    const std::unique_ptr<QPlainTextEdit> edit = withOrdinaryText(*pane);
 
     for (QWidget *view : {pane->viewport(), edit->viewport()}) {
         if (gesture == "click") {
